@@ -6,13 +6,12 @@
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
 namespace appointments {
-
-namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 
@@ -71,9 +70,14 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
     };
     if (!doc.open(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"))) return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
+    // A move before each cell but the first: the table ends with the last appointment's row.
+    bool premiere = true;
     for (const QStringList& l : lignes)
-        for (const QString& cellule : l)
-            if (!doc.typeText(cellule) || !doc.moveRightCell()) return echec();
+        for (const QString& cellule : l) {
+            if (!premiere && !doc.moveRightCell()) return echec();
+            premiere = false;
+            if (!doc.typeText(cellule)) return echec();
+        }
     if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
     if (!doc.printOut(1)) return echec();
     const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
@@ -101,6 +105,8 @@ QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QS
     cellules << common::DateEnTete(aujourdhui);
     return cellules;
 }
+
+QStringList SignetsLettreRDV() { return {QStringLiteral("Début")}; }
 
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur) {
     const QDateTime maintenant = platform::ui::services().now();
@@ -135,9 +141,15 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
     if (!doc.open(EtatChemins.CheminProgramme + (absence ? QStringLiteral("\\Documents\\AbsenceType.doc")
                                                          : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
         return echec();
+    if (QString refus; !common::FormeModele(doc, {SignetsLettreRDV()}, &refus)) {
+        if (erreur) *erreur = refus;
+        return QString();
+    }
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (const QString& c : *lues)
         if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
+    // The patient on his lines, where the letter lays him out so.
+    if (!common::ComposeDestinataire(doc)) return echec();
     const QString nom =
         common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                        absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);

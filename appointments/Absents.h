@@ -28,8 +28,8 @@ std::vector<QStringList> LitAbsents(const ChoixPraticien& praticien, const QDate
 // The practitioner codes of Param.mdb, in stored order.
 QStringList LitCodesPraticiens();
 
-// Fills <données>\Fichiers\LISTINGABSENT.doc with the rows, writes the day text at "noprat", prints
-// it, and saves it as <programme>\Word\ListingABS<date><time>.doc. Returns the saved path; empty with
+// Fills <données>\Fichiers\LISTINGABSENT.doc with the rows (the table ends with the last one), writes
+// the day text at "noprat", prints it, and saves it as <programme>\Word\ListingABS<date><time>.doc. Returns the saved path; empty with
 // *erreur (French) when it could not.
 QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QString& jour, QString* erreur);
 
@@ -42,7 +42,10 @@ enum class Lettre { Absence, Annulation };
 // The 27 heading cells, as the letter writes them.
 QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui);
 // Writes the letter: absence, printed and closed, saved under "\Word\Absence"; cancellation, saved
-// under "\Word\Annul" and shown. Returns the saved path; empty with *erreur when it could not.
+// under "\Word\Annul" and shown; the patient composed on his lines where the letter lays him out so
+// (common::ComposeDestinataire). A letter template without its bookmarks (SignetsLettreRDV) is refused
+// before anything is written into it. Returns the saved path; empty with *erreur when it could not.
+QStringList SignetsLettreRDV();
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur);
 
 }  // namespace carnet

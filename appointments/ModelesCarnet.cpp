@@ -4,6 +4,7 @@
 #include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "schema/DeliveredFiles.h"
 
 #include <functional>
 
@@ -47,7 +48,8 @@ bool listingAbsents(const QString& chemin, QString* erreur) {
     DocxParagraphStyle centre;
     centre.align = ParagraphAlign::Center;
     b.paragraph({{QStringLiteral("Journée du "), {}, true}, {QString(), QStringLiteral("noprat")}}, centre);
-    b.table({700, 1800, 1800, 900, 800, 800, 1600},
+    // The names' columns hold a long name in capitals on its line, "N° Prat." its heading whole.
+    b.table({1000, 2300, 1900, 900, 800, 800, 1600},
             {QStringLiteral("N° Prat."), QStringLiteral("Nom Patient"), QStringLiteral("Prénom Patient"),
              QStringLiteral("N° Pat."), QStringLiteral("De"), QStringLiteral("A"), QStringLiteral("Tel")},
             1, QStringLiteral("Début"));
@@ -56,14 +58,17 @@ bool listingAbsents(const QString& chemin, QString* erreur) {
 
 // The heading of a letter, in a table without ruling whose cells are filled in reading order from
 // "Début": letterhead lines 1 to 10 (one a row; unused ones fold away), cell 11 on a line of its own at
-// the left, outside an envelope's window (the appointment day, after `libelleJour`; an orthodontic
-// letter's addressee or diagnosis), cells 12 to 15 kept in the document but not shown (what a letter
-// writes there is its body's to show, and a letter that passes over them shows nothing), then the
-// patient's address block where an envelope's window shows it: title, name and first name on one line
-// (a long double-barrelled name in capitals stays on it), the two address lines, post code and town
-// (16 to 22); the practitioner (23 to 25), "<town>, le <date>" (26, 27), then one row that takes no room,
-// where a walk past the date ends.
-void enTete(DocxBuilder& b, const QString& libelleJour = QString()) {
+// the left, outside an envelope's window (in the book's letters the appointment day after "Rendez-vous
+// du "; an orthodontic letter's addressee or diagnosis), cells 12 to 15 kept in the document but not shown
+// (what a letter writes there is its body's to show, and a letter that passes over them shows nothing),
+// then the patient's address block where an envelope's window shows it (16 to 22); the practitioner (23
+// to 25), "<town>, le <date>" (26, 27), then one row that takes no room, where a walk past the date ends.
+// The book's letters (`lettre`) show the patient on a letter's lines (schema::addresseeRows: "<title>
+// <first name> <name>" on one line, the address, "<post code> <town>"); the master, whose cells the
+// orthodontic letters read back one by one, keeps title, name and first name in cells of their own on one
+// row, the post code and the town beside each other.
+void enTete(DocxBuilder& b, bool lettre) {
+    const QString libelleJour = lettre ? QStringLiteral("Rendez-vous du ") : QString();
     using platform::word::DocxCell;
     const int largeur = 9638;  // the page's text width
     const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
@@ -77,10 +82,15 @@ void enTete(DocxBuilder& b, const QString& libelleJour = QString()) {
         {{.width = largeur, .bold = true, .label = libelleJour, .spaceAfter = 240, .folds = libelleJour.isEmpty()}});
     for (int k = 12; k <= 15; ++k)
         lignes.push_back({{.width = largeur, .text = propres[k - 12], .hidden = true, .folds = true}});
-    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 600}, {.width = 3838, .spaceAfter = 600}});
+    if (lettre) {
+        for (auto& r : schema::addresseeRows(600)) lignes.push_back(std::move(r));
+    } else {
+        lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
+        lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+        lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+        lignes.push_back(
+            {{.width = bloc + 700, .indent = bloc, .spaceAfter = 600}, {.width = 3838, .spaceAfter = 600}});
+    }
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
@@ -92,13 +102,13 @@ void enTete(DocxBuilder& b, const QString& libelleJour = QString()) {
 
 bool modeleEnTete(const QString& chemin, QString* erreur) {
     DocxBuilder b;
-    enTete(b);
+    enTete(b, false);
     return b.save(chemin, erreur);
 }
 
 bool lettre(const QString& chemin, QString* erreur, const QStringList& corps) {
     DocxBuilder b;
-    enTete(b, QStringLiteral("Rendez-vous du "));
+    enTete(b, true);
     DocxParagraphStyle objet;
     objet.bold = true;
     objet.spaceAfter = 240;

@@ -10,7 +10,8 @@
 //       letters'): a table of 28 cells laid out as the top of a letter, whose first cell holds "Début";
 //       cells 12 to 15 carry the model's own wording (none);
 //   <programme>\Documents\AbsenceType.doc, AnnulRDV.doc  the letters: the same heading table, filled
-//       by the book from the header document ModèleOrtho1.doc, then the letter's wording.
+//       by the book from the header document ModèleOrtho1.doc, the patient on a letter's lines (his
+//       title, first name and name on one, his post code and town on another), then the letter's wording.
 // A template already there is never overwritten.
 #include <QDateTime>
 #include <QString>

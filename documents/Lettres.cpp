@@ -41,22 +41,35 @@ QString ChoisitDocument() {
     return chemin;
 }
 
+// What becomes of the document opened.
+enum class Usage {
+    Lettre,    // the practice's letter model: a letter on the letterhead, filed
+    Document,  // a document the user picked: filed as it is, the letterhead at its "Entete" if it has one
+    Montre,    // shown where it lies
+};
+
 // Opens `chemin` in the main window's new word processor (the letter header filled first), files a
 // dated copy in the patient's Courrier folder when asked, and shows it.
-void OuvreLettre(const QString& chemin, bool classe) {
+void OuvreLettre(const QString& chemin, Usage usage) {
     ApplicationWord& word = RafraichitEnTeteLettre();
     platform::ui::HourglassGuard sablier;
     QString fichier;
     try {
-        word.Ouvre(chemin);
-        if (classe) {
-            // A letter made from a document shows the filled header at its bookmark "Entete".
+        if (usage != Usage::Montre) {
+            // A letter made from a document shows the filled header at its bookmark "Entete": the letter
+            // model without it would be filed with no letterhead nor addressee.
+            if (usage == Usage::Lettre)
+                word.OuvreModele(chemin, SignetsLettre());
+            else
+                word.Ouvre(chemin);
             word.PlaceEnTete();
             const auto numero = common::session().patient.numero();
             const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
                                                                 numero ? QString::number(*numero) : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
             word.EnregistreSous(fichier);
+        } else {
+            word.Ouvre(chemin);
         }
     } catch (const DbError& e) {
         // The name taken for a letter that could not be saved is given back.
@@ -72,6 +85,8 @@ void OuvreLettre(const QString& chemin, bool classe) {
 }
 
 }  // namespace
+
+QStringList SignetsLettre() { return {QStringLiteral("Entete")}; }
 
 QStringList ModelesRefuses() {
     QStringList m;
@@ -93,7 +108,7 @@ void LettreDocument() {
         return;
     }
     const QString chemin = ChoisitDocument();
-    if (!chemin.isEmpty()) OuvreLettre(chemin, true);
+    if (!chemin.isEmpty()) OuvreLettre(chemin, Usage::Document);
 }
 
 void LettreEnTete() {
@@ -101,7 +116,7 @@ void LettreEnTete() {
         common::LanceTexteExterieur(QStringLiteral("0"));
         return;
     }
-    OuvreLettre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModeleDocument.doc"), true);
+    OuvreLettre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModeleDocument.doc"), Usage::Lettre);
 }
 
 void GestionDocuments() {
@@ -110,7 +125,7 @@ void GestionDocuments() {
         return;
     }
     const QString chemin = ChoisitDocument();
-    if (!chemin.isEmpty()) OuvreLettre(chemin, false);
+    if (!chemin.isEmpty()) OuvreLettre(chemin, Usage::Montre);
 }
 
 }  // namespace documents

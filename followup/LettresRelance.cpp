@@ -4,7 +4,9 @@
 #include "common/textes/Dates.h"
 #include "common/donnees/DossiersPatient.h"
 #include "common/documents/EnTeteRelance.h"
+#include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "common/programme/Globals.h"
 #include "followup/Etat.h"
 #include "platform/db/Database.h"
@@ -63,8 +65,12 @@ bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs) {
         if (i > 0 && !doc.moveRightCell()) return false;
         if (!doc.typeText(valeurs[i])) return false;
     }
-    return true;
+    return common::ComposeDestinataire(doc);
 }
+
+std::vector<QStringList> FormesLettreRelance() { return {{QStringLiteral("Entete")}, {QStringLiteral("Début")}}; }
+
+QString MenuNiveauxRelance() { return QStringLiteral("Divers > Gestion Lettres de Relance"); }
 
 // ---------------------------------------------------------------------------------------------
 // Reminder letters
@@ -161,7 +167,8 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         const QString niveau = CheminNiveauRelance(niveauRelance);
         if (niveau.isEmpty()) {
             issue.messages << qui + QStringLiteral(" ne peut pas être relancé car le fichier relance n° ") +
-                                  QString::number(niveauRelance) + QStringLiteral(" n'existe pas !");
+                                  QString::number(niveauRelance) + QStringLiteral(" n'existe pas !\nCréez-le par ") +
+                                  MenuNiveauxRelance() + QLatin1Char('.');
             continue;
         }
         auto echec = [&](const QString& pourquoi) {
@@ -174,10 +181,15 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             continue;
         }
         // The header shows at the level letter's "Entete"; a level letter that carries the header's own
-        // table has it filled in place.
-        const bool place = lettre.bookmarkExists(QStringLiteral("Entete"));
-        if (place ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
-                  : lettre.bookmarkExists(QStringLiteral("Début")) && !RemplitEnTeteRelance(lettre, entete.cellules)) {
+        // table has it filled in place; one with neither is refused.
+        QString refus;
+        const auto forme = common::FormeModele(lettre, FormesLettreRelance(), &refus);
+        if (!forme) {
+            echec(refus);
+            continue;
+        }
+        if (*forme == 0 ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
+                        : !RemplitEnTeteRelance(lettre, entete.cellules)) {
             echec(lettre.error());
             continue;
         }

@@ -8,8 +8,9 @@
 // "Début") receives the same 29 values; it is saved as "Num<N>_<ddmmyyyyhhmmss>.doc" in the patient's
 // Relance folder and printed. Only then is the reminder recorded: Relances +1 (from the stored number)
 // dated today and, with the practitioner's option, the comment "Création Relance n°<N>", one unit over
-// both files. A failure for one patient (level document, folder, save, print, record) is told with his
-// name and he is not recorded; a failure for all (header template, no printing) ends the run at once.
+// both files. A failure for one patient (level document missing or refused, folder, save, print, record)
+// is told with his name and he is not recorded; a missing level names the menu where levels are made; a
+// failure for all (header template, no printing) ends the run at once.
 //
 // Levels: one shared folder of the data root holds "Relance<N>.doc" for every workstation; a level
 // document still kept in a program folder's Documents is taken over into it. A new level's number is
@@ -38,8 +39,15 @@ QString DossierNiveauxRelance();      // CheminDonnees + "\Relances\"
 QString CheminNiveauRelance(long n);
 
 // Fills the header table of `doc` from its bookmark "Début": the first value replaces the bookmark,
-// each further one the next cell. False with the document's error.
+// each further one the next cell; the addressee then composed on his lines (common::ComposeDestinataire).
+// False with the document's error.
 bool RemplitEnTeteRelance(platform::word::WordDocument& doc, const QStringList& valeurs);
+// The shapes of a level letter: the filled header at "Entete", or, in a letter made before, the header's
+// own table from "Début". A letter with neither would go out with no letterhead, address nor amount: it
+// is refused before anything is placed.
+std::vector<QStringList> FormesLettreRelance();
+// Where the levels are made, as the main window's menu names it: "Divers > Gestion Lettres de Relance".
+QString MenuNiveauxRelance();
 
 // ---- Reminder letters ----
 struct PatientARelancer {

@@ -83,8 +83,8 @@ namespace {
 bool ImprimeLettreRelance(ApplicationWord& word, long long numPatient, long n, const QString& lettre,
                    const QStringList& valeurs) {
     platform::ui::HourglassGuard sablier;
-    word.Ouvre(lettre);
-    if (word.SignetExiste(QStringLiteral("Début"))) {
+    // The header at the letter's "Entete"; a level letter made before carries the header's own table.
+    if (word.OuvreModele(lettre, FormesLettreRelance()) == 1) {
         if (!RemplitEnTeteRelance(word.DocumentActif(), valeurs))
             throw common::Erreurs::AppelProcedureIncorrect(word.DocumentActif().error());
     } else {
@@ -146,8 +146,8 @@ void RelancePatientEnCours() {
             const QString lettre = CheminNiveauRelance(n);
             if (lettre.isEmpty()) {
                 services().msgBox(QStringLiteral("La lettre de Relance n°") + QString::number(n) +
-                                      QStringLiteral(" n'existe pas !\nVeuillez la créer avant d'effectuer les "
-                                                     "relances !!!"),
+                                      QStringLiteral(" n'existe pas !\nVeuillez la créer par ") +
+                                      MenuNiveauxRelance() + QStringLiteral(" avant d'effectuer les relances !!!"),
                                   platform::ui::vbOKOnly | platform::ui::vbCritical);
                 return;
             }

@@ -38,11 +38,63 @@ const QString TitreCourrier = QStringLiteral("Message");
 enum class Destinataire { Adulte, Enfant, Remerciement };
 
 struct Courrier {
-    QString corps;   // the body in the program folder's Documents folder
-    QString genre;   // the prefix of the saved letter
+    const char* corps;  // the body in the program folder's Documents folder, without ".doc"
+    const char* genre;  // the prefix of the saved letter
     Destinataire destinataire;
-    QString rappel;  // said before the letter shows
+    bool appel;          // a salutation at "Appel"
+    const char* rappel;  // said before the letter shows
 };
+
+const std::vector<Courrier>& courriers() {
+    static const std::vector<Courrier> c{
+        {"ConsentementEnfant", "Consentement", Destinataire::Enfant, true, ""},
+        {"ConsentementAdulte", "Consentement", Destinataire::Adulte, true, ""},
+        {"RenouvEnfant", "Renouvellement", Destinataire::Enfant, true, ""},
+        {"RenouvAdulte", "Renouvellement", Destinataire::Adulte, true, ""},
+        {"RecontactEnfant", "Recontact", Destinataire::Enfant, true, ""},
+        {"RecontactAdulte", "Recontact", Destinataire::Adulte, true, ""},
+        {"HonoraireEnfant", "Honoraire", Destinataire::Enfant, true, "Pensez à renseigner le numéro de semestre."},
+        {"HonoraireAdulte", "Honoraire", Destinataire::Adulte, true, "Pensez à renseigner le numéro de semestre."},
+        {"Remerciement1", "Remerciement", Destinataire::Remerciement, false, ""},
+        {"Remerciement2", "Remerciement", Destinataire::Remerciement, false, ""},
+        {"ExcuseAbsence", "Excuse", Destinataire::Adulte, false, "Pensez à renseigner la date de l'absence"},
+    };
+    return c;
+}
+
+const Courrier* trouveCourrier(const QString& corps) {
+    for (const Courrier& c : courriers())
+        if (corps == QString::fromUtf8(c.corps)) return &c;
+    return nullptr;
+}
+const Courrier& courrier(const char* corps) { return *trouveCourrier(QString::fromUtf8(corps)); }
+
+// The shapes of a letter's body: the heading's cells it lays out for its addressee (the letterhead, the
+// addressee, the patient named when the letter is to someone else, the practitioner, the town and the
+// date) and its salutation; a body of the earlier kind, the whole heading at "Entete".
+std::vector<QStringList> formesCourrier(const Courrier& c) {
+    QList<int> n;
+    const auto de = [&](int a, int b) {
+        for (int k = a; k <= b; ++k) n << k;
+    };
+    de(1, 10);
+    switch (c.destinataire) {
+        case Destinataire::Adulte: de(16, 22); break;
+        case Destinataire::Enfant:
+            de(11, 14);
+            de(16, 18);
+            break;
+        case Destinataire::Remerciement:
+            de(11, 12);
+            de(16, 18);
+            break;
+    }
+    de(23, 27);
+    QStringList signets;
+    for (int k : n) signets << QStringLiteral("Cellule%1").arg(k);
+    if (c.appel) signets << QStringLiteral("Appel");
+    return {signets, {QStringLiteral("Entete")}};
+}
 
 // The first row of a query as texts (Null as empty), nothing without a row.
 std::optional<QStringList> premiereLigneOrtho(const QString& base, const QString& sql, const platform::db::Params& p) {
@@ -124,20 +176,30 @@ void editeCourrier(const Courrier& courrier) {
         return p;
     }();
     if (!patient) return;
+    std::unique_ptr<common::ApplicationWord> local;
+    common::ApplicationWord& word = nouveauWord(local);
+    // The body first: one that lost a cell or its salutation is refused before anything is written.
+    try {
+        word.OuvreModele(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") +
+                             QString::fromUtf8(courrier.corps) + QStringLiteral(".doc"),
+                         formesCourrier(courrier));
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
     bool lienManquant = false;
     CellulesEnTete cellules;
     try {
         platform::ui::HourglassGuard sablier;
         cellules = litCellulesCourrier(courrier.destinataire, *patient, &lienManquant);
     } catch (const DbError& e) {
+        word.FermeSansEnregistrer();
         common::SignaleErreurDocument(e.description());
         return;
     }
     if (lienManquant)
         services().msgBox(QStringLiteral("Vérifier l'intégrité du document. Le lien familial du patient est mal défini."),
                           platform::ui::vbOKOnly, TitreCourrier);
-    std::unique_ptr<common::ApplicationWord> local;
-    common::ApplicationWord& word = nouveauWord(local);
     try {
         platform::ui::HourglassGuard sablier;
         common::RemplitModeleEntete(word,
@@ -145,7 +207,6 @@ void editeCourrier(const Courrier& courrier) {
                                     cellules, EchecEnTete::Arrete, false);
         common::EnregistreModeleEntete(
             word, common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), true);
-        word.Ouvre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
         // The letter shows the filled heading: its cells where the body wants them ("Cellule<n>"), or,
         // in a body that has the bookmark "Entete", the whole heading there.
         word.PlaceEnTete();
@@ -158,12 +219,13 @@ void editeCourrier(const Courrier& courrier) {
             word.SelectionneSignet(QStringLiteral("Appel"));
             word.Ecrit(FormuleAppel(lues->at(14).trimmed().isEmpty() ? lues->at(15) : lues->at(14)));
         }
-        word.EnregistreSousDate(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word"), courrier.genre);
+        word.EnregistreSousDate(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                QString::fromUtf8(courrier.genre));
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return;
     }
-    if (!courrier.rappel.isEmpty()) services().msgBox(courrier.rappel, platform::ui::vbOKOnly, TitreCourrier);
+    if (*courrier.rappel) services().msgBox(QString::fromUtf8(courrier.rappel), platform::ui::vbOKOnly, TitreCourrier);
     montreCourrier(word);
 }
 
@@ -187,12 +249,6 @@ QString FormuleAppel(const QString& titre) {
 
 namespace {
 
-QString corpsVariante(bool enfant, const char* corpsEnfant, const char* corpsAdulte) {
-    return QString::fromUtf8(enfant ? corpsEnfant : corpsAdulte) + QStringLiteral(".doc");
-}
-
-Destinataire destinataire(bool enfant) { return enfant ? Destinataire::Enfant : Destinataire::Adulte; }
-
 // ---- Letters from ready templates ----
 
 // One source of a template letter: its values at their bookmarks, in order; nothing: the bookmarks
@@ -206,6 +262,16 @@ std::optional<QString> nomPraticienOrtho() {
                                       QStringLiteral("select Nom from Praticien where clng(codeprat)=?"), {Variant(*prat)});
     if (!l) return std::nullopt;
     return l->at(0).trimmed();
+}
+
+// The bookmarks of each ready template, every one the letter may write through.
+std::vector<const char*> signetsModele(const QString& modele) {
+    if (modele == QStringLiteral("DevisOrtho.doc")) return {"NomPatient", "PrénomPatient"};
+    if (modele == QStringLiteral("ObligationsAdulte.doc")) return {"NomPrat", "TitrePat", "NomPat"};
+    if (modele == QStringLiteral("ObligationsEnfant.doc"))
+        return {"NomPrat",     "NomPrat2",  "TitrePat",     "PrenomPat", "NomPat",
+                "TitreParent", "NomParent", "TitreParent2", "NomParent2"};
+    return {};
 }
 
 void editeModeleOrtho(const QString& modele, const QString& prefixe,
@@ -225,7 +291,8 @@ void editeModeleOrtho(const QString& modele, const QString& prefixe,
     common::ApplicationWord& word = nouveauWord(local);
     try {
         platform::ui::HourglassGuard sablier;
-        word.Ouvre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + modele);
+        word.OuvreModele(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + modele,
+                         SignetsModeleOrtho(modele));
         for (const auto& [signet, valeur] : signets) {
             word.SelectionneSignet(signet);
             word.Ecrit(valeur);
@@ -251,34 +318,22 @@ std::optional<QStringList> enListe(const std::optional<QString>& v) {
 
 }  // namespace
 
-void EditeConsentement(bool enfant) {
-    editeCourrier({corpsVariante(enfant, "ConsentementEnfant", "ConsentementAdulte"), QStringLiteral("Consentement"),
-                   destinataire(enfant), QString()});
+void EditeConsentement(bool enfant) { editeCourrier(courrier(enfant ? "ConsentementEnfant" : "ConsentementAdulte")); }
+void EditeRenouvellement(bool enfant) { editeCourrier(courrier(enfant ? "RenouvEnfant" : "RenouvAdulte")); }
+void EditeRecontact(bool enfant) { editeCourrier(courrier(enfant ? "RecontactEnfant" : "RecontactAdulte")); }
+void EditeHonoraires(bool enfant) { editeCourrier(courrier(enfant ? "HonoraireEnfant" : "HonoraireAdulte")); }
+void EditeRemerciement(bool premier) { editeCourrier(courrier(premier ? "Remerciement1" : "Remerciement2")); }
+void EditeExcuseAbsence() { editeCourrier(courrier("ExcuseAbsence")); }
+
+QStringList SignetsCourrierOrtho(const QString& corps) {
+    const Courrier* c = trouveCourrier(corps);
+    return c ? formesCourrier(*c).front() : QStringList();
 }
 
-void EditeRenouvellement(bool enfant) {
-    editeCourrier({corpsVariante(enfant, "RenouvEnfant", "RenouvAdulte"), QStringLiteral("Renouvellement"),
-                   destinataire(enfant), QString()});
-}
-
-void EditeRecontact(bool enfant) {
-    editeCourrier({corpsVariante(enfant, "RecontactEnfant", "RecontactAdulte"), QStringLiteral("Recontact"),
-                   destinataire(enfant), QString()});
-}
-
-void EditeHonoraires(bool enfant) {
-    editeCourrier({corpsVariante(enfant, "HonoraireEnfant", "HonoraireAdulte"), QStringLiteral("Honoraire"),
-                   destinataire(enfant), QStringLiteral("Pensez à renseigner le numéro de semestre.")});
-}
-
-void EditeRemerciement(bool premier) {
-    editeCourrier({corpsVariante(premier, "Remerciement1", "Remerciement2"), QStringLiteral("Remerciement"),
-                   Destinataire::Remerciement, QString()});
-}
-
-void EditeExcuseAbsence() {
-    editeCourrier({QStringLiteral("ExcuseAbsence.doc"), QStringLiteral("Excuse"), Destinataire::Adulte,
-                   QStringLiteral("Pensez à renseigner la date de l'absence")});
+QStringList SignetsModeleOrtho(const QString& modele) {
+    QStringList l;
+    for (const char* s : signetsModele(modele)) l << QString::fromUtf8(s);
+    return l;
 }
 
 void EditeDevisOrtho() {

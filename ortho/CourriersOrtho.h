@@ -25,10 +25,15 @@
 // get the names at their bookmarks (trimmed; a source without a row leaves its bookmarks as they are),
 // saved as "DevisOrtho…" and "Obligation…" in the Word folder.
 //
-// Every letter first needs a current patient ("Il n'y a de patient sélectionné !", nothing written). A
-// master, body or template that is missing, a base that cannot be read or a save that fails is told
-// with SignaleErreurDocument, the pointer back to the default; the masters and templates are only read.
+// Every letter first needs a current patient ("Il n'y a de patient sélectionné !", nothing written). Its
+// body or template is then opened and must hold every bookmark the letter writes through
+// (SignetsCourrierOrtho: the cells it lays out for its addressee and its salutation; a body of the
+// earlier kind, "Entete"; SignetsModeleOrtho: a template's names): one that lost any is refused before
+// anything is written. A master, body or template that is missing or refused, a base that cannot be read
+// or a save that fails is told with SignaleErreurDocument, the pointer back to the default; nothing is
+// saved then, and the masters and templates are only read.
 #include <QString>
+#include <QStringList>
 
 namespace ortho {
 
@@ -46,5 +51,10 @@ void EditeExcuseAbsence();
 void EditeDevisOrtho();
 void EditeObligationsAdulte();
 void EditeObligationsEnfant();
+
+// The bookmarks a letter writes through in its body ("ConsentementEnfant"...; empty for a name that is
+// no letter's) and in a ready template ("DevisOrtho.doc"...).
+QStringList SignetsCourrierOrtho(const QString& corps);
+QStringList SignetsModeleOrtho(const QString& modele);
 
 }  // namespace ortho

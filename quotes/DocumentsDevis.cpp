@@ -56,10 +56,9 @@ void EcritSignet(ApplicationWord& word, const QString& signet, const QString& te
     word.Ecrit(texte);
 }
 
-void RemplitCorpsDevis(ApplicationWord& word, const QString& typeDocument, const DemandeImpressionDevis& d,
+void RemplitCorpsDevis(ApplicationWord& word, const DemandeImpressionDevis& d,
                        const std::vector<LigneImprimeDevis>& lignes) {
-    word.Ouvre(typeDocument);
-    word.PlaceEnTete({QStringLiteral("Début")});
+    word.PlaceEnTete();
     word.SelectionneSignet(QStringLiteral("Début"));
     for (size_t k = 0; k < lignes.size(); ++k) {
         const LigneImprimeDevis& l = lignes[k];
@@ -99,9 +98,7 @@ bool DevisDoubleVoulu(const QString& codePraticien) {
     return !v.isNull() && v.toBool();
 }
 
-namespace {
-
-QString typeDocument(ModeleDevis m) {
+QString TypeDocumentDevis(ModeleDevis m) {
     switch (m) {
         case ModeleDevis::CNSD: return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc");
         case ModeleDevis::Ancien: return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType.doc");
@@ -109,6 +106,21 @@ QString typeDocument(ModeleDevis m) {
     }
     return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc");
 }
+
+QStringList SignetsDevis(ModeleDevis m) {
+    QStringList s;
+    for (const char* n : {"Entete", "Début", "TOTAL", "base", "rembss", "totremb", "racp", "rembmutu", "totremboumut",
+                          "totrembour", "racpatient", "com", "texte", "Désignation", "prothese", "materiaux"})
+        s << QString::fromUtf8(n);
+    if (m == ModeleDevis::CNSD)
+        for (int i = 2; i <= 8; ++i) s << QStringLiteral("materiaux%1").arg(i);
+    if (m == ModeleDevis::PlanTraitement)
+        for (const char* n : {"HD", "HG", "BG", "BD", "RembSecuS", "RembMutuelle", "ResteACharge"})
+            s << QString::fromUtf8(n);
+    return s;
+}
+
+namespace {
 
 // The model's own part, after the body.
 void RemplitQueueDevis(ApplicationWord& word, const DemandeImpressionDevis& d, ModeleDevis m) {
@@ -164,10 +176,12 @@ ResultatDocumentDevis FaitDocumentDevis(const DemandeImpressionDevis& d, ModeleD
     QString fichier;
     try {
         platform::ui::HourglassGuard sablier;
+        // The type document first: one that lost a bookmark stops the quote before anything is written.
+        word.OuvreModele(TypeDocumentDevis(modele), SignetsDevis(modele));
         RemplitEnteteDevis(word);
         const std::vector<LigneImprimeDevis> lignes = RemplitImprimeDevis(d.grille);
         EnregistreEnteteDevis(word);
-        RemplitCorpsDevis(word, typeDocument(modele), d, lignes);
+        RemplitCorpsDevis(word, d, lignes);
         RemplitQueueDevis(word, d, modele);
         if (classe) {
             const QString dossier = common::CreeDossierDocument(QStringLiteral("DEVIS"), QString::number(d.numPatient));

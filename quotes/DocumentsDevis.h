@@ -9,19 +9,19 @@
 //                                  "BD" (LesDevis, joined by line feeds, emptied when none) and the refunds
 //                                  at "RembMutuelle", "RembSecuS", "ResteACharge".
 // Every document is made the same way, in a word processor of its own run, kept hidden:
+//   the type document opened, checked for every bookmark of its model;
 //   the quote header (quotes/EnTeteDevis.h) filled in its master;
 //   the grid's rows staged in ImprimeDevis of the workstation's ImpressionMolvex.mdb and read back inside
 //     that one write transaction (RemplitImprimeDevis), so that a quote never holds the lines of a quote
 //     staged at the same moment on another workstation;
-//   the header stored as Documents\ModèleDevis1.doc, the type document opened and the header placed at
-//     its "Entete";
+//   the header stored as Documents\ModèleDevis1.doc and placed at the type document's "Entete";
 //   the body (RemplitCorpsDevis): the staged lines typed into the line table from "Début", six cells a
 //     line, no empty row after the last; when Check1 is ticked the nine totals as the window shows them;
 //     "com" always; the acceptance sentences at "texte" ("avant" then "aprés"); "Fixe", "Amovible" at
 //     "Désignation";
 //   the model's tail: materials, "Autre" at "Désignation", "Oui" then "Non" at "prothese".
-// Every bookmark but "Début" is written only when the document has it; several texts at one bookmark all
-// land, in order, each on its line.
+// The type document must hold every bookmark of its model (SignetsDevis) before anything is written;
+// several texts at one bookmark all land, in order, each on its line.
 //
 // Then:
 //   print (CNSD, older, or the treatment plan from its picker's "IMPRIMER"): filed in the patient's Devis
@@ -32,11 +32,12 @@
 //   treatment plan from "VISUALISER": filed as for a print, shown, not printed.
 // The word processor is quit at the end.
 //
-// A failure (a template or the master missing, "Début" missing, a folder or file that cannot be made or
-// written) stops the document: the documents open are closed without saving, a dated file already made
-// for it is removed, so that a half-made quote is neither filed nor printed, and the user is told with the
-// two boxes of the documents (common::SignaleErreurDocument), once, the pointer back to the default. A
-// print or a show that fails was told by the word processor itself; the quote stays filed.
+// A failure (a template or the master missing, a bookmark of the model missing, a folder or file that
+// cannot be made or written) stops the document: the documents open are closed without saving, a dated
+// file already made for it is removed, so that a half-made quote is neither filed nor printed, and the
+// user is told with the two boxes of the documents (common::SignaleErreurDocument), once, the pointer
+// back to the default. A print or a show that fails was told by the word processor itself; the quote
+// stays filed.
 #include "quotes/ImpressionDevis.h"
 
 #include <QString>
@@ -62,8 +63,13 @@ std::vector<LigneImprimeDevis> RemplitImprimeDevis(const std::vector<std::array<
 
 // Writes `texte` at the bookmark when the active document has it; nothing otherwise.
 void EcritSignet(common::ApplicationWord& word, const QString& signet, const QString& texte);
-// Opens the type document, places the header, types the lines and writes the common bookmarks.
-void RemplitCorpsDevis(common::ApplicationWord& word, const QString& typeDocument, const DemandeImpressionDevis& d,
+// The type document of a model, and every bookmark the document writes through there: a type document
+// that lost one is refused before anything is placed, nothing filed, printed or shown.
+QString TypeDocumentDevis(ModeleDevis modele);
+QStringList SignetsDevis(ModeleDevis modele);
+// In the type document opened (the active one): places the header, types the lines and writes the
+// common bookmarks.
+void RemplitCorpsDevis(common::ApplicationWord& word, const DemandeImpressionDevis& d,
                        const std::vector<LigneImprimeDevis>& lignes);
 
 // Two copies: the practitioner's DevisDouble row is True.

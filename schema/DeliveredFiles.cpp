@@ -2,6 +2,7 @@
 
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
+#include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
@@ -88,7 +89,7 @@ bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind
         b.table({2200, 2200, 2200},
                 {QStringLiteral("Type Acte"), QStringLiteral("Quantité"), QStringLiteral("Montant (€)")}, 1, first);
     } else {
-        b.table({1150, 1600, 1500, 2600, 1100, 1200},
+        b.table({1150, 1700, 1500, 2500, 1100, 1200},
                 {QStringLiteral("Date"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Libellé"),
                  acts ? QStringLiteral("Acte") : QStringLiteral("N° Cpte"),
                  acts ? QStringLiteral("Débit (€)") : QStringLiteral("Crédit (€)")},
@@ -172,7 +173,7 @@ bool writeActListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("Liste des actes"), titleStyle());
     b.field(QStringLiteral("Praticien : "), QStringLiteral("PRAT"));
-    b.table({1200, 1900, 2888, 1000, 1150, 1300},
+    b.table({1200, 1900, 2488, 1400, 1150, 1300},
             {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Libellé complet"),
              QStringLiteral("Code Sécu"), QStringLiteral("Quantité"), QStringLiteral("Montant")},
             1, QStringLiteral("Début"));
@@ -190,26 +191,39 @@ bool writeDrugListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+std::vector<std::vector<platform::word::DocxCell>> addresseeRows(int after) {
+    using platform::word::DocxCell;
+    const int largeur = 9638;  // the page's text width
+    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
+    const int cache = 20;      // a hidden cell beside a line
+    const DocxCell masquee{.width = cache, .hidden = true, .folds = true};
+    auto signet = [](DocxCell c, const char* nom) {
+        c.bookmark = QString::fromUtf8(nom);
+        return c;
+    };
+    return {{signet({.width = largeur - 2 * cache, .indent = bloc}, "Destinataire"), signet(masquee, "NomDestinataire"),
+             signet(masquee, "PrenomDestinataire")},
+            {{.width = largeur, .indent = bloc, .folds = true}},
+            {{.width = largeur, .indent = bloc, .folds = true}},
+            {signet({.width = largeur - cache, .indent = bloc, .spaceAfter = after}, "CodePostalDestinataire"),
+             signet(masquee, "VilleDestinataire")}};
+}
+
 namespace {
 // A letterhead block, laid out as the top of a letter in a table without ruling, filled from the
 // bookmark "Début" by moving from cell to cell: the practice's letterhead (one line per row), the
-// patient's address block where an envelope's window shows it (title, name, first name, two address
-// lines, post code, town; a long double-barrelled name in capitals stays on its line), the practitioner
+// patient's address block where an envelope's window shows it (addresseeRows), the practitioner
 // (title, name, first name), "<town>, le <date>", then the rows of the document's own cells, and last
 // a row that takes no room: a walk that moves past the last cell lands there instead of adding a row
 // (a copy of the date's row would show its ", le " again).
 void letterhead(DocxBuilder& b, int lines, std::vector<std::vector<platform::word::DocxCell>> tail = {}) {
     using platform::word::DocxCell;
     const int largeur = 9638;  // the page's text width
-    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
     std::vector<std::vector<DocxCell>> lignes;
     for (int i = 0; i < lines; ++i)
         lignes.push_back(
             {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i + 1 == lines ? 900 : 0, .folds = true}});
-    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3838, .spaceAfter = 900}});
+    for (auto& r : addresseeRows(900)) lignes.push_back(std::move(r));
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
@@ -299,7 +313,7 @@ void quoteBody(DocxBuilder& b) {
     b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QStringLiteral("DEVIS"), titleStyle());
     b.paragraph(QStringLiteral("Je vous prie de trouver ci-dessous, le devis concernant :"));
-    b.table({4300, 750, 850, 600, 1550, 1550},
+    b.table({4200, 750, 850, 600, 1600, 1600},
             {QStringLiteral("Nature des travaux"), QStringLiteral("Lc"), QStringLiteral("Coeff"), QStringLiteral("Nb"),
              QStringLiteral("Honoraires (€)"), QStringLiteral("Base SS (€)")},
             1, QStringLiteral("Début"));
@@ -448,7 +462,7 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
     b.field(QStringLiteral("Praticien :"), QStringLiteral("NumPrat2"));
-    b.table({700, 2000, 1450, 1350, 800, 1400, 1400},
+    b.table({700, 2000, 1450, 1350, 950, 1400, 1400},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Solde"),
              QStringLiteral("N° Rel."), QStringLiteral("Date Rel."), QStringLiteral("Der. Vis.")},
             1, QStringLiteral("Début"));
@@ -461,7 +475,7 @@ bool writePatientListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b(QStringLiteral("Arial"), 10);
     b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES PATIENTS"), titleStyle());
-    b.table({900, 2400, 1800, 1700, 3570, 900, 2000, 1300},
+    b.table({900, 2400, 1800, 1700, 3520, 950, 2000, 1300},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"),
              QStringLiteral("Adresse"), QStringLiteral("Code P."), QStringLiteral("Ville"),
              QStringLiteral("Der. Visite")},
@@ -475,7 +489,7 @@ bool writeContactListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b(QStringLiteral("Arial"), 9);
     b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES CONTACTS"), titleStyle());
-    b.table({1600, 1300, 1450, 2200, 750, 1300, 1250, 1450, 1820, 1450},
+    b.table({1700, 1300, 1450, 1900, 750, 1700, 1250, 1450, 1620, 1450},
             {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
              QStringLiteral("C.P."), QStringLiteral("Ville"), QStringLiteral("Profession"), QStringLiteral("Tél. 2"),
              QStringLiteral("Email"), QStringLiteral("Fax")},
@@ -488,7 +502,7 @@ bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
     b.field(QString(), QStringLiteral("LeJour"));
-    b.table({900, 800, 2300, 1700, 1400, 2500},
+    b.table({900, 800, 2000, 2000, 1400, 2500},
             {QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Commentaire"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS")},
             1, QStringLiteral("SignetDeb"));
@@ -523,14 +537,16 @@ bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error) {
 }
 
 bool writeClaimsListTemplate(const QString& windowsPath, QString* error) {
+    // Nine columns, a long name and a social-security number among them: landscape.
     DocxBuilder b(QStringLiteral("Arial"), 8);
+    b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES FSE"), titleStyle());
     DocxParagraphStyle centred;
     centred.align = ParagraphAlign::Center;
     centred.bold = true;
     centred.fontSize = 11;
     b.paragraph({{QString(), QStringLiteral("noprat")}}, centred);
-    b.table({900, 500, 1100, 1300, 1100, 1600, 1000, 1000, 1100},
+    b.table({1100, 600, 1200, 2300, 1900, 1900, 1300, 1300, 2000},
             {QStringLiteral("N° FSE"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS"), QStringLiteral("Facturé"),
              QStringLiteral("Remb. sécu"), QStringLiteral("Etat")},
@@ -550,7 +566,7 @@ bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* err
                  {QStringLiteral(" au "), {}, true},
                  {QString(), QStringLiteral("DateF")}},
                 centred);
-    b.table({1200, 800, 2000, 1800, 800, 1300, 1400},
+    b.table({1200, 900, 2000, 1800, 800, 1300, 1400},
             {QStringLiteral("Date"), QStringLiteral("N° Prat."), QStringLiteral("Nom Patient"),
              QStringLiteral("Prénom Patient"), QStringLiteral("N° Pat."), QStringLiteral("Montant (€)"),
              QStringLiteral("Libellé")},
@@ -565,6 +581,28 @@ bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* err
                 total);
     return b.save(windowsPath, error);
 }
+
+namespace {
+// The practice's first reminder level: the letter of level 1 in the data root's Relances folder, where
+// every workstation finds the levels, and its row in RelancesWord's Relance (the level's number and the
+// path its document was made under), as the reminder levels window makes a level. A practice that has
+// a level 1 keeps it: its row, or its document (in the shared folder, or in this program folder's
+// Documents where a level was kept before the levels were shared), is never replaced; a document without
+// its row (a set-up stopped between the two) gets the row.
+void writeFirstReminderLevel(const Folders& folders, const OrthoDocumentWriter& writeDocument, QStringList& report) {
+    const DatabaseDef* def = findDatabase(QStringLiteral("RelancesWord.mdb"));
+    platform::db::Database db(databasePath(*def, DataFiles, folders));
+    const QString level = folders.dataRoot + QStringLiteral("\\Relances\\Relance1.doc");
+    const QString kept = folders.program + QStringLiteral("\\Documents\\Relance1.doc");
+    db.inWriteTransaction([&] {
+        if (db.scalar(QStringLiteral("select count(*) from Relance where NumRelance = 1")).toLong() > 0) return;
+        if (!platform::fs::fileExists(platform::word::docxName(kept))) writeDocument(level, &writeReminderLetterModel);
+        db.execute(QStringLiteral("insert into Relance (NumRelance, CheminRelance) values (1, ?)"), {level});
+        report << QStringLiteral("Lettre de relance n° 1 enregistrée : %1").arg(level);
+    });
+    db.close();
+}
+}  // namespace
 
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
@@ -650,6 +688,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\DevisType.doc"), &writeQuoteOlderTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\NouveauDevis.doc"), &writeQuoteTreatmentPlanTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
+    if (!workstationOnly) writeFirstReminderLevel(folders, writeDocument, report);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);

@@ -3,16 +3,30 @@
 // degraded-mode card skeleton in the data root's Xml folder, the claims stand-in's folder, and the
 // word-processor templates of the patient sheet (Fichiers\FichePatient.docx) and of the medical
 // questionnaire (Documents\QuestMed.docx) and of the cash receipt in the program folder, the user guides
-// and the help contents (schema/DeliveredGuides.h). Only what is missing is written: a practice keeps
-// the documents it has, and gets those a newer build brings.
+// and the help contents (schema/DeliveredGuides.h), and the first reminder level (the data root's
+// Relances\Relance1.doc, on the reminder header, registered as level 1 in RelancesWord.mdb). Only what is
+// missing is written: a practice keeps the documents it has, and gets those a newer build brings; one
+// that has a level 1 of its own keeps it.
 #include "schema/Schema.h"
 
+#include "platform/word/DocxBuilder.h"
+
 #include <QStringList>
+#include <vector>
 
 namespace schema {
 
 // One line per file or folder created; throws PracticeError when one cannot be written.
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
+
+// The addressee's rows of a letterhead laid out as the top of a letter, the seven cells a walk writes
+// (title, name, first name, two address lines, post code, town) where an envelope's window shows them,
+// 11 cm from the page's left edge: "<title> <first name> <name>" on one line (the cell of the title,
+// bookmark "Destinataire"; those of the name and first name hidden beside it), each address line, then
+// "<post code> <town>" (the post code's cell, "CodePostalDestinataire"; the town's hidden beside it),
+// `after` twips of room under it. Each line wraps as a letter's line does and its row grows with it; the
+// filled heading composes the lines (common::ComposeDestinataire).
+std::vector<std::vector<platform::word::DocxCell>> addresseeRows(int after);
 
 // The templates, written to any path (Windows path text); false with *error when it cannot.
 bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);

@@ -95,10 +95,20 @@ const std::vector<CorpsOrtho>& corpsOrtho() {
 // The bookmark of a body that shows cell n of the filled heading.
 QString cellule(int n) { return QStringLiteral("Cellule%1").arg(n); }
 
-// The top of a letter, at fixed heights on the page (rows of exact height): the letterhead's ten lines
-// at the left, the addressee in an envelope's window (from 5.2 cm to 8.1 cm from the page's top, 11 cm
-// from its left edge; an empty address line takes no room), nothing else beside them, then the room
-// down to where the window ends.
+// The patient's title, first name and name (cells 16, 18 and 17) as one line of a letter, the name bold.
+std::vector<DocxRun> nomPatient() {
+    return {{QString(), cellule(16)},
+            {QStringLiteral(" "), QString()},
+            {QString(), cellule(18)},
+            {QStringLiteral(" "), QString()},
+            {QString(), cellule(17), true}};
+}
+
+// The top of a letter, at fixed heights on the page: the letterhead's ten lines at the left (rows of
+// exact height), the addressee in an envelope's window (from 5.2 cm to 8.1 cm from the page's top, 11 cm
+// from its left edge; an empty address line takes no room; a longer address makes its row grow and the
+// rows below move down, never a line lost), nothing else beside them, then the room down to where the
+// window ends. A name is set as a letter's line: "<title> <first name> <NAME>".
 void enTeteCorps(DocxBuilder& b, AdresseOrtho adresse) {
     using platform::word::DocxCell;
     using platform::word::DocxRun;
@@ -112,11 +122,7 @@ void enTeteCorps(DocxBuilder& b, AdresseOrtho adresse) {
     std::vector<std::vector<DocxRun>> vitre;
     switch (adresse) {
         case AdresseOrtho::Patient:
-            vitre = {{{QString(), cellule(16)},
-                      {QStringLiteral(" "), QString()},
-                      {QString(), cellule(17), true},
-                      {QStringLiteral(" "), QString()},
-                      {QString(), cellule(18)}},
+            vitre = {nomPatient(),
                      seule(19),
                      seule(20),
                      {{QString(), cellule(21)}, {QStringLiteral(" "), QString()}, {QString(), cellule(22)}}};
@@ -124,9 +130,10 @@ void enTeteCorps(DocxBuilder& b, AdresseOrtho adresse) {
         case AdresseOrtho::Parent: vitre = {seule(11), seule(12), seule(13), seule(14)}; break;
         case AdresseOrtho::Confrere: vitre = {seule(12)}; break;
     }
-    lignes.push_back({{.width = gauche, .fontSize = 9, .lines = {seule(8), seule(9), seule(10)}, .rowHeight = 1680},
-                      {.width = bloc - gauche, .rowHeight = 1680},
-                      {.width = largeur - bloc, .lines = vitre, .rowHeight = 1680}});
+    lignes.push_back(
+        {{.width = gauche, .fontSize = 9, .lines = {seule(8), seule(9), seule(10)}, .rowHeight = 1680},
+         {.width = bloc - gauche, .rowHeight = 1680},
+         {.width = largeur - bloc, .lines = vitre, .rowHeight = 1680, .rowGrows = true}});
     lignes.push_back({{.width = largeur, .rowHeight = 800}});
     b.layoutTable(lignes);
 
@@ -136,14 +143,11 @@ void enTeteCorps(DocxBuilder& b, AdresseOrtho adresse) {
     b.paragraph({{QString(), cellule(26)}, {QStringLiteral(", le "), QString()}, {QString(), cellule(27)}}, date);
     DocxParagraphStyle ref;
     ref.spaceAfter = 60;
-    if (adresse != AdresseOrtho::Patient)
-        b.paragraph({{QStringLiteral("Patient : "), QString(), true},
-                     {QString(), cellule(16)},
-                     {QStringLiteral(" "), QString()},
-                     {QString(), cellule(17), true},
-                     {QStringLiteral(" "), QString()},
-                     {QString(), cellule(18)}},
-                    ref);
+    if (adresse != AdresseOrtho::Patient) {
+        std::vector<DocxRun> patient{{QStringLiteral("Patient : "), QString(), true}};
+        for (DocxRun& r : nomPatient()) patient.push_back(std::move(r));
+        b.paragraph(patient, ref);
+    }
     if (adresse == AdresseOrtho::Confrere)
         b.paragraph({{QStringLiteral("Diagnostic : "), QString(), true}, {QString(), cellule(11)}}, ref);
 }

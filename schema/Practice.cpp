@@ -34,7 +34,8 @@ QStringList dataFolders(const Folders& f) {
             d + QStringLiteral("\\Xml"),
             d + QStringLiteral("\\Album"),
             d + QStringLiteral("\\Plan Bouche"),
-            d + QStringLiteral("\\Impression")};
+            d + QStringLiteral("\\Impression"),
+            d + QStringLiteral("\\Relances")};
 }
 
 QStringList localFolders() {

@@ -304,6 +304,11 @@ bool LitCommentaireNoteHonoraires(const QString& codePraticien) {
     return !v.isNull() && v.toBool();
 }
 
+QStringList SignetsNoteHonoraires() {
+    return {QStringLiteral("Entete"), QStringLiteral("Début"), QStringLiteral("FactureNote"),
+            QStringLiteral("Commentaire")};
+}
+
 namespace {
 
 // The word-processor route: the letterhead model, the staging, HonnoraireType.doc filled, then filed
@@ -312,11 +317,13 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
     HourglassGuard sablier;
     common::ApplicationWord word;
     try {
+        // The type document first: one that lost a bookmark stops the note before anything is written.
+        word.OuvreModele(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"),
+                         SignetsNoteHonoraires());
         common::RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), 15);
         EcritImpHonoraire(lignes.lignes);
         common::EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"));
-        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"));
-        word.PlaceEnTete({QStringLiteral("Début")});
+        word.PlaceEnTete();
         word.SelectionneSignet(QStringLiteral("Début"));
         for (std::size_t i = 0; i < lignes.lignes.size(); ++i) {
             const LigneImpHonoraire& l = lignes.lignes[i];
@@ -327,15 +334,11 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
             word.Ecrit(l.valeur);
             if (i + 1 < lignes.lignes.size()) word.PasseCelluleSuivante();
         }
-        if (word.SignetExiste(QStringLiteral("Commentaire"))) {
-            word.SelectionneSignet(QStringLiteral("Commentaire"));
-            word.Ecrit(note.commentaire);
-        }
-        if (word.SignetExiste(QStringLiteral("FactureNote"))) {
-            word.SelectionneSignet(QStringLiteral("FactureNote"));
-            word.Ecrit((note.facture ? QStringLiteral("FACTURE du ") : QStringLiteral("NOTE D'HONORAIRES du ")) +
-                       InverseeVersDate(lignes.premiere) + QStringLiteral(" au ") + InverseeVersDate(lignes.derniere));
-        }
+        word.SelectionneSignet(QStringLiteral("Commentaire"));
+        word.Ecrit(note.commentaire);
+        word.SelectionneSignet(QStringLiteral("FactureNote"));
+        word.Ecrit((note.facture ? QStringLiteral("FACTURE du ") : QStringLiteral("NOTE D'HONORAIRES du ")) +
+                   InverseeVersDate(lignes.premiere) + QStringLiteral(" au ") + InverseeVersDate(lignes.derniere));
         const QString dossier =
             apercu ? EtatChemins.CheminProgramme + QStringLiteral("\\Word")
                    : common::CreeDossierDocument(QStringLiteral("FACTURE"), common::session().patient.numeroTexte());

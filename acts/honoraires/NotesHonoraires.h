@@ -101,6 +101,9 @@ platform::print::ReportData DonneesNoteHonoraires();
 // it and redraws the history; true when the note went out. The preview saves and shows it (report:
 // modally), writes nothing else.
 bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu);
+// The bookmarks the word-processor route writes through in Documents\HonnoraireType.doc: a type document
+// that lost one is refused before anything is placed, nothing filed nor printed.
+QStringList SignetsNoteHonoraires();
 
 // True when LigneCommNoteHonnoraire asks the history comment for that practitioner's code.
 bool LitCommentaireNoteHonoraires(const QString& codePraticien);

@@ -580,6 +580,11 @@ bool LitRecuVoulu(const QString& pratEnCours) {
     return !v.isNull() && v.toBool();
 }
 
+std::vector<QStringList> FormesRecuEspeces() {
+    return {{QStringLiteral("Entete"), QStringLiteral("FactureNote"), QStringLiteral("Montant")},
+            {QStringLiteral("Début"), QStringLiteral("Montant")}};
+}
+
 EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour) {
     EnteteRecu e;
     for (const common::CelluleEnTete& c :
@@ -597,25 +602,27 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     common::ApplicationWord word;
     QString enregistre;
     try {
+        // The receipt shows the heading at "Entete"; one made before carries the heading's own table.
+        const bool tableePropre =
+            word.OuvreModele(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"),
+                             FormesRecuEspeces()) == 1;
         common::RemplitModeleEntete(word,
                                     EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
                                     cellules, EchecEnTete::Arrete, false);
         common::EnregistreModeleEntete(
             word, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), true);
-        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
-        // The receipt shows the heading at "Entete"; one made before carries the heading's own table.
-        if (!word.PlaceEnTete() && word.SignetExiste(QStringLiteral("Début"))) {
+        if (tableePropre) {
             word.SelectionneSignet(QStringLiteral("Début"));
             for (size_t i = 0; i < cellules.size(); ++i) {
                 word.Ecrit(cellules[i].value_or(QString()));
                 if (i + 1 < cellules.size()) word.PasseCelluleSuivante();
             }
+        } else {
+            word.PlaceEnTete();
         }
-        if (word.SignetExiste(QStringLiteral("Montant"))) {
-            word.SelectionneSignet(QStringLiteral("Montant"));
-            word.Ecrit(QStringLiteral("Réglement espèces de ") + montantEuros + QStringLiteral(" Euros à la date du ") +
-                       jour);
-        }
+        word.SelectionneSignet(QStringLiteral("Montant"));
+        word.Ecrit(QStringLiteral("Réglement espèces de ") + montantEuros + QStringLiteral(" Euros à la date du ") + jour);
+        // A receipt made before may have no title.
         if (word.SignetExiste(QStringLiteral("FactureNote"))) {
             word.SelectionneSignet(QStringLiteral("FactureNote"));
             word.Ecrit(QStringLiteral("Reçu"));

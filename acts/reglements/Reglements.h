@@ -165,6 +165,10 @@ EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const
 // saved receipt's path text; on failure the empty text and *erreur (French).
 QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, const QDateTime& maintenant,
                          QString* erreur = nullptr, bool imprime = true);
+// The bookmarks the receipt writes through in Documents\RecuMolvex.doc: the heading at "Entete", its title
+// and its amount; or, in a receipt made before, the heading in its own table from "Début" and the amount
+// (its title when it has one). A receipt that lost one is refused before anything is placed.
+std::vector<QStringList> FormesRecuEspeces();
 // True when the practitioner's Recu option is set.
 bool LitRecuVoulu(const QString& pratEnCours);
 

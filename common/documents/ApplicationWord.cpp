@@ -2,6 +2,7 @@
 
 #include "common/donnees/Erreurs.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "platform/word/WordDocument.h"
 
 namespace common {
@@ -12,6 +13,7 @@ struct ApplicationWord::Document {
     platform::word::WordDocument document;
     QSet<QString> signetsEcrits;  // names in lower case: bookmarks are found whatever their case
     QString signetSelectionne;    // empty when the selection is no bookmark
+    QStringList signetsModele;    // a type document's: the bookmarks the command writes through
 };
 
 namespace {
@@ -34,6 +36,17 @@ void ApplicationWord::Ouvre(const QString& chemin) {
     auto d = std::make_unique<Document>();
     if (!d->document.open(chemin)) EchecWord(d->document.error());
     documents_.push_back(std::move(d));
+}
+
+int ApplicationWord::OuvreModele(const QString& chemin, const std::vector<QStringList>& formes) {
+    auto d = std::make_unique<Document>();
+    if (!d->document.open(chemin)) EchecWord(d->document.error());
+    QString refus;
+    const auto forme = FormeModele(d->document, formes, &refus);
+    if (!forme) EchecWord(refus);
+    d->signetsModele = formes[std::size_t(*forme)];
+    documents_.push_back(std::move(d));
+    return *forme;
 }
 
 bool ApplicationWord::SignetExiste(const QString& nom) const { return actif().document.bookmarkExists(nom); }
@@ -78,13 +91,11 @@ void ApplicationWord::FermeSansEnregistrer() {
 
 bool ApplicationWord::PlaceEnTete(const QStringList& signetsEcrits) {
     Document& d = actif();
-    for (const QString& signet : signetsEcrits)
-        if (!d.document.bookmarkExists(signet))
-            EchecWord(QStringLiteral("Le signet « %1 » n'existe pas dans le document « %2 » : le document n'a pas "
-                                     "été fait.")
-                          .arg(signet, d.document.path().section(QLatin1Char('\\'), -1)));
+    QString refus;
+    if (!FormeModele(d.document, {signetsEcrits}, &refus)) EchecWord(refus);
     if (enTete_.isEmpty() || !d.document.bookmarkExists(QStringLiteral("Entete"))) return false;
-    if (!d.document.insertDocumentAt(QStringLiteral("Entete"), enTete_, signetsEcrits)) EchecWord(d.document.error());
+    if (!d.document.insertDocumentAt(QStringLiteral("Entete"), enTete_, d.signetsModele + signetsEcrits))
+        EchecWord(d.document.error());
     d.signetSelectionne.clear();
     return true;
 }

@@ -9,12 +9,19 @@
 // earlier text, on a line of its own (a line break between them): several texts at one bookmark all
 // land, in order.
 //
+// A command that writes into a type document opens it with the bookmarks it writes through
+// (OuvreModele): "Entete" where the header goes, the first cell of its line table, its fields, the cells
+// of the heading it lays out ("Cellule<n>"). Every one must be there before anything is placed: a type
+// document that lost one is refused with the error naming what it lacks, and is not kept open, so that
+// nothing of it is filed, printed or shown. A command that takes type documents of several shapes (a
+// document of an earlier kind) gives each shape's list, the current one first; the document's shape is
+// the first it has whole.
+//
 // A document made from a type document shows the letterhead block at its bookmark "Entete": the filled
 // header copy that this word processor saved last (EnregistreModeleEntete) goes there, in place of the
 // bookmark's paragraph (PlaceEnTete). A type document opened to be edited keeps its bookmark. The
-// bookmarks the command goes on to write through are the type document's own: each must be there before
-// anything is placed, and none of that name comes in with the header (a type document that lost its
-// "Début" would otherwise have its lines written into the header's cells).
+// bookmarks the command writes through are the type document's own: none of those names comes in with
+// the header (a type document's "Début" would otherwise have its lines written into the header's cells).
 //
 // Every failing operation raises a DbError (Erreurs::AppelProcedureIncorrect) whose description says
 // in French what could not be done.
@@ -40,6 +47,12 @@ public:
 
     // Opens the document at a full path; it becomes the active document.
     void Ouvre(const QString& chemin);
+    // Opens the type document at a full path, which must hold every bookmark of one of `formes` (each the
+    // list of bookmarks the command writes through in a document of that shape, the current shape first);
+    // it becomes the active document. Returns the index of the first shape it has whole; otherwise raises
+    // the error naming what it lacks of the first shape, and leaves it closed.
+    int OuvreModele(const QString& chemin, const std::vector<QStringList>& formes);
+    void OuvreModele(const QString& chemin, const QStringList& signets) { OuvreModele(chemin, std::vector{signets}); }
     bool SignetExiste(const QString& nom) const;
     void SelectionneSignet(const QString& nom);
     void Ecrit(const QString& texte);
@@ -53,9 +66,9 @@ public:
     // open, becomes the active one.
     void FermeSansEnregistrer();
     // The header copy saved last, at the active document's bookmark "Entete"; false, and nothing done,
-    // when either is missing. `signetsEcrits`: the bookmarks the command writes through afterwards; one
-    // missing from the active document raises the error before anything is placed, and the header's
-    // bookmarks of those names stay out of it.
+    // when either is missing. `signetsEcrits`: the bookmarks the command writes through afterwards, besides
+    // those it opened the type document with; one missing from the active document raises the error before
+    // anything is placed, and the header's bookmarks of those names stay out of it.
     bool PlaceEnTete(const QStringList& signetsEcrits = {});
     void RetientEnTete(const QString& chemin) { enTete_ = chemin; }
     const QString& EnTeteRetenu() const { return enTete_; }

@@ -153,16 +153,20 @@ ReportData DonneesImpressionHistorique() {
     return reportData(db, QStringLiteral("Select * from ImprimeHisto"));
 }
 
+QStringList SignetsImpressionHistorique() { return {QStringLiteral("Entete"), QStringLiteral("Début")}; }
+
 namespace {
 
 bool routeWordHisto(bool montants, const QString& depuis) {
     HourglassGuard sablier;
     ApplicationWord word;
     try {
+        // The type document first: one that lost a bookmark stops the print before anything is written.
+        word.OuvreModele(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"),
+                         SignetsImpressionHistorique());
         RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
         EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
-        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
-        word.PlaceEnTete({QStringLiteral("Début")});
+        word.PlaceEnTete();
         word.SelectionneSignet(QStringLiteral("Début"));
         for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis)) {
             for (const QString& c : {InverseeVersDate(l.date), l.libelle, l.codeSecu, l.coefficient, l.dents,

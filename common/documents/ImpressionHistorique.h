@@ -48,6 +48,10 @@ platform::print::ReportDefinition DefinitionImpressionHistorique(bool montants, 
                                                                  const QString& titre);
 platform::print::ReportData DonneesImpressionHistorique();
 
+// The bookmarks the word-processor route writes through in Documents\ImprimeHistorique.doc: a type
+// document that lost one is refused before anything is placed, nothing saved nor printed.
+QStringList SignetsImpressionHistorique();
+
 // Prints the history (`depuisSaisi`: the first day as typed, "dd/mm/yyyy"; empty: the whole history).
 // True when it went to the printer.
 bool ImprimeHistorique(bool montants, const QString& depuisSaisi = QString());

@@ -25,6 +25,8 @@ bool LettreRefusee(const QString& chemin) {
     return FichierParmi(chemin, fichiers);
 }
 
+QStringList SignetsLettresEnTete() { return {QStringLiteral("Entete")}; }
+
 QString IssueLettres::TexteEchecs() const {
     QStringList l;
     for (const EchecLettre& e : echecs)
@@ -37,22 +39,28 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
     IssueLettres issue;
     const QString modele = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc");
     const QString copie = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
-    for (const DestinataireLettre& d : destinataires) {
+    for (auto d = destinataires.begin(); d != destinataires.end(); ++d) {
         ApplicationWord word;
+        try {
+            word.OuvreModele(lettre, SignetsLettresEnTete());
+        } catch (const platform::db::DbError& e) {
+            // One body for every addressee: none of the letters can be made.
+            for (; d != destinataires.end(); ++d) issue.echecs.push_back({d->nom, e.description()});
+            break;
+        }
         QString enregistree;
         try {
             const CellulesEnTete cellules =
-                LitCellulesEnTete(codePraticien, d.patient, 25, EchecEnTete::Arrete, QDate(), d.adresse);
+                LitCellulesEnTete(codePraticien, d->patient, 25, EchecEnTete::Arrete, QDate(), d->adresse);
             // The date is the last cell written: a move past it would add a row under it.
             RemplitModeleEntete(word, modele, cellules, EchecEnTete::Arrete, false);
             EnregistreModeleEntete(word, copie, true, EchecEnTete::Arrete);
-            word.Ouvre(lettre);
-            word.PlaceEnTete();  // a body without "Entete" is taken as it is
+            word.PlaceEnTete();
             enregistree = CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Imp"),
                                           QStringLiteral(".doc"));
             word.EnregistreSous(enregistree);
         } catch (const platform::db::DbError& e) {
-            issue.echecs.push_back({d.nom, e.description()});
+            issue.echecs.push_back({d->nom, e.description()});
             word.Quitte();
             continue;
         }
@@ -63,7 +71,7 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
                 word.Montre();
             issue.faites << enregistree;
         } catch (const platform::db::DbError&) {
-            issue.echecs.push_back({d.nom, QString()});  // the print or show told its own reason
+            issue.echecs.push_back({d->nom, QString()});  // the print or show told its own reason
         }
         word.Quitte();
     }

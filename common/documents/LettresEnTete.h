@@ -8,7 +8,9 @@
 // printed or shown.
 //
 // A letter whose header, model copy or saved copy could not be written gets no print and no show: it is
-// told with the addressee's name, and never carries an earlier addressee's address. A print or show
+// told with the addressee's name, and never carries an earlier addressee's address. A body without the
+// bookmark "Entete" (SignetsLettresEnTete) would print letters with no addressee: it is refused before
+// anything is placed, and every addressee is told with the refusal. A print or show
 // that fails tells its own reason in a box (the word-processor layer); the addressee is still named in
 // the closing account.
 #include "common/documents/ModeleEnTete.h"
@@ -42,6 +44,9 @@ struct IssueLettres {
     // "<name> : <why>" (or the name alone), one a line.
     QString TexteEchecs() const;
 };
+
+// The bookmarks a letter's body is written through.
+QStringList SignetsLettresEnTete();
 
 // Writes one letter per addressee with the body `lettre` (full path), for the practitioner's code as
 // the main window shows it; printed (`imprime`) or shown.

@@ -162,6 +162,10 @@ bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const Cel
 }
 
 void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme, EchecEnTete echec) {
+    etape(echec, [&] {
+        if (!ComposeDestinataire(word.DocumentActif()))
+            throw Erreurs::AppelProcedureIncorrect(word.DocumentActif().error());
+    });
     if (etape(echec, [&] { word.EnregistreSous(enregistre); })) word.RetientEnTete(enregistre);
     if (ferme) etape(echec, [&] { word.FermeSansEnregistrer(); });
 }
@@ -179,6 +183,28 @@ std::optional<QStringList> LitCellulesRemplies(const QString& chemin, int n, QSt
         return std::nullopt;
     }
     return lues;
+}
+
+const QString SignetsDestinataire::Titre = QStringLiteral("Destinataire");
+const QString SignetsDestinataire::Prenom = QStringLiteral("PrenomDestinataire");
+const QString SignetsDestinataire::Nom = QStringLiteral("NomDestinataire");
+const QString SignetsDestinataire::CodePostal = QStringLiteral("CodePostalDestinataire");
+const QString SignetsDestinataire::Ville = QStringLiteral("VilleDestinataire");
+
+bool ComposeDestinataire(platform::word::WordDocument& doc) {
+    // The texts of the bookmarks the heading has, in order, joined by a blank; the line goes in the first.
+    const auto compose = [&](const QStringList& signets) {
+        if (!doc.bookmarkExists(signets.front())) return true;
+        QStringList textes;
+        for (const QString& s : signets)
+            if (doc.bookmarkExists(s)) {
+                if (!doc.selectBookmark(s)) return false;
+                if (const QString t = doc.selectionText().trimmed(); !t.isEmpty()) textes << t;
+            }
+        return doc.selectBookmark(signets.front()) && doc.typeText(textes.join(QLatin1Char(' ')));
+    };
+    using S = SignetsDestinataire;
+    return compose({S::Titre, S::Prenom, S::Nom}) && compose({S::CodePostal, S::Ville});
 }
 
 bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules) {

@@ -8,6 +8,11 @@
 //   the practitioner's title, name and first name (as stored; three empty cells without a row),
 //   the practice's town (first Cabinet row, as stored; empty without one),
 //   the day's date "dd/mm/yyyy".
+// A master laid out with the addressee on lines of a letter (the bookmarks below in the cells of his
+// title, first name, name, post code and town) then shows him composed: "<title> <first name> <name>" in
+// the title's cell, "<post code> <town>" in the post code's, each one text that wraps as a line does; the
+// cells of the first name, the name and the town are hidden there (ComposeDestinataire, as the filled
+// copy is saved). A master without these bookmarks shows each cell where it lies.
 // The filled copy is saved in the program folder's Documents folder under the name its command gives,
 // replacing the earlier one (a whole save: a failed one leaves the earlier file as it was); the master
 // is only read.
@@ -31,6 +36,10 @@
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+namespace platform::word {
+class WordDocument;
+}
 
 namespace common {
 
@@ -62,11 +71,22 @@ QString DateEnTete(const QDate& jour);  // "dd/mm/yyyy"
 // stands in the first cell left to the command). Passe: false when nothing could be written.
 bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const CellulesEnTete& cellules,
                          EchecEnTete echec, bool deplaceApresDerniere = true);
-// Saves the active document (the filled master) as `enregistre` (full Windows path) and, when asked,
-// closes it without saving; the word processor goes on. Passe: the save may fail, the close is still
+// Saves the active document (the filled master), its addressee composed first, as `enregistre` (full
+// Windows path) and, when asked, closes it without saving; the word processor goes on. Passe: the save may fail, the close is still
 // made. The word processor remembers the saved copy (ApplicationWord::PlaceEnTete).
 void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme,
                             EchecEnTete echec = EchecEnTete::Arrete);
+
+// The bookmarks of a heading laid out with the addressee on lines: his title's cell (where the composed
+// line goes), his first name's, his name's, his post code's (where "<post code> <town>" goes) and his
+// town's.
+struct SignetsDestinataire {
+    static const QString Titre, Prenom, Nom, CodePostal, Ville;
+};
+// In a filled heading, once every cell is written, the addressee's lines composed at the bookmarks that
+// `doc` has of those above; nothing done without them. The selection is then no longer where the walk
+// left it. False, with the document's error, when a text could not be written.
+bool ComposeDestinataire(platform::word::WordDocument& doc);
 
 // The texts of the first `n` cells of a saved heading from its bookmark "Début", as a letter shows
 // them (what a walk wrote, the master's own text where it passed over); nothing, with *erreur (French),

@@ -145,8 +145,14 @@ void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, co
     bool first = true;
     for (const auto& row : rows) {
         int hauteur = 0;
-        for (const DocxCell& c : row) hauteur = std::max(hauteur, c.rowHeight);
-        t += hauteur > 0 ? QStringLiteral("<w:tr><w:trPr><w:trHeight w:val=\"%1\" w:hRule=\"exact\"/></w:trPr>").arg(hauteur)
+        bool grandit = false;
+        for (const DocxCell& c : row) {
+            hauteur = std::max(hauteur, c.rowHeight);
+            grandit = grandit || c.rowGrows;
+        }
+        t += hauteur > 0 ? QStringLiteral("<w:tr><w:trPr><w:trHeight w:val=\"%1\" w:hRule=\"%2\"/></w:trPr>")
+                               .arg(hauteur)
+                               .arg(grandit ? QStringLiteral("atLeast") : QStringLiteral("exact"))
                          : QStringLiteral("<w:tr>");
         int x = 0;
         for (const DocxCell& c : row) {

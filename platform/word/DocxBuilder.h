@@ -43,6 +43,7 @@ struct DocxCell {
     // the cell's size; a line left empty takes almost no height.
     std::vector<std::vector<DocxRun>> lines{};
     int rowHeight = 0;    // when set (twips), its row is exactly this high, whatever its cells hold
+    bool rowGrows = false;  // with rowHeight: the row is at least that high and grows with what it holds
 };
 
 class DocxBuilder {
@@ -60,7 +61,8 @@ public:
                const QString& firstCellBookmark = QString(), const std::vector<QStringList>& cells = {});
     // A table without ruling nor cell margins whose rows each have cells of their own widths (each row
     // as wide as the widest); `firstCellBookmark` is put in the first cell. A row some cell of which sets
-    // a height is exactly that high (the table then places its lines at fixed heights on the page).
+    // a height is exactly that high (the table then places its lines at fixed heights on the page), or at
+    // least that high when a cell of it grows (the rows below then move down with what it holds).
     void layoutTable(const std::vector<std::vector<DocxCell>>& rows, const QString& firstCellBookmark = QString());
     // Whether the tables made from now on have their ruling (on by default); a letter's heading
     // table goes without.

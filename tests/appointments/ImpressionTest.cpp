@@ -9,6 +9,7 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
+#include "tests/platform/word/SavedDocx.h"
 
 #include <QFile>
 
@@ -254,6 +255,10 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
         EXPECT_EQ(cellules(listing, QStringLiteral("Début"), 8).mid(0, 8),
                   (QStringList{"1", "TOT", "Léa", "0", "09:00", "09:30", "", "1"}));
         EXPECT_EQ(signet(listing, QStringLiteral("noprat")), jour);
+        // The table ends with the last absent: the heading, then one row each, no empty row.
+        const auto table = SavedDocx(platform::fs::nativePath(listing)).table(0);
+        ASSERT_EQ(table.size(), 4u);
+        EXPECT_EQ(table.back().value(0), QStringLiteral("10"));
 
         // Rows 1 (practitioner 1) and 3 (practitioner 10) marked; a second click unmarks row 2.
         for (int r : {1, 2, 3, 2}) {
@@ -307,7 +312,11 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     EXPECT_EQ(services.starts()[0].program, QStringLiteral("soffice"));
     const QStringList c = cellules(lettre, QStringLiteral("Début"), 27);
     EXPECT_EQ(c[10], QStringLiteral("16/12/2026"));
-    EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme", "MARTIN", "Léa", "1 rue Haute", "", "75001", "Paris"}));
-    // The header document holds the heading of the last letter.
-    EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleOrtho1.doc"), QStringLiteral("Début"), 27), c);
+    // The patient on a letter's lines: title, first name and name on one, post code and town on another.
+    EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme Léa MARTIN", "MARTIN", "Léa", "1 rue Haute", "", "75001 Paris", "Paris"}));
+    // The header document holds the heading of the last letter, each value in its cell.
+    QStringList entete = c;
+    entete[15] = QStringLiteral("Mme");
+    entete[20] = QStringLiteral("75001");
+    EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleOrtho1.doc"), QStringLiteral("Début"), 27), entete);
 }

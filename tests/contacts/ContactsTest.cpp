@@ -337,15 +337,16 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     EXPECT_EQ(imprimes.size(), 3);
     const QStringList copies = fichiersWord(QStringLiteral("Imp"));
     ASSERT_EQ(copies.size(), 3);
+    // Each contact on a letter's lines: (no title) first name and name on one, post code and town on another.
     QStringList vus;
     for (const QString& f : copies) {
         const QStringList c =
             cellules(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + f, QStringLiteral("Début"), 37);
-        EXPECT_EQ(c.value(25), QString());
-        vus << c.mid(26, 6).join(u'|');
+        vus << c.mid(25, 7).join(u'|');
     }
-    EXPECT_EQ(vus, QStringList({"CONTACT2|P2|2 rue||75002|Ville2", "CONTACT5|P5|5 rue||75005|Ville5",
-                                "CONTACT9|P9|9 rue||75009|Ville9"}));
+    EXPECT_EQ(vus, QStringList({"P2 CONTACT2|CONTACT2|P2|2 rue||75002 Ville2|Ville2",
+                                "P5 CONTACT5|CONTACT5|P5|5 rue||75005 Ville5|Ville5",
+                                "P9 CONTACT9|CONTACT9|P9|9 rue||75009 Ville9|Ville9"}));
     // The topmost marked only, shown, no end message.
     const size_t avant = services->starts().size();
     services->expectFileChoice(lettre);

@@ -21,7 +21,8 @@ TEST_F(DeuxPostes, BothRemindOnePatientAtOnceOneRowAtTheLettersLevelEveryLetterK
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
     constexpr int parPoste = 6;
-    for (int i = 1; i <= 2 * parPoste; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
+    // Level 1 comes with the practice.
+    for (int i = 2; i <= 2 * parPoste; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
     {
         Database db(kDonnees + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"));
         db.execute(QStringLiteral("insert into ImpressionLigneCommentaire2 (CodePraticien, ValeurBoolean) values "

@@ -72,6 +72,7 @@ QStringList valeursDe(const QString& entete) {
         {"^(Tél|Fax|Portable)", {QStringLiteral("01 23 45 67 89")}},
         {"^(Montant|Solde|Honoraires|Débit|Crédit|Facturé|Remb|Base SS)", {QStringLiteral("-12 345,67")}},
         {"^N° SS", {QStringLiteral("185057512345678")}},
+        {"^(Nom|Ville)", {QStringLiteral("MONTMORENCY")}},  // a name or town of one word, in capitals
     };
     for (const auto& g : genres)
         if (QRegularExpression(QString::fromUtf8(g.motif)).match(entete).hasMatch()) return g.valeurs;
@@ -98,7 +99,8 @@ protected:
     }
 };
 
-// A table with a heading row: its headings word by word, then what its columns receive.
+// A table with a heading row: each heading whole on its line, then what its columns receive (a long name
+// or town in capitals among them).
 TEST_F(ModelesLivres, EveryColumnHoldsItsHeadingAndItsValuesOnOneLine) {
     // Beyond the kinds of columns: what a document writes into a column of its own.
     const std::map<std::pair<QString, QString>, QStringList> propres = {
@@ -126,12 +128,11 @@ TEST_F(ModelesLivres, EveryColumnHoldsItsHeadingAndItsValuesOnOneLine) {
                 const double place =
                     tc.child("w:tcPr").child("w:tcW").attribute("w:w").as_double() - marge("w:left") - marge("w:right");
                 const double points = tailleDe(tc, taille);
-                for (const QString& mot : titre.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    if (largeur(mot, points, grasDe(tc)) > place)
-                        defauts << QStringLiteral("%1 : l'en-tête « %2 » coupe « %3 » (%4 twips pour %5)")
-                                       .arg(nom, titre, mot)
-                                       .arg(place)
-                                       .arg(qRound(largeur(mot, points, true)));
+                if (largeur(titre, points, grasDe(tc)) > place)
+                    defauts << QStringLiteral("%1 : l'en-tête « %2 » ne tient pas sur sa ligne (%3 twips pour %4)")
+                                   .arg(nom, titre)
+                                   .arg(place)
+                                   .arg(qRound(largeur(titre, points, grasDe(tc))));
                 QStringList valeurs = valeursDe(titre);
                 if (const auto p = propres.find({nom, titre}); p != propres.end()) valeurs << p->second;
                 for (const QString& v : valeurs)
@@ -147,34 +148,53 @@ TEST_F(ModelesLivres, EveryColumnHoldsItsHeadingAndItsValuesOnOneLine) {
     EXPECT_TRUE(defauts.isEmpty()) << defauts.join(QLatin1Char('\n')).toStdString();
 }
 
-// The letterheads walked from "Début": the addressee's title, name and first name each on their line in
-// their cell (a long double-barrelled name in capitals included), the post code and a long town too.
+// The letterheads walked from "Début": the addressee on a letter's lines, "<title> <first name> <name>"
+// on one and "<post code> <town>" on another, each whole at its cell's width (a long double-barrelled
+// name in capitals, a long town), the cells of the name, the first name and the town beside them
+// hidden. The orthodontic master, whose cells the letters read back one by one, keeps each value whole
+// in its own cell.
 TEST_F(ModelesLivres, TheLetterheadsKeepALongNameAndTownOnTheirLine) {
     struct EnTete {
         const char* fichier;
         int lignes;  // letterhead lines before the addressee
     };
-    const EnTete entetes[] = {{"ModèleWord.docx", 25},
-                              {"ModèleHonnoraire.docx", 15},
-                              {"ModèleDevis.docx", 15},
-                              {"ModèleRelance.docx", 15},
-                              {"ModèleOrtho.docx", 15}};
+    const EnTete entetes[] = {{"Fichiers/ModèleWord.docx", 25},    {"Fichiers/ModèleHonnoraire.docx", 15},
+                              {"Fichiers/ModèleDevis.docx", 15},   {"Fichiers/ModèleRelance.docx", 15},
+                              {"Documents/AbsenceType.docx", 15},  {"Documents/AnnulRDV.docx", 15},
+                              {"Fichiers/ModèleOrtho.docx", 15}};
     const QStringList destinataire = {QStringLiteral("Mme"), QStringLiteral("LEFEBVRE-DURAND"),
                                       QStringLiteral("Marie-Claire"), QString(), QString(), QStringLiteral("75001"),
                                       QStringLiteral("Saint-Rémy-de-Provence")};
     QStringList defauts;
     for (const EnTete& e : entetes) {
-        const QString chemin = root.native(QStringLiteral("c/Molvex/Fichiers/") + QString::fromUtf8(e.fichier));
+        const QString chemin = root.native(QStringLiteral("c/Molvex/") + QString::fromUtf8(e.fichier));
         const SavedDocx d(chemin);
         ASSERT_TRUE(d.ok) << e.fichier;
         const double taille = tailleDocument(d);
         std::vector<pugi::xml_node> cellules;
         for (auto tc : d.doc.select_nodes("//w:tbl[1]//w:tc")) cellules.push_back(tc.node());
         ASSERT_GE(cellules.size(), size_t(e.lignes + 7)) << e.fichier;
+        const auto cellule = [&](int k) { return cellules[size_t(e.lignes + k)]; };
+        const auto signet = [](pugi::xml_node tc) {
+            return QString::fromUtf8(tc.select_node(".//w:bookmarkStart").node().attribute("w:name").value());
+        };
+        const auto cache = [](pugi::xml_node tc) { return bool(tc.select_node(".//w:r/w:rPr/w:vanish").node()); };
+        // What each cell shows: the composed lines in the title's and post code's cells of a letter's heading.
+        QStringList montre = destinataire;
+        const bool lignes = signet(cellule(0)) == QStringLiteral("Destinataire");
+        if (lignes) {
+            EXPECT_EQ(signet(cellule(5)), QStringLiteral("CodePostalDestinataire")) << e.fichier;
+            for (int k : {1, 2, 6}) EXPECT_TRUE(cache(cellule(k))) << e.fichier << " cell " << e.lignes + k + 1;
+            const QLatin1Char blanc(' ');
+            montre = {destinataire[0] + blanc + destinataire[2] + blanc + destinataire[1], QString(), QString(),
+                      QString(), QString(), destinataire[5] + blanc + destinataire[6], QString()};
+        } else {
+            EXPECT_EQ(QString::fromUtf8(e.fichier), QStringLiteral("Fichiers/ModèleOrtho.docx"));
+        }
         for (int k = 0; k < 7; ++k) {
-            const QString& v = destinataire[k];
+            const QString& v = montre[k];
             if (v.isEmpty()) continue;
-            const pugi::xml_node tc = cellules[size_t(e.lignes + k)];
+            const pugi::xml_node tc = cellule(k);
             const double retrait = tc.select_node(".//w:pPr/w:ind").node().attribute("w:left").as_double();
             const double place = tc.child("w:tcPr").child("w:tcW").attribute("w:w").as_double() - retrait;
             const double w = largeur(v, tailleDe(tc, taille), grasDe(tc) || tc.select_node(".//w:pPr/w:rPr/w:b").node());
@@ -193,7 +213,8 @@ TEST_F(ModelesLivres, TheLetterheadsKeepALongNameAndTownOnTheirLine) {
 // The orthodontic letters lay out the filled heading's cells ("Cellule<n>") in rows of fixed heights: an
 // envelope's window (a long envelope's: 100 mm wide, 20 mm from the right edge, 50 to 95 mm from the
 // top; the page's margins are 20 mm) shows the letter's addressee and nothing else, whatever is
-// written, and the letter's text begins below it.
+// written, and the letter's text begins below it. The addressee's row is at least its height: a longer
+// address makes it grow, the rows under it moving down.
 TEST_F(ModelesLivres, EachOrthodonticLetterShowsItsAddresseeAloneInTheEnvelopeWindow) {
     const double mm = 1440 / 25.4;
     const double gauche = (100 - 20) * mm, droite = (200 - 20) * mm, haut = (50 - 20) * mm, bas = (95 - 20) * mm;
@@ -214,7 +235,9 @@ TEST_F(ModelesLivres, EachOrthodonticLetterShowsItsAddresseeAloneInTheEnvelopeWi
         double y = 0;
         for (pugi::xml_node tr : tbl.children("w:tr")) {
             const pugi::xml_node h = tr.child("w:trPr").child("w:trHeight");
-            ASSERT_STREQ(h.attribute("w:hRule").value(), "exact") << "every row at its place on the page";
+            const bool adresse = bool(tr.select_node(".//w:bookmarkStart[@w:name='Cellule8']").node());
+            EXPECT_STREQ(h.attribute("w:hRule").value(), adresse ? "atLeast" : "exact")
+                << "every row at its place on the page, the address's growing with it";
             const double hauteur = h.attribute("w:val").as_double();
             double x = 0;
             for (pugi::xml_node tc : tr.children("w:tc")) {

@@ -15,9 +15,10 @@ protected:
     const QString relances = kDonnees + QStringLiteral("\\Fichiers\\RelancesKorsa.mdb");
     const QString commentaires = kDonnees + QStringLiteral("\\Fichiers\\Commentaires.mdb");
 
-    // The level letters 1 to `n`, made as the reminder levels window makes them.
+    // The level letters 1 to `n`: the first comes with the practice, the others are made as the reminder
+    // levels window makes them.
     void niveaux(int n) {
-        for (int i = 1; i <= n; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
+        for (int i = 2; i <= n; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
     }
     void option(bool note) {
         Database db(kDonnees + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"));
@@ -58,8 +59,11 @@ TEST_F(RelancePatient, FirstReminderIsPrintedFiledThenRecordedWithItsNote) {
     ASSERT_GE(entete.size(), 29);
     EXPECT_TRUE(entete[27].endsWith(QStringLiteral("2 817,40"))) << entete[27].toStdString();
     EXPECT_EQ(entete[28], QStringLiteral("1"));
+    // The level the practice shipped with: the addressee on his line, the amount and the date.
     ASSERT_GE(imprimes[0].cellules.size(), 29);
-    EXPECT_TRUE(imprimes[0].cellules[16].contains(QStringLiteral("DURAND")));
+    EXPECT_EQ(imprimes[0].cellules[15], QStringLiteral("M. Luc DURAND"));
+    EXPECT_EQ(imprimes[0].cellules[20], QStringLiteral("69003 Lyon"));
+    EXPECT_EQ(imprimes[0].cellules[26], QStringLiteral("10/03/2026"));
     EXPECT_TRUE(imprimes[0].cellules[27].endsWith(QStringLiteral("2 817,40")));
     EXPECT_EQ(niveau(p), QStringList{"1 20260310"});
     // The note, its history line under the comment's own key, shown in the grid.
@@ -117,8 +121,8 @@ TEST_F(RelancePatient, AMissingLetterOrModelIsToldAndNothingIsRecorded) {
     imprimes.clear();
     // No second level: asked again each time, nothing printed, filed or recorded.
     for (int i = 0; i < 2; ++i) {
-        services.expectMsgBox(
-            QStringLiteral("La lettre de Relance n°2 n'existe pas !\nVeuillez la créer avant d'effectuer les relances !!!"));
+        services.expectMsgBox(QStringLiteral("La lettre de Relance n°2 n'existe pas !\nVeuillez la créer par Divers > "
+                                             "Gestion Lettres de Relance avant d'effectuer les relances !!!"));
         emit h->menuRelancePatient->click();
         EXPECT_TRUE(services.verify());
     }

@@ -81,10 +81,11 @@ TEST_F(ImpayesTest, LevelsCreatedAtOnceOnTwoWorkstationsGetTheirOwnNumbersAndDoc
     Poste autre({QStringLiteral("niveaux"), QStringLiteral("15")});
     for (int k = 1; k <= 15; ++k) followup::CreeNiveauRelance();
     EXPECT_EQ(autre.attend(), 0);
+    // After the practice's first level.
     const followup::NiveauxRelance n = followup::LitNiveauxRelance();
-    EXPECT_EQ(n.prochain, 31);
-    EXPECT_EQ(QSet<QString>(n.liste.begin(), n.liste.end()).size(), 30);
-    for (int k = 1; k <= 30; ++k)
+    EXPECT_EQ(n.prochain, 32);
+    EXPECT_EQ(QSet<QString>(n.liste.begin(), n.liste.end()).size(), 31);
+    for (int k = 1; k <= 31; ++k)
         EXPECT_TRUE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Relances\\Relance%1.docx").arg(k))) << k;
 }
 

@@ -115,7 +115,7 @@ TEST_F(LettresTest, TwoMarkedPatientsGetTheirLettersFiledPrintedAndRecorded) {
     patient(QStringLiteral("CLAUDE"), -5.0);  // not marked
     relance(b, 1, QStringLiteral("20240201"));
     option(true);
-    EXPECT_EQ(CreeNiveauRelance(), 1);
+    // Level 1 comes with the practice; level 2 is made in the levels window.
     EXPECT_EQ(CreeNiveauRelance(), 2);
     Impaye2& w = cherche();
     clique(w, 1);
@@ -140,8 +140,9 @@ TEST_F(LettresTest, TwoMarkedPatientsGetTheirLettersFiledPrintedAndRecorded) {
     QStringList attendu(15);
     attendu[1] = QStringLiteral("Cabinet Dentaire");
     attendu[2] = QStringLiteral("12 rue des Lilas");
-    attendu << QStringList{"M.",     "BERNARD", "Jean", "3 place Bellecour", "",      "69002", "Lyon", "Docteur",
-                           "DUPONT", "Anne",    "Lyon", "15/03/2024",        "20,00", "1"};
+    attendu << QStringList{"M. Jean BERNARD", "BERNARD", "Jean",       "3 place Bellecour", "",
+                           "69002 Lyon",      "Lyon",    "Docteur",    "DUPONT",            "Anne",
+                           "Lyon",            "15/03/2024", "20,00",   "1"};
     EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleRelance1.doc")).mid(0, 29), attendu);
     // Each letter carries its own patient's header: amount "##,##0.00", count before the letter.
     const QStringList lettreA = cellules(copieA);
@@ -164,7 +165,9 @@ TEST_F(LettresTest, TheShippedLevelReadsAsALetterWithoutRuling) {
     // The 29 values in the order they are taken in, then the cell that closes the amount.
     const QStringList c = cellules(copie);
     ASSERT_GE(c.size(), 30);
-    EXPECT_EQ(c.mid(15, 7), (QStringList{"M.", "ALBERT", "Jean", "3 place Bellecour", "", "69002", "Lyon"}));
+    // The patient on a letter's lines: title, first name and name on one, post code and town on another.
+    EXPECT_EQ(c.mid(15, 7),
+              (QStringList{"M. Jean ALBERT", "ALBERT", "Jean", "3 place Bellecour", "", "69002 Lyon", "Lyon"}));
     EXPECT_EQ(c.mid(25, 5), (QStringList{"Lyon", "15/03/2024", "1 234,50", "0", " €"}));
     const QString xml = texteDocument(copie);
     EXPECT_FALSE(xml.contains(QStringLiteral("w:val=\"single\""))) << "no ruled grid";
@@ -216,8 +219,10 @@ TEST_F(LettresTest, APatientWhoseLetterCannotBeMadeIsToldAndNotRecorded) {
     ex.close();
     Impaye2& w = cherche();
     for (int r = 1; r <= 3; ++r) clique(w, r);
+    // The missing level is named with the menu where levels are made.
     services->expectMsgBox(
-        QStringLiteral("Patient : BERNARD Jean ne peut pas être relancé car le fichier relance n° 3 n'existe pas !"));
+        QStringLiteral("Patient : BERNARD Jean ne peut pas être relancé car le fichier relance n° 3 n'existe pas !\n"
+                       "Créez-le par Divers > Gestion Lettres de Relance."));
     services->expectMsgBox(QStringLiteral("Patient : CLAUDE Jean n'a pas été relancé"));
     w.btn_imp_Click();
     EXPECT_EQ(imprimes.size(), 1);
@@ -390,20 +395,23 @@ TEST_F(LettresTest, LevelsWindowListsCreatesAndFillsTheHeader) {
     const long p = patient(QStringLiteral("ALBERT"), -30.0);
     testsupport::RendPatientCourant(p);
     GestionRelances& g = form<GestionRelances>();
-    EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 1) :");
-    EXPECT_EQ(g.ListeNumRelance->listCount(), 0);
-    g.NouvelleRelance_Click();
+    // A new practice has its first level.
     EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 2) :");
-    EXPECT_EQ(g.NumRelance->text(), "2");
     ASSERT_EQ(g.ListeNumRelance->listCount(), 1);
     EXPECT_EQ(g.ListeNumRelance->list(0), "1");
     EXPECT_TRUE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Relances\\Relance1.docx")));
+    g.NouvelleRelance_Click();
+    EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 3) :");
+    EXPECT_EQ(g.NumRelance->text(), "3");
+    ASSERT_EQ(g.ListeNumRelance->listCount(), 2);
+    EXPECT_EQ(g.ListeNumRelance->list(1), "2");
+    EXPECT_TRUE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Relances\\Relance2.docx")));
     const QStringList h = cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleRelance1.doc"));
     ASSERT_GE(h.size(), 29);
     EXPECT_EQ(h[16], "ALBERT");
     EXPECT_EQ(h[27], "500");
     EXPECT_EQ(h[28], "1");
-    for (int k = 2; k <= 12; ++k) CreeNiveauRelance();
+    for (int k = 3; k <= 12; ++k) CreeNiveauRelance();
     g.unload();
     GestionRelances& g2 = form<GestionRelances>();
     QStringList liste;
@@ -420,7 +428,7 @@ TEST_F(LettresTest, LevelsNeedTheWordProcessorAndAFailedCopyLeavesNoRow) {
     g.NouvelleRelance_Click();
     services->expectMsgBox(msg);
     g.ListeNumRelance_Click();
-    EXPECT_EQ(followup::LitNiveauxRelance().prochain, 1);
+    EXPECT_EQ(followup::LitNiveauxRelance().prochain, 2);
     EXPECT_FALSE(platform::fs::fileExists(platform::word::docxName(followup::CheminEnTeteRelance())));
     // No blank model: no row, no number used up.
     EtatPraticien.PratWord = true;
@@ -428,8 +436,8 @@ TEST_F(LettresTest, LevelsNeedTheWordProcessorAndAFailedCopyLeavesNoRow) {
     services->expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
     services->expectMsgBox(QStringLiteral("ModeleLettreRelance"));
     g.NouvelleRelance_Click();
-    EXPECT_EQ(followup::LitNiveauxRelance().liste, QStringList{});
-    EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 1) :");
+    EXPECT_EQ(followup::LitNiveauxRelance().liste, QStringList{"1"});
+    EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 2) :");
 }
 
 TEST_F(LettresTest, ALevelKeptInAProgramFolderIsTakenOver) {

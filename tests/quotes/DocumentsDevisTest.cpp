@@ -240,14 +240,7 @@ TEST_F(DocumentsDevisTest, TheThreeModelsWriteTheirBookmarksInOrder) {
             QFile::copy(chemin, dossier + QStringLiteral("/%1.docx").arg(c.nom));
     }
 
-    // The totals when Check1 is ticked, as the window shows them; a type document without some of the
-    // bookmarks still gives a filed quote.
-    platform::word::DocxBuilder b;
-    b.table({2000, 600, 600, 600, 1000, 1000}, {}, 1, QStringLiteral("Début"));
-    b.field(QStringLiteral("Total :"), QStringLiteral("TOTAL"));
-    const QString type1 = docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc"));
-    ASSERT_TRUE(platform::fs::removeFile(type1));
-    ASSERT_TRUE(b.save(type1));
+    // The totals when Check1 is ticked, as the window shows them.
     QDir(platform::fs::nativePath(dossierDevis())).removeRecursively();
     ouvre("01", [&](Fdevis& d) {
         d.Option1->setValue(true);

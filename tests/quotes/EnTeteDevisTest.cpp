@@ -44,8 +44,8 @@ TEST_F(EnTeteDevis, EachValueLandsInItsCellWhateverRowIsMissing) {
         {"everything there",
          [] {},
          {{1, "Cabinet dentaire du Parc"}, {2, "12 avenue Foch"}, {3, vide},  {4, vide},       {15, vide},
-          {16, "M."},                      {17, "DURAND"},         {18, "Paul"}, {19, "3 rue Haute"}, {20, vide},
-          {21, "69001"},                   {22, "Lyon"},           {23, " Dr"},  {24, "MARTIN "},     {25, "Claire"},
+          {16, "M. Paul DURAND"},          {17, "DURAND"},         {18, "Paul"}, {19, "3 rue Haute"}, {20, vide},
+          {21, "69001 Lyon"},              {22, "Lyon"},           {23, " Dr"},  {24, "MARTIN "},     {25, "Claire"},
           {26, " Villeurbanne "},          {27, "15/03/2024"},     {28, vide}}},
         {"no row for the patient",
          [this] { testsupport::RendPatientCourant(patient + 100); },
@@ -58,7 +58,7 @@ TEST_F(EnTeteDevis, EachValueLandsInItsCellWhateverRowIsMissing) {
              entetetest::execute(QStringLiteral("ParamImpression.mdb"), QStringLiteral("delete from Parametres"));
              entetetest::execute(QStringLiteral("Param.mdb"), QStringLiteral("delete from Cabinet"));
          },
-         {{1, vide}, {16, "M."}, {26, vide}, {27, "15/03/2024"}}},
+         {{1, vide}, {16, "M. Paul DURAND"}, {26, vide}, {27, "15/03/2024"}}},
         {"the fifth of March 2006",
          [this] { services->setNow(QDateTime(QDate(2006, 3, 5), QTime(9, 0))); },
          {{27, "05/03/2006"}}},

@@ -2,6 +2,7 @@
 // and a practice created under a temporary root through the database layer.
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "platform/word/WordDocument.h"
 #include "schema/Apply.h"
 #include "schema/Practice.h"
 #include "schema/Schema.h"
@@ -335,7 +336,10 @@ TEST_F(NewPractice, EveryDatabaseHasItsTablesColumnsAndRows) {
                 }
             }
             auto rs = base.openRecordset(QStringLiteral("select * from [%1]").arg(t.name));
-            if (t.name.compare(QStringLiteral("Chemin"), Qt::CaseInsensitive) == 0) {
+            // The rows that name the practice's folders: its folder settings, and its first reminder level,
+            // which comes with its letter.
+            if (t.name.compare(QStringLiteral("Chemin"), Qt::CaseInsensitive) == 0 ||
+                (planned.def->fileName == QStringLiteral("RelancesWord.mdb") && t.name == QStringLiteral("Relance"))) {
                 EXPECT_EQ(rs.recordCount(), 1);
                 continue;
             }
@@ -500,6 +504,69 @@ TEST_F(NewPractice, RunningItAgainCompletesWhatAnInterruptedRunLeft) {
     EXPECT_EQ(actes.scalar(QStringLiteral("select count(*) from Actes1")).toLong(), 1);
     Database::releaseAll();
     EXPECT_TRUE(createPractice(setup).isEmpty());
+}
+
+// The first reminder level comes with a new practice: its letter on the reminder header, registered as
+// level 1 where the levels window lists them. A practice that has a level 1 keeps it (its row, or its
+// letter, shared or kept in a program folder, is never replaced); one that has none gets it at the next
+// run, and the next level made takes number 2.
+TEST_F(NewPractice, TheFirstReminderLevelComesWithThePracticeAndNeverReplacesAPracticesOwn) {
+    const QString base = QStringLiteral("C:\\Molvex\\Fichiers\\RelancesWord.mdb");
+    const QString lettre = QStringLiteral("c/Molvex/Relances/Relance1.docx");
+    const QString poste = QStringLiteral("c/Molvex/Documents/Relance1.docx");
+    const auto niveaux = [&] {
+        QStringList l;
+        Database db(base);
+        db.forEachRow(QStringLiteral("select NumRelance, CheminRelance from Relance"), {},
+                      [&](const platform::db::Row& r) { l << r.text(0) + QLatin1Char('|') + r.text(1); });
+        return l;
+    };
+    const auto octets = [&](const QString& relatif) {
+        QFile f(root.native(relatif));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto sansNiveau1 = [&] {
+        Database(base).execute(QStringLiteral("delete from Relance"));
+        QFile::remove(root.native(lettre));
+        Database::releaseAll();
+    };
+    EXPECT_EQ(niveaux(), QStringList{"1|C:\\Molvex\\Relances\\Relance1.doc"});
+    {
+        platform::word::WordDocument d;
+        ASSERT_TRUE(d.open(QStringLiteral("C:\\Molvex\\Relances\\Relance1.doc")));
+        EXPECT_TRUE(d.bookmarkExists(QStringLiteral("Entete")));
+    }
+    // The practice's own letter stays as it is.
+    root.writeFile(lettre, "sa lettre");
+    Database::releaseAll();
+    EXPECT_TRUE(createPractice(setup).isEmpty());
+    EXPECT_EQ(octets(lettre), QByteArray("sa lettre"));
+    EXPECT_EQ(niveaux().size(), 1);
+    // A practice of an earlier version, without a level 1: it gets it, and the next level is 2.
+    sansNiveau1();
+    const QStringList rapport = createPractice(setup);
+    EXPECT_TRUE(rapport.contains(QStringLiteral("Lettre de relance n° 1 enregistrée : C:\\Molvex\\Relances\\Relance1.doc")))
+        << rapport.join(u'\n').toStdString();
+    EXPECT_NE(octets(lettre), QByteArray());
+    {
+        Database db(base);
+        db.execute(QStringLiteral("insert into Relance (CheminRelance) values ('')"));
+        EXPECT_EQ(db.lastInsertRowId(), 2);
+    }
+    // Its letter without its row (a run stopped between the two), or kept in the program folder before the
+    // levels were shared: registered, the letter kept, none written beside it.
+    for (const QString& sienne : {lettre, poste}) {
+        SCOPED_TRACE(sienne.toStdString());
+        sansNiveau1();
+        root.writeFile(sienne, "sa lettre");
+        createPractice(setup);
+        EXPECT_EQ(niveaux().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+        EXPECT_EQ(octets(sienne), QByteArray("sa lettre"));
+        if (sienne == poste) {
+            EXPECT_FALSE(QFile::exists(root.native(lettre)));
+        }
+        QFile::remove(root.native(sienne));
+    }
 }
 
 TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart) {

@@ -264,8 +264,9 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
         cellules(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), 27);
     ASSERT_EQ(entete.size(), 27);
     EXPECT_EQ(entete.mid(0, 5), (QStringList{"", "", "Docteur Jean DUPONT", "", "1 place Bellecour"}));
-    EXPECT_EQ(entete.mid(15), (QStringList{"M.", "DURAND", "Paul", "3 rue Haute", "", "69001", "Lyon", "Dr", "DUPONT",
-                                           "Jean", "Lyon", "15/03/2024"}));
+    // The addressee on his lines: title, first name and name on one, post code and town on another.
+    EXPECT_EQ(entete.mid(15), (QStringList{"M. Paul DURAND", "DURAND", "Paul", "3 rue Haute", "", "69001 Lyon", "Lyon",
+                                           "Dr", "DUPONT", "Jean", "Lyon", "15/03/2024"}));
 }
 
 // The note as the office suite prints it (the shipped type document): every date, the sections' totals
@@ -377,7 +378,7 @@ TEST_F(DocumentsHonoraires,
     const QStringList c = cellules(modele, 37);
     ASSERT_EQ(c.size(), 37);
     EXPECT_EQ(c.mid(0, 25), QStringList(25, QString())) << "no letterhead rows: 25 empty cells";
-    EXPECT_EQ(c[25], QStringLiteral("M."));
+    EXPECT_EQ(c[25], QStringLiteral("M. Paul DURAND"));
     EXPECT_EQ(c[36], QStringLiteral("15/03/2024"));
     ASSERT_FALSE(services.starts().empty());
     EXPECT_TRUE(services.starts().back().arguments.join(' ').contains(QStringLiteral("ImprimeHistorique")));

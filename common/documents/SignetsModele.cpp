@@ -1,0 +1,38 @@
+#include "common/documents/SignetsModele.h"
+
+#include "platform/word/WordDocument.h"
+
+namespace common {
+
+namespace {
+
+QStringList manquants(const platform::word::WordDocument& doc, const QStringList& signets) {
+    QStringList l;
+    for (const QString& s : signets)
+        if (!doc.bookmarkExists(s) && !l.contains(s, Qt::CaseInsensitive)) l << s;
+    return l;
+}
+
+}  // namespace
+
+std::optional<int> FormeModele(const platform::word::WordDocument& doc, const std::vector<QStringList>& formes,
+                               QString* refus) {
+    if (formes.empty()) return 0;
+    for (std::size_t i = 0; i < formes.size(); ++i)
+        if (manquants(doc, formes[i]).isEmpty()) return int(i);
+    if (refus) {
+        const QStringList m = manquants(doc, formes.front());
+        QStringList cites;
+        for (const QString& s : m) cites << QStringLiteral("« %1 »").arg(s);
+        const QString document = doc.path().section(QLatin1Char('\\'), -1);
+        *refus = m.size() == 1
+                     ? QStringLiteral("Le signet %1 n'existe pas dans le document « %2 » : le document n'a pas été fait.")
+                           .arg(cites.front(), document)
+                     : QStringLiteral("Les signets %1 n'existent pas dans le document « %2 » : le document n'a pas été "
+                                      "fait.")
+                           .arg(cites.join(QStringLiteral(", ")), document);
+    }
+    return std::nullopt;
+}
+
+}  // namespace common

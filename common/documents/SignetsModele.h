@@ -1,0 +1,25 @@
+#pragma once
+// The one check of a command that writes into a type document: before anything is placed there, the
+// document must hold every bookmark the command writes through (the header's "Entete", the first cell
+// of a line table, the fields, the heading's cells "Cellule<n>"). A type document may come in several
+// shapes (one the practice receives now, others made before), each the list of its bookmarks; the
+// document is of the first shape it holds whole. One that holds none is refused, the refusal naming what
+// it lacks of the first shape: "Le signet « X » n'existe pas dans le document « Y.docx » : le document
+// n'a pas été fait." (several: "Les signets « X », « Z » n'existent pas ...").
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform::word {
+class WordDocument;
+}
+
+namespace common {
+
+// The index of the document's shape among `formes`; nothing, with *refus (French), when it holds none
+// whole. An empty list of shapes, or a shape without bookmarks, asks nothing.
+std::optional<int> FormeModele(const platform::word::WordDocument& doc, const std::vector<QStringList>& formes,
+                               QString* refus = nullptr);
+
+}  // namespace common
