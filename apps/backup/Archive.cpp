@@ -237,12 +237,10 @@ QString nomEnDouble(const QString& archive) {
     return double_;
 }
 
-[[noreturn]] void refuseDouble(const QString& archive, const QString& nom, const QString& autre = QString()) {
-    throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fois le fichier « %2 »%3 : ce n'est pas une "
+[[noreturn]] void refuseDouble(const QString& archive, const QString& nom) {
+    throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fois le fichier « %2 » : ce n'est pas une "
                                 "sauvegarde de cabinet.")
-                     .arg(platform::fs::windowsPath(archive), nom,
-                          autre.isEmpty() || autre == nom ? QString()
-                                                          : QStringLiteral(" (aussi sous le nom « %1 »)").arg(autre)));
+                     .arg(platform::fs::windowsPath(archive), nom));
 }
 
 // Opens and checks an archive; the names of its files, in order.
@@ -397,16 +395,20 @@ void verifieBase(const QString& fichier, const QString& nom, const QString& arch
                               manquent.join(QStringLiteral(", "))));
     if (base->versionStockage() < platform::db::detail::kStorageVersion) {
         base.reset();
-        std::optional<QString> illisible;
+        std::optional<platform::db::DbError> echec;
         try {
             platform::db::Database(fichier).close();  // the database layer brings it to the present form as it opens it
         } catch (const platform::db::DbError& e) {
-            illisible = e.description();
+            echec = e;
         }
         // The working file's own marks of the database layer go with it.
         platform::db::Database::release(fichier);
         for (const char* fin : {"-journal", "-attente"}) QFile::remove(fichier + QLatin1String(fin));
-        if (illisible) throw refuse(QStringLiteral("%1 (%2)").arg(enMauvaisEtat, *illisible));
+        if (echec && echec->number() == platform::db::DbError::DiskFull)
+            throw Erreur(QStringLiteral("Le disque est plein : la base « %1 » de la sauvegarde n'a pas pu être mise à "
+                                        "la forme de cette version.")
+                             .arg(nom));
+        if (echec) throw refuse(QStringLiteral("%1 (%2)").arg(enMauvaisEtat, echec->description()));
         base = std::make_unique<BaseLue>(fichier);
     }
     std::optional<QString> ecart;
@@ -525,7 +527,8 @@ int depose(const QString& archive, const Destination& destination) {
         if (cible.isEmpty()) continue;
         const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
-            refuseDouble(archive, *deja, nom);
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : « %3 » et « %4 ».")
+                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible), *deja, nom));
         nomParCible.insert(cle, nom);
         total += tous.back().taille;
         fichiers.push_back({index, nom, cible, tous.back().taille});

@@ -715,10 +715,9 @@ TEST_F(Restore, ADocumentPastItsCapsOrTwoEntriesForOneFileAreRefusedWithoutUnpac
                             "pas une sauvegarde de cabinet. Rien n'a été restauré.")},
         {"deux noms d'un fichier",
          variante(archive, QStringLiteral("Casse.zip"), "Donnees/Fichiers/PATIENT.MDB", basePatients.readAll()),
-         sauvegardes +
-             QStringLiteral("Casse.zip » contient deux fois le fichier « Donnees/Fichiers/Patient.mdb » (aussi "
-                            "sous le nom « Donnees/Fichiers/PATIENT.MDB ») : ce n'est pas une sauvegarde de "
-                            "cabinet. Rien n'a été restauré.")},
+         sauvegardes + QStringLiteral("Casse.zip » contient deux fichiers pour « C:\\Molvex\\Fichiers\\Patient.mdb » : "
+                                      "« Donnees/Fichiers/Patient.mdb » et « Donnees/Fichiers/PATIENT.MDB ». Rien "
+                                      "n'a été restauré.")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
