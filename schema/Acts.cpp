@@ -2,6 +2,8 @@
 // settings of the quick-act buttons and of the chart drawing.
 #include "schema/Definitions.h"
 
+#include <QRegularExpression>
+
 namespace schema::defs {
 
 namespace {
@@ -70,6 +72,13 @@ std::vector<QueryDef> actQueries() {
     };
 }
 
+// The acts of an older practice had no AFaire column, and their queries did not name it.
+std::vector<QueryDef> withTextsWithoutAFaire(std::vector<QueryDef> queries) {
+    static const QRegularExpression afaire(QStringLiteral(", \\w+\\.AFaire(?: = \\[\\w+\\]\\.\\[AFaire\\])?"));
+    for (QueryDef& q : queries) q.earlierTexts << QString(q.sql).remove(afaire);
+    return queries;
+}
+
 // Acts, initial state of the mouth and treatment plan share one layout and one set of queries;
 // the two chart databases carry the acts' query texts as they stand.
 DatabaseDef actDatabase(const QString& fileName) {
@@ -79,7 +88,7 @@ DatabaseDef actDatabase(const QString& fileName) {
                   QStringLiteral("DateActe"), {QStringLiteral("DateActe")});
     return database(fileName, DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Actes1"), QStringLiteral("NumActe")), parameterTable()},
-                    actQueries());
+                    withTextsWithoutAFaire(actQueries()));
 }
 
 DatabaseDef codesSecuSociale() {

@@ -19,11 +19,13 @@ TableDef withRows(TableDef t, const QStringList& columns, std::vector<Row> rows)
 // A table that the programs create when they find it missing (TableDef::createdOnDemand).
 TableDef createdOnDemand(TableDef t);
 TableDef withIndex(TableDef t, const QString& name, const QStringList& columns, bool unique = false);
+// A column as a practice of an older version holds it (TableDef::earlierFields), from its text.
+TableDef withEarlierColumn(TableDef t, const char* column);
 
 DatabaseDef database(const QString& fileName, unsigned places, std::vector<TableDef> tables,
                      std::vector<QueryDef> queries = {});
-inline QueryDef select(const QString& name, const QString& sql) { return {name, sql, false}; }
-inline QueryDef action(const QString& name, const QString& sql) { return {name, sql, true}; }
+inline QueryDef select(const QString& name, const QString& sql) { return {name, sql, false, {}}; }
+inline QueryDef action(const QString& name, const QString& sql) { return {name, sql, true, {}}; }
 
 // The four saved queries of a line database (patient selection, line selection, transfer into
 // the edit twin, write-back), built from the line table's columns in the pattern of the acts'

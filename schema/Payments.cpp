@@ -94,18 +94,19 @@ std::vector<DatabaseDef> paymentDatabases() {
         database("Recettew.mdb", DataFiles, {recettes(QStringLiteral("TabRecetw"))}),
         database("Lienfamr.mdb", DataFiles,
                  {
-                     // The members' shares of a family payment.
-                     table("TabLienFamRg",
-                           {
-                               "NumRecet LONG",
-                               "NumPat LONG",
-                               "Nom TEXT(150)",
-                               "Prenom TEXT(150)",
-                               "FilStr TEXT",
-                               "Date TEXT(8)",
-                               "FilInt INTEGER",
-                               "Montant CURRENCY",
-                           }),
+                     // The members' shares of a family payment, once stored as texts.
+                     withEarlierColumn(table("TabLienFamRg",
+                                             {
+                                                 "NumRecet LONG",
+                                                 "NumPat LONG",
+                                                 "Nom TEXT(150)",
+                                                 "Prenom TEXT(150)",
+                                                 "FilStr TEXT",
+                                                 "Date TEXT(8)",
+                                                 "FilInt INTEGER",
+                                                 "Montant CURRENCY",
+                                             }),
+                                       "Montant TEXT"),
                  }),
         commentaires(),
         database("ComptesBanques.mdb", DataFiles,

@@ -89,6 +89,14 @@ TableDef withIndex(TableDef t, const QString& name, const QStringList& columns, 
     return t;
 }
 
+TableDef withEarlierColumn(TableDef t, const char* column) {
+    FieldDef f = parseColumn(QString::fromUtf8(column));
+    if (!t.field(f.name))
+        throw std::invalid_argument("colonne inconnue " + f.name.toStdString() + " dans " + t.name.toStdString());
+    t.earlierFields.push_back(std::move(f));
+    return t;
+}
+
 DatabaseDef database(const QString& fileName, unsigned places, std::vector<TableDef> tables,
                      std::vector<QueryDef> queries) {
     return DatabaseDef{fileName, places, std::move(tables), std::move(queries)};

@@ -32,6 +32,9 @@ struct TableDef : platform::db::TableDef {
     // The programs create the table when they find it missing (the start-up upgrade, the claims):
     // a practice of an older version may lack it.
     bool createdOnDemand = false;
+    // Columns as a practice of an older version holds them, which the start-up upgrade turns into the
+    // columns above of the same name (a type changed).
+    std::vector<FieldDef> earlierFields;
 
     const FieldDef* field(const QString& name) const;  // case-blind
     QStringList keyFields() const;                     // fields of the primary index
@@ -41,6 +44,8 @@ struct QueryDef {
     QString name;
     QString sql;          // Jet SQL, as stored
     bool action = false;  // UPDATE/INSERT/DELETE run by name; otherwise a select (a view)
+    // Texts that a practice of an older version holds, which the start-up writes again as `sql`.
+    QStringList earlierTexts;
 };
 
 // Where a database file lies. A file may lie in several places (its copies share one layout).

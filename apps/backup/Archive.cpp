@@ -1,5 +1,7 @@
 #include "apps/backup/Archive.h"
 
+#include "apps/backup/Plafonds.h"
+#include "platform/db/ColumnRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
 #include "platform/db/JetDialect.h"
@@ -7,8 +9,10 @@
 #include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
+#include "platform/fs/SystemError.h"
 #include "platform/fs/WholeFile.h"
 #include "schema/Apply.h"
+#include "schema/Objects.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -68,19 +73,8 @@ bool fichierDeTravail(const QString& nom) {
 // What the archive library reports, in French: the library's own texts are English
 // ("Not a zip archive", "CRC error").
 QString texteErreurZip(const zip_error_t* e) {
-    const int systeme = zip_error_code_system(e);
-    QString cause;
-    if (zip_error_system_type(e) == ZIP_ET_SYS) {
-        switch (systeme) {
-            case ENOENT: cause = QStringLiteral("fichier introuvable"); break;
-            case EACCES:
-            case EPERM: cause = QStringLiteral("accès refusé"); break;
-            case ENOSPC: cause = QStringLiteral("disque plein"); break;
-            case EROFS: cause = QStringLiteral("disque en lecture seule"); break;
-            case EISDIR: cause = QStringLiteral("c'est un dossier"); break;
-            default: cause = QStringLiteral("erreur système n° %1").arg(systeme); break;
-        }
-    }
+    const QString cause =
+        zip_error_system_type(e) == ZIP_ET_SYS ? platform::fs::systemErrorText(zip_error_code_system(e)) : QString();
     const auto avecCause = [&](const QString& texte) {
         return cause.isEmpty() ? texte : texte + QStringLiteral(" (") + cause + QLatin1Char(')');
     };
@@ -100,7 +94,7 @@ QString texteErreurZip(const zip_error_t* e) {
         case ZIP_ER_WRONGPASSWD:
             return QStringLiteral("l'archive est chiffrée, ce qu'une sauvegarde de Molvex n'est pas");
         case ZIP_ER_NOENT: return avecCause(QStringLiteral("fichier introuvable"));
-        case ZIP_ER_EXISTS: return QStringLiteral("le fichier existe déjà");
+        case ZIP_ER_EXISTS: return QStringLiteral("deux de ses fichiers portent le même nom");
         case ZIP_ER_OPEN: return avecCause(QStringLiteral("le fichier ne peut pas être ouvert"));
         case ZIP_ER_READ: return avecCause(QStringLiteral("erreur de lecture"));
         case ZIP_ER_WRITE: return avecCause(QStringLiteral("erreur d'écriture"));
@@ -190,19 +184,19 @@ struct Archive {
     }
 };
 
-// An entry larger than this whose size is more than kRapportMax times its compressed size is no
-// database nor document of a practice: it is refused before anything is written.
-constexpr zip_uint64_t kTailleSurveillee = 16ull << 20;
-constexpr zip_uint64_t kRapportMax = 200;
-// The same over the whole archive: past kTotalSurveille, its files may weigh at most kRapportTotalMax
-// times the archive. A practice's databases and documents compress a few times, not hundreds.
-constexpr zip_uint64_t kTotalSurveille = 64ull << 20;
-constexpr zip_uint64_t kRapportTotalMax = 100;
-// More files, or more bytes, than any practice holds.
-constexpr zip_int64_t kEntreesMax = 500000;
-constexpr zip_uint64_t kTotalMax = 256ull << 30;
 // Room kept free on the disk beyond what a restore writes.
 constexpr qint64 kMargeDisque = 64ll << 20;
+
+QString sauvegardeNommee(const QString& archive) {
+    return QStringLiteral("La sauvegarde « %1 »").arg(platform::fs::windowsPath(archive));
+}
+
+// A cap of the backup's passed: the whole archive is refused before anything is written.
+[[noreturn]] void refuseDepassement(const Depassement& d, const QString& archive) {
+    const Designation sauvegarde{sauvegardeNommee(archive), true, QStringLiteral("aucun cabinet"),
+                                 QStringLiteral("dans l'archive"), QStringLiteral("d'archive")};
+    throw Erreur(texteDepassement(d, sauvegarde) + QStringLiteral(" : ce n'est pas une sauvegarde de cabinet."));
+}
 
 bool lienSymbolique(zip_t* z, zip_uint64_t index) {
     zip_uint8_t systeme = 0;
@@ -211,8 +205,8 @@ bool lienSymbolique(zip_t* z, zip_uint64_t index) {
     return systeme == ZIP_OPSYS_UNIX && ((attributs >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// The size the entry unpacks to, once its kind and ratio are checked.
-zip_uint64_t tailleVerifiee(zip_t* z, zip_uint64_t index, const QString& nom, const QString& archive) {
+// The entry's sizes as the archive's directory gives them, once its kind is checked.
+FichierPaquet tailles(zip_t* z, zip_uint64_t index, const QString& nom, const QString& archive) {
     if (lienSymbolique(z, index))
         throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un lien symbolique (« %2 ») : elle n'a pas été faite "
                                     "par Molvex.")
@@ -222,13 +216,31 @@ zip_uint64_t tailleVerifiee(zip_t* z, zip_uint64_t index, const QString& nom, co
     if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
         throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
                          .arg(platform::fs::windowsPath(archive), zipErreur(z)));
-    if (st.size > kTailleSurveillee && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kRapportMax)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un fichier anormalement comprimé (« %2 » : %3 Mo "
-                                    "pour %4 Ko dans l'archive) : ce n'est pas une sauvegarde de cabinet.")
-                         .arg(platform::fs::windowsPath(archive), nom)
-                         .arg(st.size >> 20)
-                         .arg(st.comp_size >> 10));
-    return st.size;
+    return {nom, st.size, st.comp_size};
+}
+
+// The name that two entries of the archive share, from a look without the library's checks (which stop at
+// the second one without saying which).
+QString nomEnDouble(const QString& archive) {
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!z) return QString();
+    QSet<QString> vus;
+    QString double_;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n && double_.isEmpty(); ++i)
+        if (const char* brut = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS)) {
+            const QString nom = QString::fromUtf8(brut);
+            if (vus.contains(nom)) double_ = nom;
+            vus.insert(nom);
+        }
+    zip_discard(z);
+    return double_;
+}
+
+[[noreturn]] void refuseDouble(const QString& archive, const QString& nom) {
+    throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fois le fichier « %2 » : ce n'est pas une "
+                                "sauvegarde de cabinet.")
+                     .arg(platform::fs::windowsPath(archive), nom));
 }
 
 // Opens and checks an archive; the names of its files, in order.
@@ -236,18 +248,15 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     int err = 0;
     a.z = zip_open(archive.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!a.z) {
+        if (err == ZIP_ER_EXISTS)
+            if (const QString nom = nomEnDouble(archive); !nom.isEmpty()) refuseDouble(archive, nom);
         throw Erreur(QStringLiteral("Le fichier « %1 » ne peut pas être lu comme une sauvegarde : %2.")
                          .arg(platform::fs::windowsPath(archive), texteErreurZip(err)));
     }
     std::vector<std::pair<zip_uint64_t, QString>> noms;
     bool note = false;
     const zip_int64_t n = zip_get_num_entries(a.z, 0);
-    if (n > kEntreesMax)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient %2 fichiers, plus qu'aucun cabinet n'en a (%3 au "
-                                    "plus) : ce n'est pas une sauvegarde de cabinet.")
-                         .arg(platform::fs::windowsPath(archive))
-                         .arg(n)
-                         .arg(kEntreesMax));
+    if (const auto d = depassementNombre(kPlafondsSauvegarde, n)) refuseDepassement(*d, archive);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!brut)
@@ -264,113 +273,153 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     return noms;
 }
 
-// Writes an entry into `cible`, never more than the size the archive gave for it.
-void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive, zip_uint64_t taille) {
+// Writes an entry into `nouveau`, the working name of `cible`, never more than the size the archive gave for
+// it, and puts it on the disk. A disk that fills up meanwhile is told as such.
+void litEntree(zip_t* z, zip_uint64_t index, const QString& nouveau, const QString& cible, const QString& archive,
+               zip_uint64_t taille) {
+    const auto echec = [&](int erreur) {
+        if (platform::fs::diskFull(erreur))
+            return Erreur(QStringLiteral("Le disque est plein : « %1 » n'a pas pu être écrit en entier.")
+                              .arg(platform::fs::windowsPath(cible)));
+        return Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
+                          .arg(platform::fs::windowsPath(cible), platform::fs::systemErrorText(erreur)));
+    };
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f)
         throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
                          .arg(platform::fs::windowsPath(archive), zipErreur(z)));
-    QFile out(cible);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int out = ::open(QFile::encodeName(nouveau).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int erreur = errno;
         zip_fclose(f);
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
-                         .arg(platform::fs::windowsPath(cible), out.errorString()));
+        throw echec(erreur);
     }
+    const auto ferme = [&] {
+        zip_fclose(f);
+        ::close(out);
+    };
     char buf[65536];
     zip_uint64_t ecrits = 0;
     for (;;) {
         const zip_int64_t lu = zip_fread(f, buf, sizeof buf);
         if (lu < 0) {
             const QString texte = texteErreurZip(zip_file_get_error(f));
-            zip_fclose(f);
+            ferme();
             throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
                              .arg(platform::fs::windowsPath(archive), texte));
         }
         if (lu == 0) break;
         ecrits += static_cast<zip_uint64_t>(lu);
         if (ecrits > taille) {
-            zip_fclose(f);
+            ferme();
             throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : un fichier est plus grand qu'annoncé.")
                              .arg(platform::fs::windowsPath(archive)));
         }
-        if (out.write(buf, lu) != lu) {
-            zip_fclose(f);
-            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
-                             .arg(platform::fs::windowsPath(cible), out.errorString()));
+        for (zip_int64_t fait = 0; fait < lu;) {
+            const ssize_t k = ::write(out, buf + fait, static_cast<size_t>(lu - fait));
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                const int erreur = k < 0 ? errno : ENOSPC;
+                ferme();
+                throw echec(erreur);
+            }
+            fait += k;
         }
     }
     zip_fclose(f);
     // On the disk before the swap that puts it in place.
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
-                         .arg(platform::fs::windowsPath(cible), out.errorString()));
+    const bool surDisque = ::fsync(out) == 0;
+    const int erreur = errno;
+    if (::close(out) != 0 || !surDisque) throw echec(surDisque ? errno : erreur);
 }
 
-// The tables of a database of the archive, which must be one of this practice's kind: an SQLite file in
-// good order that holds the column catalog every practice database has. Nothing when it is not.
-std::optional<QStringList> tablesBasePratique(const QString& fichier) {
+// A database of the archive opened read-only as it lies, the practice's collation and functions known (its
+// indexes are ordered by the collation, its triggers call the functions).
+struct BaseLue {
     sqlite3* db = nullptr;
-    bool ok = false;
-    QStringList tables;
-    if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        platform::db::installJetDialect(db);  // the indexes are ordered by the practice's collation
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            ok = t && std::strcmp(t, "ok") == 0;
-        }
-        sqlite3_finalize(st);
-        st = nullptr;
-        bool catalogue = false;
-        if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
-                      SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-                if (nom == QLatin1String(platform::db::detail::kCatalogTable))
-                    catalogue = true;
-                else
-                    tables << nom;
-            }
-        }
-        sqlite3_finalize(st);
-        ok = ok && catalogue;
+    explicit BaseLue(const QString& fichier) {
+        if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            platform::db::installJetDialect(db);
     }
-    sqlite3_close(db);
-    if (!ok) return std::nullopt;
-    return tables;
-}
+    ~BaseLue() { sqlite3_close(db); }
+    BaseLue(const BaseLue&) = delete;
+    BaseLue& operator=(const BaseLue&) = delete;
+    // The first column of each row of a statement, as a text; nothing when it fails.
+    std::optional<QStringList> lit(const char* sql) const {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
+        QStringList lignes;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return std::nullopt;
+        return lignes;
+    }
+    // The tables of a database of this practice's kind: an SQLite file in good order that holds the column
+    // catalog every practice database has. Nothing when it is not.
+    std::optional<QStringList> tablesBasePratique() const {
+        if (lit("PRAGMA quick_check") != QStringList{QStringLiteral("ok")}) return std::nullopt;
+        auto tables = lit("SELECT name FROM sqlite_master WHERE type = 'table'");
+        if (!tables || !tables->removeOne(QLatin1String(platform::db::detail::kCatalogTable))) return std::nullopt;
+        return tables;
+    }
+    int versionStockage() const {
+        const auto v = lit("PRAGMA user_version");
+        return v && !v->isEmpty() ? v->front().toInt() : 0;
+    }
+};
 
 // A database entry is the database its name says: a sound practice database that holds the tables a
 // file of that name must hold (a practice of an older version may lack those the programs create when
-// they find them missing). Throws the refusal.
-void verifieBase(const QString& fichier, const QString& nom, const QString& archive) {
-    const auto tables = tablesBasePratique(fichier);
-    if (!tables)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas une base de données de cabinet "
-                                    "en bon état.")
-                         .arg(platform::fs::windowsPath(archive), nom));
+// they find them missing), and nothing but that database's objects, each as the practice defines it
+// (schema/Objects.h). A file in an older storage form is brought to the present one first, as the programs
+// would at their first look. The definition's reference is made in `travail`. Throws the refusal.
+void verifieBase(const QString& fichier, const QString& nom, const QString& archive, const QString& travail) {
+    const auto refuse = [&](const QString& pourquoi) {
+        return Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui %3.")
+                          .arg(platform::fs::windowsPath(archive), nom, pourquoi));
+    };
+    const QString enMauvaisEtat = QStringLiteral("n'est pas une base de données de cabinet en bon état");
+    auto base = std::make_unique<BaseLue>(fichier);
+    const auto tables = base->tablesBasePratique();
+    if (!tables) throw refuse(enMauvaisEtat);
     const schema::DatabaseDef* def = schema::findDatabase(nom.section(QLatin1Char('/'), -1));
     if (!def) return;
+    const QString pasLaBase = QStringLiteral("n'est pas la base %1 du cabinet : ").arg(def->fileName);
     const QStringList manquent = schema::missingRequiredTables(*def, *tables);
     if (!manquent.isEmpty())
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas la base %3 du cabinet : il y "
-                                    "manque %4 %5.")
-                         .arg(platform::fs::windowsPath(archive), nom, def->fileName,
-                              manquent.size() == 1 ? QStringLiteral("la table") : QStringLiteral("les tables"),
+        throw refuse(pasLaBase +
+                     QStringLiteral("il y manque %1 %2")
+                         .arg(manquent.size() == 1 ? QStringLiteral("la table") : QStringLiteral("les tables"),
                               manquent.join(QStringLiteral(", "))));
-}
-
-// A Word document (.docx) of the archive is one: a zip package with its list of contents.
-void verifieDocument(const QString& fichier, const QString& nom, const QString& archive) {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(fichier).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-    const bool ok = z && zip_name_locate(z, "[Content_Types].xml", 0) >= 0;
-    if (z) zip_discard(z);
-    if (!ok)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas le document Word que son nom "
-                                    "annonce : ce n'est pas une sauvegarde de cabinet.")
-                         .arg(platform::fs::windowsPath(archive), nom));
+    if (base->versionStockage() < platform::db::detail::kStorageVersion) {
+        base.reset();
+        std::optional<platform::db::DbError> echec;
+        try {
+            platform::db::Database(fichier).close();  // the database layer brings it to the present form as it opens it
+        } catch (const platform::db::DbError& e) {
+            echec = e;
+        }
+        // The working file's own marks of the database layer go with it.
+        platform::db::Database::release(fichier);
+        for (const char* fin : {"-journal", "-attente"}) QFile::remove(fichier + QLatin1String(fin));
+        if (echec && echec->number() == platform::db::DbError::DiskFull)
+            throw Erreur(QStringLiteral("Le disque est plein : la base « %1 » de la sauvegarde n'a pas pu être mise à "
+                                        "la forme de cette version.")
+                             .arg(nom));
+        if (echec) throw refuse(QStringLiteral("%1 (%2)").arg(enMauvaisEtat, echec->description()));
+        base = std::make_unique<BaseLue>(fichier);
+    }
+    std::optional<QString> ecart;
+    try {
+        ecart = schema::differenceFromDefinition(*def, base->db, travail);
+    } catch (const platform::db::DbError& e) {
+        throw Erreur(QStringLiteral("La base « %1 » de la sauvegarde « %2 » n'a pas pu être comparée à la base %3 du "
+                                    "cabinet : %4")
+                         .arg(nom, platform::fs::windowsPath(archive), def->fileName, e.description()));
+    }
+    if (ecart) throw refuse(pasLaBase + *ecart);
 }
 
 // A document the practice received (a template or a type document of a Fichiers or Documents folder), not
@@ -380,6 +429,40 @@ bool estDocumentLivre(const QString& nom) {
     return nom.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive) &&
            (dossier.compare(QLatin1String("Fichiers"), Qt::CaseInsensitive) == 0 ||
             dossier.compare(QLatin1String("Documents"), Qt::CaseInsensitive) == 0);
+}
+
+bool estDocument(const QString& nom) { return nom.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive); }
+
+// A Word document (.docx) of the archive is held to a document's caps, read through without being unpacked.
+// One the practice received must be a sound Word package; a patient's letter that is no sound package is
+// taken as it is (damaged, it is still the practice's), but never one past the caps.
+void verifieDocument(const QString& fichier, const QString& nom, const QString& archive) {
+    const ExamenPaquet examen = examinePaquet(fichier, kPlafondsDocument);
+    const auto refuse = [&](const QString& pourquoi) {
+        return Erreur(pourquoi + QStringLiteral(" : ce n'est pas une sauvegarde de cabinet."));
+    };
+    const QString document =
+        QStringLiteral("Le document « %1 » de la sauvegarde « %2 »").arg(nom, platform::fs::windowsPath(archive));
+    switch (examen.etat) {
+        case ExamenPaquet::Etat::Depasse:
+            throw refuse(texteDepassement(*examen.depassement,
+                                          {document, false, QStringLiteral("aucun document de cabinet"),
+                                           QStringLiteral("dans le document"), QStringLiteral("de document")}));
+        case ExamenPaquet::Etat::PlusGrandQuAnnonce:
+            throw refuse(
+                document +
+                QStringLiteral(" contient un fichier plus grand qu'il ne l'annonce (« %1 »)").arg(examen.fichier));
+        case ExamenPaquet::Etat::Sain:
+            if (examen.document || !estDocumentLivre(nom)) return;
+            break;
+        case ExamenPaquet::Etat::PasUnPaquet:
+        case ExamenPaquet::Etat::Endommage:
+            if (!estDocumentLivre(nom)) return;
+            break;
+    }
+    throw refuse(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas le document Word que son nom "
+                                "annonce")
+                     .arg(platform::fs::windowsPath(archive), nom));
 }
 
 // Rolls back into a database that is about to be replaced what a program that died left half-written
@@ -432,30 +515,27 @@ int depose(const QString& archive, const Destination& destination) {
         zip_uint64_t taille = 0;
     };
     std::vector<Fichier> fichiers;
-    zip_uint64_t total = 0, tousFichiers = 0;
+    std::vector<FichierPaquet> tous;
+    zip_uint64_t total = 0;
+    // Two entries that name one file, whatever their case or accents' form: the files' folders are case-blind.
+    QHash<QString, QString> nomParCible;
     for (const auto& [index, nom] : noms) {
-        const zip_uint64_t taille = tailleVerifiee(a.z, index, nom, archive);
-        tousFichiers += taille;
+        tous.push_back(tailles(a.z, index, nom, archive));
         // A restore's or a database's working files are never taken from an archive.
         if (fichierDeTravail(nom)) continue;
         const QString cible = destination.cibleDe(nom);
         if (cible.isEmpty()) continue;
-        total += taille;
-        fichiers.push_back({index, nom, cible, taille});
+        const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
+        if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : « %3 » et « %4 ».")
+                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible), *deja, nom));
+        nomParCible.insert(cle, nom);
+        total += tous.back().taille;
+        fichiers.push_back({index, nom, cible, tous.back().taille});
     }
-    const zip_uint64_t tailleArchive = static_cast<zip_uint64_t>(std::max<qint64>(QFileInfo(archive).size(), 1));
-    if (tousFichiers > kTotalMax)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » se décompresserait en %2 Go, plus qu'aucun cabinet n'en a "
-                                    "(%3 Go au plus) : ce n'est pas une sauvegarde de cabinet.")
-                         .arg(platform::fs::windowsPath(archive))
-                         .arg(tousFichiers >> 30)
-                         .arg(kTotalMax >> 30));
-    if (tousFichiers > kTotalSurveille && tousFichiers / tailleArchive > kRapportTotalMax)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » est anormalement comprimée (%2 Mo de fichiers pour %3 Mo "
-                                    "d'archive) : ce n'est pas une sauvegarde de cabinet.")
-                         .arg(platform::fs::windowsPath(archive))
-                         .arg(tousFichiers >> 20)
-                         .arg(QLocale(QLocale::French).toString(double(tailleArchive) / (1 << 20), 'f', 1)));
+    if (const auto d = depassementTailles(kPlafondsSauvegarde, tous,
+                                          static_cast<quint64>(std::max<qint64>(QFileInfo(archive).size(), 0))))
+        refuseDepassement(*d, archive);
     // The archive's files and the files they replace are on the disk together until the swap.
     if (!fichiers.empty()) {
         QString dossier = QFileInfo(fichiers.front().cible).absolutePath();
@@ -472,6 +552,11 @@ int depose(const QString& archive, const Destination& destination) {
     }
     QStringList cibles;
     for (const Fichier& f : fichiers) cibles << f.cible;
+    // Where each database's reference is made, apart from the practice's folders.
+    const QTemporaryDir travail;
+    if (!travail.isValid())
+        throw Erreur(QStringLiteral("Impossible de créer un dossier temporaire pour vérifier la sauvegarde (%1).")
+                         .arg(travail.errorString()));
     platform::fs::FileSwap echange(destination.partage, destination.poste, destination.verrou);
     try {
         echange.begin(cibles);  // finishes first a restore that a crash interrupted
@@ -480,9 +565,9 @@ int depose(const QString& archive, const Destination& destination) {
                 throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
                                  .arg(platform::fs::windowsPath(QFileInfo(f.cible).absolutePath())));
             const QString nouveau = platform::fs::FileSwap::newVersion(f.cible);
-            litEntree(a.z, f.index, nouveau, archive, f.taille);
-            if (estBase(f.nom)) verifieBase(nouveau, f.nom, archive);
-            if (estDocumentLivre(f.nom)) verifieDocument(nouveau, f.nom, archive);
+            litEntree(a.z, f.index, nouveau, f.cible, archive, f.taille);
+            if (estBase(f.nom)) verifieBase(nouveau, f.nom, archive, travail.path());
+            if (estDocument(f.nom)) verifieDocument(nouveau, f.nom, archive);
         }
         for (const Fichier& f : fichiers)
             if (estBase(f.nom)) {

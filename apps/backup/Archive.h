@@ -61,17 +61,19 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
 QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes);
 
 // Puts the archive's files back into the data root and the program folder's Fichiers folder.
-// The archive is checked whole first: a Molvex backup, names that stay inside their folder, no symbolic
-// link, no more files nor bytes than a practice holds, sizes and compression ratios of real files (each
-// file and the archive as a whole), room on the disk for the archive's files beside the ones they replace.
-// Then every file is written beside its target and checked before any target is replaced: each database
-// a sound practice database holding the tables its name must hold (schema::findDatabase), each .docx the
-// practice received (in a Fichiers or Documents folder) a Word package; a patient's letter is taken as it
-// is. The files are then swapped in as one, under a journal (platform/fs/FileSwap.h): a
-// refused or failed restore, at any step, leaves every file as it was; a crash leaves the journal, which
-// the next program of the practice to start finishes, forward or back. Files that are not in the archive
-// are left as they are. A restore's and a database's working files are never taken from an archive. It
-// does not look for running programs: the caller asks programmesOuverts() first.
+// The archive is checked whole first: a Molvex backup, names that stay inside their folder, no two entries for
+// one file, no symbolic link, and the caps of a backup (apps/backup/Plafonds.h: no more files nor bytes than a
+// practice holds, sizes and compression ratios of real files, each file and the archive as a whole), room on the
+// disk for the archive's files beside the ones they replace. Then every file is written beside its target and
+// checked before any target is replaced: each database a sound practice database that holds the tables its name
+// must hold and nothing but that database's objects, each as the practice defines it (schema/Objects.h), each
+// Word document held to a document's caps and read through without being unpacked, those the practice received
+// (in a Fichiers or Documents folder) sound Word packages; a patient's letter that is no sound package is taken
+// as it is. A disk that fills up meanwhile is told as such. The files are then swapped in as one, under a
+// journal (platform/fs/FileSwap.h): a refused or failed restore, at any step, leaves every file as it was; a
+// crash leaves the journal, which the next program of the practice to start finishes, forward or back. Files
+// that are not in the archive are left as they are. A restore's and a database's working files are never taken
+// from an archive. It does not look for running programs: the caller asks programmesOuverts() first.
 // Returns the number of files restored.
 int restaure(const QString& archive, const Dossiers& cibles);
 

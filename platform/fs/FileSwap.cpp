@@ -3,6 +3,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 #include "platform/fs/SharedFile.h"
+#include "platform/fs/SystemError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,20 +61,6 @@ bool syncPath(const QString& path, bool folder) {
 QString parentOf(const QString& path) { return path.left(std::max<qsizetype>(path.lastIndexOf(QLatin1Char('/')), 1)); }
 
 QString swapFolderOf(const QString& folder) { return folder.isEmpty() ? QString() : QDir::cleanPath(nativePath(folder)); }
-
-// What the system said, in French.
-QString cause(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return QStringLiteral("accès refusé");
-        case ENOSPC: return QStringLiteral("disque plein");
-        case EROFS: return QStringLiteral("disque en lecture seule");
-        case EBUSY: return QStringLiteral("fichier occupé");
-        case ENOENT: return QStringLiteral("fichier introuvable");
-        case EIO: return QStringLiteral("erreur d'entrée-sortie");
-        default: return QStringLiteral("erreur système n° %1").arg(error);
-    }
-}
 
 enum class Stage { Preparing, Swapping, Undoing };
 
@@ -239,7 +226,8 @@ private:
 // Puts every file back as it was before the swap; empty when done, else what could not be put back.
 QString undo(const Journal& j) {
     const auto failed = [](const QString& path) {
-        return QStringLiteral("« %1 » ne peut pas être remis en place (%2)").arg(windowsPath(path), cause(errno));
+        return QStringLiteral("« %1 » ne peut pas être remis en place (%2)")
+            .arg(windowsPath(path), systemErrorText(errno));
     };
     if (j.stage != Stage::Preparing) {
         for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it) {
@@ -274,7 +262,8 @@ QString forward(const Journal& j) {
         if (!e.existed || !present(replaced)) continue;
         step();
         if (::unlink(encoded(replaced).constData()) != 0 && errno != ENOENT)
-            return QStringLiteral("« %1 » ne peut pas être supprimé (%2)").arg(windowsPath(replaced), cause(errno));
+            return QStringLiteral("« %1 » ne peut pas être supprimé (%2)")
+                .arg(windowsPath(replaced), systemErrorText(errno));
     }
     syncFolders(j);
     return QString();
@@ -333,7 +322,7 @@ SwapRecovery recoverLocked(const QString& shared) {
             j.stage = Stage::Undoing;
             if (!writeJournal(shared, j)) {
                 r.reason = unfinished(QStringLiteral("son journal « %1 » ne peut pas être écrit (%2)")
-                                          .arg(windowsPath(journal), cause(errno)));
+                                          .arg(windowsPath(journal), systemErrorText(errno)));
                 return r;
             }
         }
@@ -342,7 +331,8 @@ SwapRecovery recoverLocked(const QString& shared) {
         failure = forward(j);
     }
     if (failure.isEmpty() && !removeJournal(shared))
-        failure = QStringLiteral("son journal « %1 » ne peut pas être supprimé (%2)").arg(windowsPath(journal), cause(errno));
+        failure = QStringLiteral("son journal « %1 » ne peut pas être supprimé (%2)")
+                      .arg(windowsPath(journal), systemErrorText(errno));
     if (!failure.isEmpty()) {
         r.reason = unfinished(failure);
         return r;
@@ -412,7 +402,7 @@ void FileSwap::begin(const QStringList& targets) {
     }
     if (!writeJournal(d_->shared, j))
         throw SwapError(QStringLiteral("Impossible d'écrire le journal de la restauration dans « %1 » (%2).")
-                            .arg(windowsPath(d_->shared), cause(errno)));
+                            .arg(windowsPath(d_->shared), systemErrorText(errno)));
     d_->begun = true;
     d_->done = false;
 }
@@ -433,7 +423,7 @@ int FileSwap::swap(const Rename& rename) {
         abandon();
         throw SwapError(QStringLiteral("Impossible d'écrire le journal de la restauration dans « %1 » (%2) : rien n'a "
                                        "été remplacé.")
-                            .arg(windowsPath(d_->shared), cause(errno)));
+                            .arg(windowsPath(d_->shared), systemErrorText(errno)));
     }
     const auto move = [&](const QString& from, const QString& to) {
         step();

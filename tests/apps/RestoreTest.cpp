@@ -1,28 +1,35 @@
 // The restore program while a program of the practice runs on the data (two processes), and the
 // backup programs' archive errors.
-#include "tests/support/Construction.h"
 #include "apps/backup/Archive.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetDialect.h"
+#include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 #include "schema/Practice.h"
+#include "schema/Schema.h"
+#include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <zip.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 using platform::db::Database;
@@ -90,7 +97,13 @@ protected:
         return n;
     }
 
+    // The practice's backup of a day, its program folder and data root both C:\Molvex.
+    QString sauvegardeDuJour() const {
+        return sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 1, 31), QTime(9, 45)));
+    }
+
     testsupport::TempRoot root;
+    const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
     QProcess tolvario_;
 };
 
@@ -150,9 +163,8 @@ TEST_F(Restore, AProgramStartedDuringARestoreStopsAtOnce) {
 }
 
 TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
-    const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
     root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "actuelle");
-    const QString archive = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 1, 31), QTime(9, 45)));
+    const QString archive = sauvegardeDuJour();
     const QString presences = platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences");
 
     // A stored entry whose bytes were altered: the checksum no longer matches.
@@ -302,9 +314,8 @@ QString bombe(const QString& archive, int nombre) {
 // a whole, a database under another's name, a document that is none, and a restore that fails part-way.
 // Each is refused as a whole and the practice is left exactly as it was.
 TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
-    const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
     ajoutePatient("AVANT");
-    const QString archive = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 1, 31), QTime(9, 45)));
+    const QString archive = sauvegardeDuJour();
     ajoutePatient("APRES");
     root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "d'aujourd'hui");
     const auto avant = contenu(kDonnees);
@@ -366,4 +377,373 @@ TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
     Database::releaseAll();
     EXPECT_EQ(patients("AVANT"), 1);
     EXPECT_EQ(patients("APRES"), 0);
+}
+
+namespace {
+
+// A copy of one of the practice's databases changed as any SQLite tool could change it, as bytes.
+QByteArray baseChangee(const QString& windowsPath, const std::function<void(Database&)>& change) {
+    const QString copie = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Changee.mdb");
+    Database::releaseAll();
+    QFile::remove(copie);
+    EXPECT_TRUE(QFile::copy(platform::fs::nativePath(windowsPath), copie));
+    {
+        Database base(copie);
+        change(base);
+    }
+    Database::release(copie);
+    QFile f(copie);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.remove();
+    return octets;
+}
+
+void executeSql(Database& base, const QString& texte) {
+    char* erreur = nullptr;
+    EXPECT_EQ(sqlite3_exec(base.handle(), texte.toUtf8().constData(), nullptr, nullptr, &erreur), SQLITE_OK)
+        << (erreur ? erreur : "") << " : " << texte.toStdString();
+    sqlite3_free(erreur);
+}
+
+// SQL run on the file as it is.
+std::function<void(Database&)> sql(const char* texte) {
+    return [texte](Database& base) { executeSql(base, QString::fromUtf8(texte)); };
+}
+
+QString sqlDe(Database& base, const QString& objet) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(base.handle(), "SELECT sql FROM sqlite_schema WHERE name = ?", -1, &st, nullptr);
+    const QByteArray nom = objet.toUtf8();
+    sqlite3_bind_text(st, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+    const QString texte = sqlite3_step(st) == SQLITE_ROW
+                              ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                              : QString();
+    sqlite3_finalize(st);
+    return texte;
+}
+
+// The error of a restore that must be refused.
+QString refus(const QString& archive, const sauvegarde::Dossiers& dossiers) {
+    try {
+        sauvegarde::restaure(archive, dossiers);
+    } catch (const sauvegarde::Erreur& e) {
+        return e.message();
+    }
+    ADD_FAILURE() << "restored " << archive.toStdString();
+    return QString();
+}
+
+// A zip package of the files given, each stored or compressed as the library does; the file's bytes.
+QByteArray paquet(const std::function<void(zip_t*)>& remplit) {
+    const QString fichier = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Paquet.zip");
+    QDir().mkpath(QFileInfo(fichier).absolutePath());
+    zip_t* z = zip_open(fichier.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    EXPECT_NE(z, nullptr);
+    remplit(z);
+    EXPECT_EQ(zip_close(z), 0);
+    QFile f(fichier);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    f.remove();
+    return octets;
+}
+
+void ajouteTexte(zip_t* z, const QString& nom, const char* texte) {
+    zip_file_add(z, nom.toUtf8().constData(), zip_source_buffer(z, texte, strlen(texte), 0), 0);
+}
+
+}  // namespace
+
+// A backup whose database holds an object that the practice's database does not have, or has otherwise, is
+// refused whole, naming the database and the object, before any file is replaced: the practice is left byte for
+// byte as it was. The first is the trigger that would empty the patients at the next patient created.
+TEST_F(Restore, ADatabaseHoldingAnObjectThatIsNotThePracticesIsRefusedAndNothingChanges) {
+    ajoutePatient("AVANT");
+    const QString archive = sauvegardeDuJour();
+    ajoutePatient("APRES");
+    const auto avant = contenu(kDonnees);
+    const QString basePatients = kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb");
+    const QString baseActes = kDonnees + QStringLiteral("\\Fichiers\\Actes.mdb");
+    const QString laBasePatient =
+        QStringLiteral("« Donnees/Fichiers/Patient.mdb », qui n'est pas la base Patient.mdb du cabinet : ");
+
+    struct Cas {
+        const char* quoi;
+        QString base;
+        std::function<void(Database&)> change;
+        QString cause;
+    };
+    const Cas cas[] = {
+        {"un déclencheur", basePatients,
+         sql("CREATE TRIGGER vide AFTER INSERT ON TabPat BEGIN DELETE FROM TabPat; END"),
+         laBasePatient + QStringLiteral("le déclencheur « vide » de la table TabPat n'en fait pas partie.")},
+        {"une vue", basePatients, sql("CREATE VIEW Adresses AS SELECT Nom, Ville FROM TabPat"),
+         laBasePatient + QStringLiteral("la vue « Adresses » n'en fait pas partie.")},
+        {"un index", basePatients, sql("CREATE INDEX TabPat_Prenom ON TabPat (Prenom)"),
+         laBasePatient + QStringLiteral("l'index « TabPat_Prenom » de la table TabPat n'en fait pas partie.")},
+        {"une table", basePatients, sql("CREATE TABLE Copie (Nom TEXT)"),
+         laBasePatient + QStringLiteral("la table « Copie » n'en fait pas partie.")},
+        {"un déclencheur du cabinet changé", basePatients,
+         [](Database& base) {
+             const QString texte = sqlDe(base, QStringLiteral("MSysMvxLi_TabPat"));
+             ASSERT_TRUE(texte.contains(QStringLiteral("BEGIN SELECT")));
+             executeSql(base, QStringLiteral("DROP TRIGGER \"MSysMvxLi_TabPat\""));
+             executeSql(base, QString(texte).replace(QStringLiteral("BEGIN SELECT"),
+                                                     QStringLiteral("BEGIN DELETE FROM TabPat; SELECT")));
+         },
+         laBasePatient + QStringLiteral("le déclencheur « MSysMvxLi_TabPat » de la table TabPat n'a pas la définition "
+                                        "que lui donne le cabinet.")},
+        {"une colonne d'un autre type", basePatients,
+         [](Database& base) {
+             base.dropField(QStringLiteral("TabPat"), QStringLiteral("Prenom"));
+             base.addField(QStringLiteral("TabPat"),
+                           platform::db::FieldDef(QStringLiteral("Prenom"), platform::db::JetType::Long));
+         },
+         laBasePatient + QStringLiteral("la colonne « Prenom » de la table TabPat est de type LONG, et non TEXT.")},
+        {"une requête d'un autre texte", baseActes,
+         [](Database& base) {
+             base.setQueryText(QStringLiteral("RequeteMAJActe"), QStringLiteral("DELETE FROM Actes"));
+         },
+         QStringLiteral("« Donnees/Fichiers/Actes.mdb », qui n'est pas la base Actes.mdb du cabinet : la requête "
+                        "« RequeteMAJActe » n'a pas le texte que lui donne le cabinet.")},
+        {"une requête de plus", basePatients,
+         [](Database& base) { base.setQueryText(QStringLiteral("Vide"), QStringLiteral("DELETE FROM TabPat")); },
+         laBasePatient + QStringLiteral("la requête « Vide » n'en fait pas partie.")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const QString entree =
+            QStringLiteral("Donnees/Fichiers/") + QFileInfo(platform::fs::nativePath(c.base)).fileName();
+        const QString hostile = variante(archive, QStringLiteral("Hostile.zip"), entree.toUtf8().constData(),
+                                         baseChangee(c.base, c.change));
+        const QString message = refus(hostile, dossiers);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("La sauvegarde « C:\\Sauvegardes\\Hostile.zip » contient ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.cause + QStringLiteral(" Rien n'a été restauré."))) << message.toStdString();
+        Database::releaseAll();
+        EXPECT_TRUE(contenu(kDonnees) == avant);
+    }
+    EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);
+    EXPECT_EQ(patients("AVANT"), 1);
+    EXPECT_EQ(patients("APRES"), 0);
+}
+
+// The other side: a backup of an older practice holds only the practice's objects, some not there yet and some
+// in their earlier form. Made before the start-up added a table, columns and an index, widened texts, turned the
+// family shares into amounts and gave the acts' queries their present texts, its patients' file in the storage
+// form before the present one, it is restored as it is, for the next start to bring it up to date.
+TEST_F(Restore, ABackupOfAnOlderPracticeIsRestoredForTheNextStartToUpgrade) {
+    using platform::db::FieldDef;
+    using platform::db::JetType;
+    const QString fichiers = kDonnees + QStringLiteral("\\Fichiers\\");
+    ajoutePatient("AVANT");
+    {
+        Database actes(fichiers + QStringLiteral("Actes.mdb"));
+        static const QRegularExpression afaire(QStringLiteral(", \\w+\\.AFaire( = \\[\\w+\\]\\.\\[AFaire\\])?"));
+        for (const QString& q : actes.queryNames()) actes.setQueryText(q, actes.queryText(q).remove(afaire));
+        for (const char* table : {"Actes", "Actes1"})
+            actes.dropField(QString::fromUtf8(table), QStringLiteral("AFaire"));
+    }
+    {
+        // The members' shares were texts, their names narrower.
+        schema::TableDef ancienne =
+            *schema::findDatabase(QStringLiteral("Lienfamr.mdb"))->table(QStringLiteral("TabLienFamRg"));
+        for (FieldDef& f : ancienne.fields) {
+            if (f.name == QLatin1String("Montant")) f = FieldDef(f.name, JetType::Text, 255);
+            if (f.name == QLatin1String("Nom")) f.size = 50;
+        }
+        Database familles(fichiers + QStringLiteral("Lienfamr.mdb"));
+        familles.dropTable(ancienne.name);
+        familles.createTable(ancienne);
+        familles.execute(
+            QStringLiteral("INSERT INTO TabLienFamRg (NumRecet, Nom, Montant) VALUES (1, 'AVANT', '12,50')"));
+    }
+    {
+        Database base(fichiers + QStringLiteral("Patient.mdb"));
+        base.dropField(QStringLiteral("TabPat"), QStringLiteral("NumPraticien"));
+        executeSql(base, QStringLiteral("DROP INDEX \"TabPat_TabPatCAM\""));
+    }
+    Database(fichiers + QStringLiteral("PreferencesKORSA.mdb")).dropTable(QStringLiteral("ModifPatient"));
+    Database::releaseAll();
+    {
+        // The width triggers of the storage form before: the column's name without its width.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(platform::fs::nativePath(fichiers + QStringLiteral("Patient.mdb")).toUtf8().constData(), &db),
+            SQLITE_OK);
+        platform::db::installJetDialect(db);
+        std::vector<std::pair<QString, QString>> declencheurs;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' AND name LIKE 'MSysMvxL%'",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            declencheurs.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+        sqlite3_finalize(st);
+        ASSERT_FALSE(declencheurs.empty());
+        static const QRegularExpression largeur(QStringLiteral("'MVX\\|(\\d+)\\|([^'|]+)\\|\\d+'"));
+        for (auto& [nom, texte] : declencheurs) {
+            ASSERT_TRUE(texte.contains(largeur)) << texte.toStdString();
+            ASSERT_EQ(sqlite3_exec(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(nom).toUtf8().constData(), nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, texte.replace(largeur, QStringLiteral("'MVX|\\1|\\2'")).toUtf8().constData(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QString archive = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2023, 6, 1), QTime(18, 0)));
+    ajoutePatient("APRES");
+
+    EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);
+    Database::releaseAll();
+    EXPECT_EQ(patients("AVANT"), 1);
+    EXPECT_EQ(patients("APRES"), 0);
+    // As the backup held them.
+    EXPECT_EQ(Database(fichiers + QStringLiteral("Lienfamr.mdb"))
+                  .scalar(QStringLiteral("select Montant from TabLienFamRg"))
+                  .toText(),
+              QStringLiteral("12,50"));
+    EXPECT_FALSE(
+        Database(fichiers + QStringLiteral("Actes.mdb")).field(QStringLiteral("Actes"), QStringLiteral("AFaire")));
+}
+
+namespace {
+
+// A Word package: its list of contents and `nombre` parts of `octets` zeros each. A large part is compressed
+// once and copied as it is: a few hundred megabytes of parts cost as little to make as one.
+QByteArray documentDeZeros(int nombre, qint64 octets) {
+    static const QByteArray petit(1024, '\0');
+    const QByteArray partie(octets > petit.size() ? octets : 0, '\0');
+    const QString zeros = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Zeros.zip");
+    zip_t* source = nullptr;
+    if (!partie.isEmpty()) {
+        zip_t* z = zip_open(zeros.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        EXPECT_NE(z, nullptr);
+        zip_file_add(z, "zeros", zip_source_buffer(z, partie.constData(), static_cast<zip_uint64_t>(partie.size()), 0),
+                     0);
+        EXPECT_EQ(zip_close(z), 0);
+        source = zip_open(zeros.toUtf8().constData(), ZIP_RDONLY, nullptr);
+    }
+    const QByteArray octetsDuDocument = paquet([&](zip_t* d) {
+        ajouteTexte(d, QStringLiteral("[Content_Types].xml"), "<Types/>");
+        for (int i = 0; i < nombre; ++i) {
+            const zip_int64_t k =
+                zip_file_add(d, QStringLiteral("word/media/image%1.bin").arg(i).toUtf8().constData(),
+                             source ? zip_source_zip(d, source, 0, ZIP_FL_COMPRESSED, 0, -1)
+                                    : zip_source_buffer(d, petit.constData(), static_cast<zip_uint64_t>(octets), 0),
+                             0);
+            if (!source) zip_set_file_compression(d, static_cast<zip_uint64_t>(k), ZIP_CM_STORE, 0);  // fast to make
+        }
+    });
+    if (source) zip_discard(source);
+    QFile::remove(zeros);
+    return octetsDuDocument;
+}
+
+// `octets` with each 32-bit little-endian field at `decalage` after each `signature` set to `valeur`.
+void ecritApres(QByteArray& octets, const QByteArray& signature, int decalage, quint32 valeur) {
+    for (qsizetype i = octets.indexOf(signature); i >= 0; i = octets.indexOf(signature, i + 1))
+        for (int k = 0; k < 4; ++k) octets[i + decalage + k] = char((valeur >> (8 * k)) & 0xff);
+}
+
+}  // namespace
+
+// Every package inside a backup is held to a document's caps, read from its directory and counted as it is read,
+// never unpacked to disk; two entries for one file are named. Each is refused whole, the practice left as it was.
+TEST_F(Restore, ADocumentPastItsCapsOrTwoEntriesForOneFileAreRefusedWithoutUnpacking) {
+    const QString archive = sauvegardeDuJour();
+    ajoutePatient("APRES");
+    const auto avant = contenu(kDonnees);
+
+    // A letter whose only part unpacks to a megabyte, its directory (both headers) saying 100 bytes.
+    QByteArray menteur = paquet([](zip_t* z) {
+        static const QByteArray mio(1 << 20, '\0');
+        zip_file_add(z, "word/document.xml",
+                     zip_source_buffer(z, mio.constData(), static_cast<zip_uint64_t>(mio.size()), 0), 0);
+    });
+    ecritApres(menteur, QByteArray("PK\x03\x04", 4), 22, 100);
+    ecritApres(menteur, QByteArray("PK\x01\x02", 4), 24, 100);
+    // Two entries of one name, made as two names and made one in both headers.
+    QByteArray deuxFois = paquet([](zip_t* z) {
+        ajouteTexte(z, sauvegarde::nomNote(), "Sauvegarde Molvex\r\n");
+        ajouteTexte(z, QStringLiteral("Donnees/Word/lettre.txt"), "une");
+        ajouteTexte(z, QStringLiteral("Donnees/Word/lettrX.txt"), "deux");
+    });
+    deuxFois.replace("lettrX", "lettre");
+    const QString enDouble = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Double.zip");
+    QFile(enDouble).remove();
+    {
+        QFile f(enDouble);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(deuxFois);
+    }
+    QFile basePatients(platform::fs::nativePath(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb")));
+    ASSERT_TRUE(basePatients.open(QIODevice::ReadOnly));
+
+    const QString sauvegardes = QStringLiteral("La sauvegarde « C:\\Sauvegardes\\");
+    struct Cas {
+        const char* quoi;
+        QString archive;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"un document livré de 10 000 fichiers",
+         variante(archive, QStringLiteral("Parties.zip"), "Donnees/Fichiers/ListingClient.docx",
+                  documentDeZeros(9999, 1)),
+         QStringLiteral("Le document « Donnees/Fichiers/ListingClient.docx » de la sauvegarde « C:\\Sauvegardes\\"
+                        "Parties.zip » contient 10\u202f000 fichiers, plus qu'aucun document de cabinet n'en a "
+                        "(2\u202f000 au plus) "
+                        ": ce n'est pas une sauvegarde de cabinet. Rien n'a été restauré.")},
+        {"une lettre de 655 Mo",
+         variante(archive, QStringLiteral("Lettre.zip"), "Donnees/Word/12/lettre.docx", documentDeZeros(131, 5 << 20)),
+         QStringLiteral(
+             "Le document « Donnees/Word/12/lettre.docx » de la sauvegarde « C:\\Sauvegardes\\Lettre.zip » se "
+             "décompresserait en 655 Mo, plus qu'aucun document de cabinet n'en a (256 Mo au plus) : ce n'est "
+             "pas une sauvegarde de cabinet. Rien n'a été restauré.")},
+        {"une lettre qui dit moins qu'elle ne contient",
+         variante(archive, QStringLiteral("Menteur.zip"), "Donnees/Word/12/lettre.docx", menteur),
+         QStringLiteral("Le document « Donnees/Word/12/lettre.docx » de la sauvegarde « C:\\Sauvegardes\\Menteur.zip » "
+                        "contient un fichier plus grand qu'il ne l'annonce (« word/document.xml ») : ce n'est pas une "
+                        "sauvegarde de cabinet. Rien n'a été restauré.")},
+        {"deux entrées d'un nom", enDouble,
+         sauvegardes +
+             QStringLiteral("Double.zip » contient deux fois le fichier « Donnees/Word/lettre.txt » : ce n'est "
+                            "pas une sauvegarde de cabinet. Rien n'a été restauré.")},
+        {"deux noms d'un fichier",
+         variante(archive, QStringLiteral("Casse.zip"), "Donnees/Fichiers/PATIENT.MDB", basePatients.readAll()),
+         sauvegardes + QStringLiteral("Casse.zip » contient deux fichiers pour « C:\\Molvex\\Fichiers\\Patient.mdb » : "
+                                      "« Donnees/Fichiers/Patient.mdb » et « Donnees/Fichiers/PATIENT.MDB ». Rien "
+                                      "n'a été restauré.")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        EXPECT_EQ(refus(c.archive, dossiers).toStdString(), c.message.toStdString());
+        Database::releaseAll();
+        EXPECT_TRUE(contenu(kDonnees) == avant);
+    }
+    EXPECT_EQ(patients("APRES"), 1);
+}
+
+// A disk that fills up while the new files are written: the message says so, and the practice is left whole.
+// The new version of the acts goes where every write finds the disk full.
+TEST_F(Restore, ADiskThatFillsUpWhileTheFilesAreWrittenIsToldInWords) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+    const QString archive = sauvegardeDuJour();
+    ajoutePatient("APRES");
+    const auto avant = contenu(kDonnees);
+    const QString nouveau = platform::fs::FileSwap::newVersion(
+        platform::fs::nativePath(kDonnees + QStringLiteral("\\Fichiers\\Actes.mdb")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), nouveau));
+
+    EXPECT_EQ(refus(archive, dossiers).toStdString(),
+              "Le disque est plein : « C:\\Molvex\\Fichiers\\Actes.mdb » n'a pas pu être écrit en entier. Rien n'a "
+              "été restauré.");
+    Database::releaseAll();
+    EXPECT_FALSE(QFileInfo(nouveau).isSymLink());
+    EXPECT_TRUE(contenu(kDonnees) == avant);
+    EXPECT_EQ(patients("APRES"), 1);
 }

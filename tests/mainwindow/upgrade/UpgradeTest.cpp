@@ -7,10 +7,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetDialect.h"
 #include "platform/fs/Paths.h"
+#include "schema/Objects.h"
 #include "schema/Practice.h"
+#include "schema/Schema.h"
 #include "tests/support/Arret.h"
 #include "tests/support/Modele.h"
-#include "schema/Schema.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestServices.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -277,6 +279,30 @@ TEST_F(Upgrade, OlderPracticeIsUpgradedAndASecondRunChangesNothing) {
     EXPECT_EQ(fresh, catalogue()) << differences(fresh, catalogue());
     Database::releaseAll();
     EXPECT_TRUE(bytes == files()) << "a second run wrote into a database";
+}
+
+// An older practice holds only its definitions' objects, some missing and some in their earlier form, and so
+// does it once upgraded: a backup of it, before or after, is restored (schema/Objects.h).
+TEST_F(Upgrade, AnOlderPracticeHoldsOnlyItsDefinitionsObjectsBeforeAndAfterItsUpgrade) {
+    const auto differences = [] {
+        QStringList found;
+        const QTemporaryDir work;
+        for (const auto& def : schema::allDatabases())
+            for (const auto place :
+                 {schema::FixedRoot, schema::ProgramFiles, schema::ProgramPrint, schema::DataFiles}) {
+                const QString path = schema::databasePath(def, place, folders());
+                if (!(def.places & place) || !platform::fs::fileExists(path)) continue;
+                Database base(path);
+                if (const auto d = schema::differenceFromDefinition(def, base.handle(), work.path()))
+                    found << path + ": " + *d;
+            }
+        Database::releaseAll();
+        return found.join(u'\n').toStdString();
+    };
+    practice(Older);
+    EXPECT_EQ(differences(), "");
+    upgrade();
+    EXPECT_EQ(differences(), "");
 }
 
 TEST_F(Upgrade, FamilySharesStoredAsTextsBecomeAmountsOnceAndAnUnreadableOneKeepsThemAll) {
