@@ -4,11 +4,10 @@
 #include "appointments/RendezVous.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
-#include "common/programme/Session.h"
+#include "common/programme/PatientOuvert.h"
+#include "platform/db/UnitOfWork.h"
 
 namespace appointments {
-
-namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 
@@ -22,7 +21,10 @@ namespace {
 
 int minutesDuJour(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
 
-Variant numero(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
+// A practitioner code as the book compares it: its numeric value ("01" and "1" are one).
+Variant valeurPraticien(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
+// An appointment's patient as stored: 0 for nobody.
+Variant numeroPatient(const std::optional<common::NumeroPatient>& n) { return Variant(common::NumeroOu(n, 0)); }
 
 QString texteDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QString texteHeure(const QTime& t) { return QTime(t.hour(), t.minute()).toString(QStringLiteral("hh:mm:ss")); }
@@ -38,13 +40,32 @@ std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Post
     std::vector<Plage> v;
     db.forEachRow(QStringLiteral("select RefRDV, HeureDebut, HeureFin from RDV where DateInv = ? and "
                                  "clng(NumPraticien) = ? and clng(Fauteuil) = ? order by HeureDebut"),
-                  {dateInv, numero(p.numPraticien), Variant(p.fauteuil)}, [&](const platform::db::Row& r) {
+                  {dateInv, valeurPraticien(p.numPraticien), Variant(p.fauteuil)}, [&](const platform::db::Row& r) {
                       v.push_back({static_cast<qint64>(r.value(0).toLong()), LitHeure(r.text(1)), LitHeure(r.text(2))});
                   });
     return v;
 }
 
 std::optional<RDVLu> litRDV(Database& db, qint64 refRDV);
+
+// Runs `ecrit(db, patientPresent)` in one write transaction on the book's database. With a patient to
+// check, Patient.mdb joins the write's unit and his row is read there: `patientPresent` says whether
+// TabPat holds him, and no workstation can delete him before the commit. Without, it is true.
+template <class F>
+auto ecritRDV(const std::optional<common::NumeroPatient>& patient, F&& ecrit) {
+    if (!patient) {
+        Database db(Bases::CarnetRDV());
+        auto r = db.inWriteTransaction([&] { return ecrit(db, true); });
+        db.close();
+        return r;
+    }
+    platform::db::UnitOfWork u({Bases::CarnetRDV(), Bases::Patient()});
+    const bool present = common::PatientPresent(u.base(Bases::Patient()), *patient);
+    Database& db = u.base(Bases::CarnetRDV());
+    auto r = db.inWriteTransaction([&] { return ecrit(db, present); });
+    u.commit();
+    return r;
+}
 
 bool libre(Database& db, std::optional<qint64> sauf, const QTime& s, const QTime& e, const QString& jour,
            const Poste& p) {
@@ -146,41 +167,39 @@ QString DernierActeAFaire(qint64 numPatient) {
     return texte;
 }
 
-std::optional<qint64> AjouteRDV(const NouveauRDV& r) {
-    Database db(Bases::CarnetRDV());
+AjoutRDV AjouteRDV(const NouveauRDV& r) {
     const Poste p{r.NumPraticien, r.Fauteuil};
-    const std::optional<qint64> ref = db.inWriteTransaction([&]() -> std::optional<qint64> {
-        if (!libre(db, std::nullopt, r.HeureDebut, r.HeureFin, dateInv(r.Date1), p)) return std::nullopt;
+    return ecritRDV(r.NumPatient, [&](Database& db, bool patientPresent) -> AjoutRDV {
+        if (!patientPresent) return {AjoutRDV::PatientDisparu};
+        if (!libre(db, std::nullopt, r.HeureDebut, r.HeureFin, dateInv(r.Date1), p)) return {AjoutRDV::Occupe};
         db.execute(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, "
                                   "HeureDebut, HeureFin, NumPraticien, Professionnel, Fauteuil, DateInv) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {r.Nom, r.Prenom, r.Telephone, r.Description, numero(r.NumPatient), texteDate(r.Date1),
-                    texteHeure(r.HeureDebut), texteHeure(r.HeureFin), numero(r.NumPraticien), r.Professionnel,
+                   {r.Nom, r.Prenom, r.Telephone, r.Description, numeroPatient(r.NumPatient), texteDate(r.Date1),
+                    texteHeure(r.HeureDebut), texteHeure(r.HeureFin), valeurPraticien(r.NumPraticien), r.Professionnel,
                     r.Fauteuil, dateInv(r.Date1)});
-        return static_cast<qint64>(db.lastInsertRowId());
+        return {AjoutRDV::Ajoute, static_cast<qint64>(db.lastInsertRowId())};
     });
-    db.close();
-    return ref;
 }
 
 ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu) {
-    Database db(Bases::CarnetRDV());
-    const ResultatModif res = db.inWriteTransaction([&] {
+    // Only a patient the edit gives the row is asked for: the row's own may be long gone.
+    const std::optional<common::NumeroPatient> nouveau = m.NumPatient != lu.NumPatient ? m.NumPatient : std::nullopt;
+    return ecritRDV(nouveau, [&](Database& db, bool patientPresent) {
         const std::optional<RDVLu> maintenant = litRDV(db, m.RefRDV);
         if (!maintenant) return ResultatModif::Disparu;
         if (common::VerifieValeursLues(db, *maintenant, lu, MemeRDV) != common::EtatLigneLue::LigneInchangee)
             return ResultatModif::ChangeAilleurs;
+        if (!patientPresent) return ResultatModif::PatientDisparu;
         if (!libre(db, m.RefRDV, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
         const long long n = db.execute(
             QStringLiteral("update RDV set Nom = ?, Prenom = ?, Telephone = ?, Description = ?, NumPatient = ?, "
                            "Date1 = ?, HeureDebut = ?, HeureFin = ?, DateInv = ? where RefRDV = ?"),
-            {m.Nom, m.Prenom, m.Telephone, m.Description, numero(m.NumPatient), texteDate(m.Date1),
+            {m.Nom, m.Prenom, m.Telephone, m.Description, numeroPatient(m.NumPatient), texteDate(m.Date1),
              texteHeure(m.HeureDebut), texteHeure(m.HeureFin), dateInv(m.Date1),
              Variant(static_cast<long long>(m.RefRDV))});
         return n > 0 ? ResultatModif::Modifie : ResultatModif::Disparu;
     });
-    db.close();
-    return res;
 }
 
 std::optional<RDVLu> LitRDV(qint64 refRDV) {
@@ -193,7 +212,7 @@ std::optional<RDVLu> LitRDV(qint64 refRDV) {
 bool MemeRDV(const RDVLu& a, const RDVLu& b) {
     const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
     return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
-           common::LitNumeroPatient(a.NumPatient) == common::LitNumeroPatient(b.NumPatient) && a.Date1 == b.Date1 &&
+           a.NumPatient == b.NumPatient && a.Date1 == b.Date1 &&
            minute(a.HeureDebut) == minute(b.HeureDebut) && minute(a.HeureFin) == minute(b.HeureFin);
 }
 
@@ -209,8 +228,7 @@ std::optional<RDVLu> litRDV(Database& db, qint64 refRDV) {
                       x.Prenom = r.text(2);
                       x.Telephone = r.text(3);
                       x.Description = r.text(4);
-                      x.NumPatient = r.text(5).trimmed();
-                      if (x.NumPatient.isEmpty()) x.NumPatient = QStringLiteral("0");
+                      x.NumPatient = PatientDuRDV(r.value(5));
                       x.Date1 = LitDate(r.text(6));
                       x.HeureDebut = LitHeure(r.text(7));
                       x.HeureFin = LitHeure(r.text(8));

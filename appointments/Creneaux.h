@@ -10,7 +10,12 @@
 // not collide. The practitioner is compared by its numeric value ("01" and "1" are one), the chair
 // as a number, the day by its sortable text DateInv.
 //
+// An appointment's patient is a patient number as the one reading gives it (common::NumeroPatient), or
+// nobody (stored as 0). A write that links a patient reads him in TabPat inside its transaction, with
+// Patient.mdb in the same unit of work: a patient deleted on another workstation gets no appointment.
+//
 // Failures: a database that cannot be opened or read raises platform::db::DbError to the caller.
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 
 #include <algorithm>
@@ -61,29 +66,36 @@ bool CalculeUpDown(int quel, bool haut, int pas, QTime& debut, QTime& fin);
 
 // A new appointment row.
 struct NouveauRDV {
-    QString Nom, Prenom, Telephone, Description, NumPatient = QStringLiteral("0");
+    QString Nom, Prenom, Telephone, Description;
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
     QDate Date1;
     QTime HeureDebut, HeureFin;
     QString NumPraticien;
     int Fauteuil = 0;
     bool Professionnel = true;
 };
-// Adds the row unless the range collides with an appointment of its day, practitioner and chair;
-// the test and the insert are one write transaction. Returns the new RefRDV, nullopt (nothing
-// written) when the range is taken.
-std::optional<qint64> AjouteRDV(const NouveauRDV& r);
+// Adds the row unless the range collides with an appointment of its day, practitioner and chair, or
+// its patient is no longer in TabPat; the tests and the insert are one write transaction. Nothing is
+// written when refused.
+struct AjoutRDV {
+    enum Resultat { Ajoute, Occupe, PatientDisparu } resultat = Occupe;
+    qint64 RefRDV = 0;  // the new row's key, when added
+};
+AjoutRDV AjouteRDV(const NouveauRDV& r);
 
 // What the edit dialog rewrites in row RefRDV; practitioner, chair, Professionnel and Present stay.
 struct ModifRDV {
     qint64 RefRDV = 0;
-    QString Nom, Prenom, Telephone, Description, NumPatient = QStringLiteral("0");
+    QString Nom, Prenom, Telephone, Description;
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
     QDate Date1;
     QTime HeureDebut, HeureFin;
 };
 // The appointment row of that key, nullopt when it is gone.
 struct RDVLu {
     qint64 RefRDV = 0;
-    QString Nom, Prenom, Telephone, Description, NumPatient;
+    QString Nom, Prenom, Telephone, Description;
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
     QDate Date1;
     QTime HeureDebut, HeureFin;
     QString NumPraticien;
@@ -95,10 +107,12 @@ std::optional<RDVLu> LitRDV(qint64 refRDV);
 // patient, day and times, to the minute).
 bool MemeRDV(const RDVLu& a, const RDVLu& b);
 
-enum class ResultatModif { Modifie, Occupe, Disparu, ChangeAilleurs };
+enum class ResultatModif { Modifie, Occupe, Disparu, ChangeAilleurs, PatientDisparu };
 // Rewrites the row when it still holds what `lu` read when the dialog opened (ChangeAilleurs
-// otherwise: another workstation changed it meanwhile), the row still exists and the new range is
-// free for `p` (the row itself left out); the tests and the rewrite are one write transaction.
+// otherwise: another workstation changed it meanwhile), the row still exists, the new range is free
+// for `p` (the row itself left out) and, when the row is given another patient, TabPat still holds
+// him (PatientDisparu otherwise; the row's own patient is not asked for again); the tests and the
+// rewrite are one write transaction.
 ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu);
 
 // Deletes row `refRDV`; false when it was already gone.

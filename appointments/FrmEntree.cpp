@@ -221,10 +221,10 @@ void FrmEntree::Demarre() {
     }
 
     passation = carnet::LitPassation();
-    if (passation.patient) {
+    if (passation.NumPatient) {
         transmis_ = {passation.NumPatient, passation.NomPatient, passation.PrenomPatient};
-        selection_.NumPatient = QString::number(passation.NumPatient);
-        txtUnPatientMolvex->setText(QString::number(passation.NumPatient));
+        selection_.NumPatient = passation.NumPatient;
+        posePassation(passation.NumPatient);
     }
     const auto praticiens = carnet::LitPraticiens();
     std::optional<QString> num = passation.NumPraticien;
@@ -401,9 +401,9 @@ void FrmEntree::mnuFauteuil_Click(int index) {
 
 void FrmEntree::menuAllerHisto_Click() {
     // The number is that of the appointment under the selection, read by its key at the click.
-    std::optional<qint64> numero;
+    std::optional<common::NumeroPatient> numero;
     if (menusSelection.presentActif && selection_.RefRDV > 0) numero = carnet::LitNumPatientRDV(selection_.RefRDV);
-    if (!numero || *numero == 0) {
+    if (!numero) {
         msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."), vbCritical,
                QStringLiteral("Action Impossible"));
         return;
@@ -492,10 +492,10 @@ void FrmEntree::VientDevant() {
     if (boitesOuvertes > 0) return;
     ExecuteSansArret([this] {
         passation = carnet::LitPassation();
-        transmis_ = passation.patient
+        transmis_ = passation.NumPatient
                         ? carnet::PatientTransmis{passation.NumPatient, passation.NomPatient, passation.PrenomPatient}
                         : carnet::PatientTransmis{};
-        txtUnPatientMolvex->setText(passation.patient ? QString::number(passation.NumPatient) : QString());
+        posePassation(passation.NumPatient);
         // The practitioner handed over is shown, as at the start.
         if (passation.NumPraticien) {
             const qint64 voulu = passation.NumPraticien->toLongLong();

@@ -54,7 +54,7 @@ public:
     platform::ui::CommandButton* BtnAujourdhui2{};
     platform::ui::CommandButton* BtnSuivant2{};
     platform::ui::TextBox* txtNumJourEnCours{};
-    platform::ui::TextBox* txtUnPatientMolvex{};
+    platform::ui::TextBox* txtUnPatientMolvex{};  // hidden: shows the pending hand-over, never read
     platform::ui::StatusBar* StatusBar1{};
     platform::ui::Timer* Timer1{};  // 65,535 ms: the view redrawn from the database
 
@@ -79,7 +79,7 @@ public:
     const carnet::RDVSelectionne& selection() const { return selection_; }
     // The patient menu's rule after the last selection.
     const carnet::MenusSelection& menus() const { return menusSelection; }
-    // The patient offered for new appointments (Molvex's hand-over; 0 once the user picks or types
+    // The patient offered for new appointments (Molvex's hand-over; none once the user picks or types
     // another).
     const carnet::PatientTransmis& patientTransmis() const { return transmis_; }
 
@@ -199,6 +199,8 @@ private:
     std::array<int, 2> JourSemaineCourant{0, 0};
     carnet::MenusSelection menusSelection;
     carnet::PatientTransmis transmis_;
+    // The patient Molvex handed over, proposed for an empty slot until an add or a pick uses him up.
+    std::optional<common::NumeroPatient> passationEnAttente_;
     int boitesOuvertes = 0;
     // A dialog of the book, from the registry that loaded this window.
     template <class F>
@@ -232,6 +234,8 @@ private:
     void mnuImprimer_Click();
     // A configuration changed by the time-slot or days dialog: the view redrawn with it.
     void appliqueConfiguration();
+    // The hand-over pending (nothing: none), shown in the hidden box.
+    void posePassation(const std::optional<common::NumeroPatient>& n);
     // The pending hand-over used up by an add or a pick: an empty slot no longer proposes its patient.
     void oubliePassation();
     bool rdvToujoursLa();

@@ -108,9 +108,9 @@ bool FrmEntree::ouvreAjout(carnet::RDVSelectionne s) {
     // The patient current in Molvex now is offered, and goes to the row unless another is chosen.
     ExecuteSansArret([&] {
         const carnet::Passation p = carnet::LitPassation();
-        if (!p.patient) return;
+        if (!p.NumPatient) return;
         transmis_ = {p.NumPatient, p.NomPatient, p.PrenomPatient};
-        s.NumPatient = QString::number(p.NumPatient);
+        s.NumPatient = p.NumPatient;
         o.transmisCourant = true;
     });
     o.selection = s;
@@ -125,7 +125,12 @@ bool FrmEntree::appliqueRDV(const FrmRendezVous::Resultat& r) {
     return r.redessine;
 }
 
-void FrmEntree::oubliePassation() { txtUnPatientMolvex->setText(QString()); }
+void FrmEntree::posePassation(const std::optional<common::NumeroPatient>& n) {
+    passationEnAttente_ = n;
+    txtUnPatientMolvex->setText(n ? n->texte() : QString());
+}
+
+void FrmEntree::oubliePassation() { posePassation(std::nullopt); }
 
 // The appointment under the selection still exists; told and redrawn when it is gone.
 bool FrmEntree::rdvToujoursLa() {
@@ -193,7 +198,7 @@ void FrmEntree::ouvreDialogues() {
     connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
     sur(mnurechercher, [this] {
         const auto patientChoisi = ouvreBoite<FrmRecherche>(selection_.Nom, selection_.Prenom);
-        if (*patientChoisi) transmis_.Num = 0;
+        if (*patientChoisi) transmis_.Num.reset();
     });
     sur(mnuRDVlibre, [this] { mnuRDVlibre_Click(); });
     sur(mnuImprimer, [this] { mnuImprimer_Click(); });
@@ -206,9 +211,9 @@ void FrmEntree::mnuRDVlibre_Click() {
     // The add dialog on that day and range: a found slot lies in the working hours and belongs to
     // nobody yet. The book then shows that day, whether the add was made or not.
     setJourEnCours(c.jour);
-    transmis_.Num = 0;
+    transmis_.Num.reset();
     ouvreAjout(carnet::SelectionLibre(c.jour, c.debut, c.fin, NumPraticienRDV, FauteuilEnCours().toInt(), 1,
-                                      QStringLiteral("0")));
+                                      std::nullopt));
     HourglassGuard sablier;
     RedessineVue();
 }

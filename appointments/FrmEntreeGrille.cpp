@@ -337,7 +337,7 @@ void FrmEntree::OublieRDVSelection() {
     // patient of the appointment selected before.
     selection_ = carnet::SelectionLibre(jourEnCours(), selection_.HeureDebut, selection_.HeureFin, NumPraticienRDV,
                                         config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel,
-                                        txtUnPatientMolvex->text());
+                                        passationEnAttente_);
 }
 
 void FrmEntree::AfficheSelection() {

@@ -30,7 +30,7 @@ void FrmEntree::mnuLettre_Click() {
     {
         HourglassGuard sablier;
         fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
-                                      common::LitNumeroPatient(rdv->NumPatient).value_or(0),
+                                      common::NumeroOu(rdv->NumPatient, 0),
                                       rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())

@@ -135,7 +135,7 @@ void ListingAbsent::cmdImprimLettre_Click() {
         if (!marquee(r)) continue;
         ListAbsent->setRow(r);
         ListAbsent->setCol(3);
-        const qint64 numPatient = common::LitNumeroPatient(ListAbsent->textMatrix(r, 3)).value_or(0);
+        const qint64 numPatient = common::NumeroOu(common::LitNumeroPatient(ListAbsent->textMatrix(r, 3)), 0);
         QString erreur;
         QString fait;
         {

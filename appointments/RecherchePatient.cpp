@@ -131,9 +131,8 @@ std::optional<PatientTrouve> PatientClique(const FlexGrid* g) {
     if (r < 1 || r >= g->rows()) return std::nullopt;
     PatientTrouve p{g->textMatrix(r, 0).trimmed(), g->textMatrix(r, 1).trimmed(), g->textMatrix(r, 2).trimmed(),
                     g->textMatrix(r, 3).trimmed()};
-    const std::optional<long long> numero = common::LitNumeroPatient(p.Cptid);
-    if (!numero) return std::nullopt;
-    p.numero = *numero;
+    p.numero = common::LitNumeroPatient(p.Cptid);
+    if (!p.numero) return std::nullopt;
     return p;
 }
 

@@ -13,6 +13,8 @@
 //
 // Failures: LitPatientsRecherche raises platform::db::DbError; RecherchePatient tells the user
 // (the database message), leaves the grid with its header alone and restores the pointer.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -28,7 +30,7 @@ namespace carnet {
 
 struct PatientTrouve {
     QString Nom, Prenom, Cptid, DateNais;
-    long long numero = 0;  // Cptid read by common::LitNumeroPatient (set by PatientClique)
+    std::optional<common::NumeroPatient> numero;  // Cptid read by common::LitNumeroPatient (set by PatientClique)
 };
 
 // The patient number a search text stands for, read by common::LitNumeroPatient: nullopt when the text

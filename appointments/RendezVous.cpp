@@ -90,6 +90,11 @@ std::optional<common::ReglageChemins> LitCheminsCarnet() {
     }
 }
 
+std::optional<common::NumeroPatient> PatientDuRDV(const Variant& numPatient) {
+    const std::optional<common::NumeroPatient> n = common::LitNumeroPatient(numPatient);
+    return n && *n != 0 ? n : std::nullopt;
+}
+
 Passation LitPassation() {
     Passation p;
     if (!platform::fs::fileExists(BasesPoste::PatientCarnetRDV())) return p;
@@ -97,13 +102,10 @@ Passation LitPassation() {
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
         // A row with the number 0 is Molvex's "no patient"; a number that is none (Null, "12,5") too.
-        const std::optional<long long> numero =
-            rs.eof() ? std::nullopt : common::LitNumeroPatient(rs.field(QStringLiteral("NumPatient")));
-        if (numero && *numero != 0) {
-            p.patient = true;
+        p.NumPatient = rs.eof() ? std::nullopt : PatientDuRDV(rs.field(QStringLiteral("NumPatient")));
+        if (p.NumPatient) {
             p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
             p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
-            p.NumPatient = *numero;
         }
         rs.close();
     }
@@ -202,8 +204,7 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
             x.Prenom = r.text(2);
             x.Telephone = r.text(3);
             x.Description = r.text(4);
-            x.NumPatient = r.text(5).trimmed();
-            if (x.NumPatient.isEmpty()) x.NumPatient = QStringLiteral("0");
+            x.NumPatient = PatientDuRDV(r.value(5));
             x.Date1 = LitDate(r.text(6));
             x.HeureDebut = LitHeure(r.text(7));
             x.HeureFin = LitHeure(r.text(8));
@@ -214,23 +215,22 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
     return v;
 }
 
-std::optional<qint64> LitNumPatientRDV(qint64 refRDV) {
+std::optional<common::NumeroPatient> LitNumPatientRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
     const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"),
                                 {Variant(static_cast<long long>(refRDV))});
     db.close();
-    if (v.isNull()) return std::nullopt;
-    return static_cast<qint64>(v.toLong());
+    return PatientDuRDV(v);
 }
 
-bool EcritPatientRendu(qint64 numPatient) {
+bool EcritPatientRendu(common::NumeroPatient numPatient) {
     Database db(BasesPoste::ChangePatient());
     bool ecrit = false;
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
         if (!rs.eof()) {
             rs.edit();
-            rs.setField(QStringLiteral("NumPatient"), Variant(static_cast<long long>(numPatient)));
+            rs.setField(QStringLiteral("NumPatient"), Variant(numPatient.valeur()));
             rs.update();
             ecrit = true;
         }

@@ -3,6 +3,7 @@
 // Molvex, the practitioners, the saved configurations and the appointments of a period.
 #include "appointments/Carnet.h"
 #include "common/donnees/Chemins.h"
+#include "common/programme/Session.h"
 
 #include <QDate>
 #include <QString>
@@ -22,12 +23,16 @@ QString MetAJourCarnet();
 // The workstation's folder settings; nullopt when there is no row or they cannot be read.
 std::optional<common::ReglageChemins> LitCheminsCarnet();
 
+// The patient a stored NumPatient (an appointment's, the hand-over's) names, through the one reading;
+// nothing for Null, 0 (no patient) or a value that is no patient number.
+std::optional<common::NumeroPatient> PatientDuRDV(const platform::Variant& numPatient);
+
 // The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
 // workstation has no hand-over database.
 struct Passation {
-    bool patient = false;  // LePatient has a row with a patient number
+    // LePatient's row, when it names a patient (a number that is not 0); nothing otherwise.
+    std::optional<common::NumeroPatient> NumPatient;
     QString NomPatient, PrenomPatient;
-    qint64 NumPatient = 0;                // 0: no patient
     std::optional<QString> NumPraticien;  // LePraticien's first row
 };
 Passation LitPassation();
@@ -53,7 +58,8 @@ bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPra
 // One appointment row.
 struct RendezVous {
     qint64 RefRDV = 0;
-    QString Nom, Prenom, Telephone, Description, NumPatient;
+    QString Nom, Prenom, Telephone, Description;
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
     QDate Date1;
     QTime HeureDebut, HeureFin;
     bool Present = false;
@@ -63,11 +69,12 @@ struct RendezVous {
 constexpr int kTousFauteuils = -1;
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
 
-// NumPatient of appointment row `refRDV`, read by its key; nullopt when the row is gone.
-std::optional<qint64> LitNumPatientRDV(qint64 refRDV);
+// The patient of appointment row `refRDV`, read by its key; nothing when the row is gone or names
+// no patient.
+std::optional<common::NumeroPatient> LitNumPatientRDV(qint64 refRDV);
 // Hands a patient back to Molvex: NumPatient of the one Carnet row of ChangePatient.mdb. False when
 // the table has no row (nothing is written); a database failure goes to the caller.
-bool EcritPatientRendu(qint64 numPatient);
+bool EcritPatientRendu(common::NumeroPatient numPatient);
 
 // Marks appointment `attendu.RefRDV` present, or absent when it was present (a null Present counts
 // as absent), provided the row still holds what `attendu` says (name, first name, times, presence).

@@ -52,14 +52,14 @@ RDVSelectionne SelectionDeRDV(const RendezVous& r, const QString& numPraticien, 
 }
 
 RDVSelectionne SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
-                              int fauteuil, int horaire, const QString& numPatientOffert) {
+                              int fauteuil, int horaire, const std::optional<common::NumeroPatient>& numPatientOffert) {
     RDVSelectionne s;
     s.Date1 = jour;
     s.HeureDebut = debut;
     s.HeureFin = fin;
     s.NumPraticien = numPraticien;
     s.Fauteuil = fauteuil;
-    s.NumPatient = numPatientOffert.isEmpty() ? QStringLiteral("0") : numPatientOffert;
+    s.NumPatient = numPatientOffert;
     s.HoraireProfessionnel = horaire;
     return s;
 }

@@ -14,7 +14,7 @@ namespace carnet {
 // The patient Molvex handed over, offered for new appointments (Num 0: none, or the user picked or
 // typed another since).
 struct PatientTransmis {
-    qint64 Num = 0;
+    std::optional<common::NumeroPatient> Num;  // nothing: none offered
     QString Nom, Prenom;
 };
 
@@ -29,7 +29,7 @@ struct RDVSelectionne {
     QTime HeureDebut, HeureFin;
     QString NumPraticien;
     int Fauteuil = 0;
-    QString NumPatient = QStringLiteral("0");
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
     QString Nom, Prenom, Telephone, Description;
     bool Present = false;
     // The range's hours: 0 other hours, 1 working hours, 2 across both (the add dialog asks first).
@@ -38,9 +38,9 @@ struct RDVSelectionne {
 };
 // The appointment `r` under the selection; `horaire` the range's hours (HoraireProf).
 RDVSelectionne SelectionDeRDV(const RendezVous& r, const QString& numPraticien, int fauteuil, int horaire);
-// The free slot debut..fin of day `jour`: no texts, the patient `numPatientOffert` ("0": nobody).
+// The free slot debut..fin of day `jour`: no texts, the patient `numPatientOffert` (nothing: nobody).
 RDVSelectionne SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
-                              int fauteuil, int horaire, const QString& numPatientOffert);
+                              int fauteuil, int horaire, const std::optional<common::NumeroPatient>& numPatientOffert);
 
 // Start and end of rows haut..bas of a grid whose row 1 starts at `origine`.
 std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas);

@@ -159,7 +159,7 @@ void BM_Ajout(benchmark::State& state) {
         r.HeureDebut = QTime(m / 60, m % 60);
         r.HeureFin = r.HeureDebut.addSecs(300);
         r.NumPraticien = QStringLiteral("01");
-        if (!carnet::AjouteRDV(r)) state.SkipWithError("créneau occupé");
+        if (carnet::AjouteRDV(r).resultat != carnet::AjoutRDV::Ajoute) state.SkipWithError("créneau occupé");
         ++k;
     }
 }

@@ -60,7 +60,8 @@ RetenusCabinet LitRetenusCabinet() {
     RetenusCabinet r{QStringLiteral("01"), 1};
     if (rs.hasCurrentRow()) {
         r.codePraticien = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
-        r.numPatient = common::LitNumeroPatient(rs.field(1)).value_or(1);
+        const Variant retenu = rs.field(1);
+        if (!common::TexteValeur(retenu).trimmed().isEmpty()) r.numPatient = common::LitNumeroPatient(retenu);
     }
     rs.close();
     return r;

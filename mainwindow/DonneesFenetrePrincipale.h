@@ -17,11 +17,12 @@ std::optional<std::array<int, 17>> LitMargesImpression();
 
 // The practitioner and the patient kept by the practice (retienpratencours, retienpatient of
 // Cabinet in the shared Param): the code on two digits ("01" when it is no number), the patient
-// number as stored (read by common::LitNumeroPatient; 1 when it is blank or no patient number, 0 when
-// the current patient was deleted). "01" and 1 when Cabinet has no row.
+// number as stored (read by common::LitNumeroPatient; 1 when it is blank, 0 when the current patient
+// was deleted). A value that is no patient number ("-5", "1e3", "12,5") names nobody: no patient is
+// opened, rather than some other one. "01" and 1 when Cabinet has no row.
 struct RetenusCabinet {
     QString codePraticien;
-    long long numPatient = 1;
+    std::optional<long long> numPatient = 1;  // nothing: no patient
 };
 RetenusCabinet LitRetenusCabinet();
 // The kept practitioner's code alone, as the activation reads it ("01" when none).

@@ -112,9 +112,14 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
 
+    // The grid's clicks and keys act on the current patient too: each is refused as the buttons are
+    // when he is gone (HistoGridKeyPress and HistoGridMouseUp ask once they know they would act).
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
-        if (Btn_Modif->enabled()) execute([this] { ModifieLigneHisto(); });
+        if (!Btn_Modif->enabled()) return;
+        execute([this] {
+            if (common::PatientOuvertOuMessage()) ModifieLigneHisto();
+        });
     });
     QObject::connect(HistoGrid, &Control::keyPress, this,
                      [this](int& keyAscii) { execute([&] { HistoGridKeyPress(keyAscii); }); });
@@ -299,6 +304,8 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
     if (EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("2") ||
         EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("3") || keyAscii != 13)
         return;
+    // The totals of a patient who is no longer there (or of nobody) are no one's.
+    if (!common::PatientOuvertOuMessage()) return;
     const FlexGrid& g = *HistoGrid;
     // The planned acts count in their category, not in the acts nor the balance, as the display counts them.
     const QSet<QString> prevus = common::LitActesPrevusHisto();
@@ -331,9 +338,11 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
 
 void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double /*y*/) {
     if (button != vbRightButton) return;
-    Sablier sablier;
     const LigneChoisie l = ligneChoisie(*HistoGrid);
     if (l.type != 1) return;
+    // An act of a patient deleted on another workstation stays as it is.
+    if (!common::PatientOuvertOuMessage()) return;
+    Sablier sablier;
     // The 800x600 window keeps the act's date.
     const bool dateDuJour = !estEcran800();
     const QString aujourdhui = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));

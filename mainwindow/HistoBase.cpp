@@ -387,11 +387,11 @@ void HistoBase::ChargementFenetre() {
             EtatFenetre.TotauxCategories.fill(platform::Currency());
 
             // 9. Current practitioner and patient: the patient remembered when TabPat still has him,
-            // else no patient (a new practice, a patient deleted since).
+            // else no patient (a new practice, a patient deleted since, a value that is no number).
             {
                 const RetenusCabinet retenus = LitRetenusCabinet();
                 PratEnCours->setText(retenus.codePraticien);
-                PosePatientEnCours(common::LitPatientLu(retenus.numPatient), true);
+                PosePatientEnCours(retenus.numPatient ? common::LitPatientLu(*retenus.numPatient) : std::nullopt, true);
             }
 
             // 10. The practitioner's settings.

@@ -66,9 +66,17 @@ void HistoBase::RecupPatientCarnetRDV() {
 }
 
 void HistoBase::LanceCarnetRDV() {
+    // The current patient goes to the book as TabPat holds him now; one deleted on another workstation
+    // is refused as the buttons refuse him, and the book is not opened. With no patient the book opens
+    // on nobody.
+    std::optional<common::PatientLu> patient;
+    if (common::session().patient.present()) {
+        patient = common::PatientOuvertLuOuMessage();
+        if (!patient) return;
+    }
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     try {
-        ecritPassation();
+        EcritPassationCarnetRDV(patient, common::session().codePraticien, LePatientSansPatient::Aucun);
     } catch (const platform::db::DbError& e) {
         // The book would offer the patient handed over before this one.
         const int reponse = services().msgBox(

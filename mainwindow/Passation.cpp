@@ -70,7 +70,7 @@ void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, co
             remplaceLigne(db, QStringLiteral("LePatient"),
                           {{QStringLiteral("NomPatient"), patient->nom()},
                            {QStringLiteral("PrenomPatient"), patient->prenom()},
-                           {QStringLiteral("NumPatient"), patient->numero()}});
+                           {QStringLiteral("NumPatient"), patient->numero().valeur()}});
         else if (sansPatient == LePatientSansPatient::Aucun)
             remplaceLigne(db, QStringLiteral("LePatient"),
                           {{QStringLiteral("NomPatient"), QString()},

@@ -107,7 +107,7 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     QString erreur;
     bool ecrite = false;
     try {
-        ecrite = EnregistreEmpreinteDegradee(cptid.value_or(0), s, &erreur);
+        ecrite = EnregistreEmpreinteDegradee(common::NumeroOu(cptid, 0), s, &erreur);
     } catch (const DbError& e) {
         erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + common::TexteErreurBase(e);
     }

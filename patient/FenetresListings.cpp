@@ -379,7 +379,7 @@ void ListingPatientsRDV::DateJour_Change() {
     const auto praticien = common::LitNumeroPatient(common::session().codePraticien);
     HourglassGuard sablier;
     try {
-        lignes_ = LitRendezVousDuJour(jour, praticien.value_or(0));
+        lignes_ = LitRendezVousDuJour(jour, common::NumeroOu(praticien, 0));
         jour_ = jour;
     } catch (const DbError& e) {
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);

@@ -191,7 +191,7 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
         Database db(Bases::Lienfam());
         const Variant chef =
             db.scalar(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"), {Variant(patientEnCours)});
-        const long long tete = common::LitNumeroPatient(chef).value_or(patientEnCours);
+        const long long tete = common::NumeroOu(common::LitNumeroPatient(chef), patientEnCours);
         if (!chef.isNull()) famille.push_back(tete);
         db.forEachRow(QStringLiteral("select NumPat from TabLienFam where NumLien = ?"), {Variant(tete)},
                       [&](const platform::db::Row& r) { famille.push_back(r.value(0).toLong()); });

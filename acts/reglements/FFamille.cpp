@@ -110,7 +110,7 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
 
 bool FFamille::estChoisie(int ligne) const { return Famille->model()->cell(ligne, 4).back == Jaune; }
 
-long long FFamille::numero(int ligne) const { return common::LitNumeroPatient(Famille->textMatrix(ligne, 1)).value_or(0); }
+long long FFamille::numero(int ligne) const { return common::NumeroOu(common::LitNumeroPatient(Famille->textMatrix(ligne, 1)), 0); }
 
 std::vector<PartFamille> FFamille::partsChoisies() const {
     std::vector<PartFamille> parts;

@@ -504,7 +504,7 @@ bool LGREG::enregistre(bool autre) {
             EtatModesLignes.LigneEnModification = false;
         } else if (famille) {
             FFamille& ff = form<FFamille>();
-            EnregistreReglementFamille(s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(p.numero),
+            EnregistreReglementFamille(s, p, common::NumeroOu(common::LitNumeroPatient(NumChefFamille->text()), p.numero),
                                        ff.partsChoisies());
             familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.

@@ -95,7 +95,7 @@ FrmRendezVous::FrmRendezVous(const QString& nom, ModeRDV m)
         // The new patient is then found through the lookup; nothing comes back from the dialog.
         connect(NouveauPatient, &Control::click, this,
                 [this] { carnet::BoiteDe<FrmNouveauPatient>(*this).show(vbModal); });
-        connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis = 0; });
+        connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis.reset(); });
     } else {
         connect(BtnMettreAJour, &Control::click, this,
                 [this] { ExecuteSansArret([this] { BtnMettreAJour_Click(); }); });
@@ -161,7 +161,7 @@ void FrmRendezVous::montre(const carnet::RDVLu& r) {
     Text2->setText(r.Prenom);
     Text3->setText(r.Telephone);
     Text4->setText(r.Description);
-    txtNumPatient->setText(r.NumPatient);
+    lie(r.NumPatient);
     praticien = r.NumPraticien;
     fauteuil = r.Fauteuil;
 }
@@ -184,10 +184,10 @@ void FrmRendezVous::Prefill() {
         Text2->setText(p.Prenom);
         Text3->setText(QString());
         Text4->setText(QString());
-        numPatient_ = QString::number(p.Num);
+        numPatient_ = p.Num;
     }
-    if (resultat_->numTransmis != 0) {
-        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
+    if (resultat_->numTransmis) {
+        const ColorNumber c = carnet::PatientNonHonore(*resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }
@@ -200,11 +200,27 @@ void FrmRendezVous::BtnInit_Click() {
     if (mode == ModeRDV::Ajout) {
         Text1->setText(QString());
         Text2->setText(QString());
-        numPatient_ = QStringLiteral("0");
+        numPatient_.reset();
     } else {
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setText(QString());
-        txtNumPatient->setText(QStringLiteral("0"));
+        lie(std::nullopt);
     }
+}
+
+void FrmRendezVous::lie(const std::optional<common::NumeroPatient>& n) {
+    numPatient_ = n;
+    if (txtNumPatient) txtNumPatient->setText(n ? n->texte() : QStringLiteral("0"));
+}
+
+void FrmRendezVous::patientDisparu() {
+    services().msgBox(QStringLiteral("Ce patient n'existe plus : il a été supprimé sur un autre poste.\nLe rendez-vous "
+                                     "n'a pas été enregistré."),
+                      vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+    // The names typed stay; the row would now go to nobody's record, as for a name typed.
+    lie(std::nullopt);
+    resultat_->numTransmis.reset();
+    nomLie.reset();
+    for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(vbWindowText);
 }
 
 void FrmRendezVous::PlusDeDesciption_Click() {
@@ -230,25 +246,25 @@ bool FrmRendezVous::SaisieValide() {
 }
 
 void FrmRendezVous::BtnAjouter_Click() {
-    const qint64 transmis = resultat_->numTransmis;
+    const std::optional<common::NumeroPatient> transmis = resultat_->numTransmis;
     resultat_->passationUtilisee = true;
     if (!SaisieValide()) return;
     carnet::NouveauRDV r;
     r.Nom = Text1->text();
     r.Prenom = Text2->text();
     r.Telephone = Text3->text();
-    r.NumPatient = transmis != 0 ? QString::number(transmis) : numPatient_;
+    r.NumPatient = transmis ? transmis : numPatient_;
     // A name typed over the patient's own (handed over or picked) books somebody else: the row is
     // tied to no patient record until one is picked from the lookup.
     const auto autre = [](const QString& a, const QString& b) {
         return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
     };
     const bool delie = nomLie && (autre(r.Nom, nomLie->first) || autre(r.Prenom, nomLie->second));
-    if (delie) r.NumPatient = QStringLiteral("0");
+    if (delie) r.NumPatient.reset();
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
-    else if (transmis != 0 && !delie)
-        r.Description = carnet::DernierActeAFaire(transmis);
+    else if (transmis && !delie)
+        r.Description = carnet::DernierActeAFaire(*transmis);
     else
         r.Description = ouverture_.selection.Description;
     r.Date1 = DTPicker1->value();
@@ -257,11 +273,14 @@ void FrmRendezVous::BtnAjouter_Click() {
     r.NumPraticien = ouverture_.selection.NumPraticien;
     r.Fauteuil = ouverture_.selection.Fauteuil;
     r.Professionnel = ouverture_.selection.HoraireProfessionnel != 0;
-    if (!carnet::AjouteRDV(r)) {
-        services().msgBox(QStringLiteral("Vous ne pouvez ajouter de rendez-vous à cet endroit.\nUn rendez-vous s'y "
-                                         "trouve déjà. Veuillez rafraichir l'affichage."),
-                          vbOKOnly, QStringLiteral("Horaire occupé"));
-        return;
+    switch (carnet::AjouteRDV(r).resultat) {
+        case carnet::AjoutRDV::Occupe:
+            services().msgBox(QStringLiteral("Vous ne pouvez ajouter de rendez-vous à cet endroit.\nUn rendez-vous "
+                                             "s'y trouve déjà. Veuillez rafraichir l'affichage."),
+                              vbOKOnly, QStringLiteral("Horaire occupé"));
+            return;
+        case carnet::AjoutRDV::PatientDisparu: patientDisparu(); return;
+        case carnet::AjoutRDV::Ajoute: break;
     }
     resultat_->redessine = true;
     unload();
@@ -275,7 +294,7 @@ void FrmRendezVous::BtnMettreAJour_Click() {
     m.Prenom = Text2->text();
     m.Telephone = Text3->text();
     m.Description = Text4->text();
-    m.NumPatient = txtNumPatient->text().trimmed().isEmpty() ? QStringLiteral("0") : txtNumPatient->text();
+    m.NumPatient = numPatient_;
     m.Date1 = DTPicker1->value();
     m.HeureDebut = debut;
     m.HeureFin = fin;
@@ -286,6 +305,7 @@ void FrmRendezVous::BtnMettreAJour_Click() {
             services().msgBox(QStringLiteral("Le créneau choisit n'est pas libre!"), vbOKOnly,
                               QStringLiteral("Message"));
             return;
+        case carnet::ResultatModif::PatientDisparu: patientDisparu(); return;
         case carnet::ResultatModif::ChangeAilleurs:
             services().msgBox(QStringLiteral("Ce rendez-vous a été modifié sur un autre poste depuis l'ouverture de "
                                              "cette fenêtre : rien n'a été enregistré.\nLe carnet est mis à jour."),
@@ -308,8 +328,8 @@ void FrmRendezVous::Grille1_Click() {
         // The picked patient replaces the row's; the update stays the user's to click.
         Text1->setText(p->Nom);
         Text2->setText(p->Prenom);
-        txtNumPatient->setText(p->Cptid);
-        resultat_->numTransmis = 0;
+        lie(p->numero);
+        resultat_->numTransmis.reset();
         resultat_->passationUtilisee = true;
         NomSaisi();
         return;
@@ -318,9 +338,9 @@ void FrmRendezVous::Grille1_Click() {
         HourglassGuard sablier;
         Text1->setText(p->Nom);
         Text2->setText(p->Prenom);
-        numPatient_ = p->Cptid;
+        numPatient_ = p->numero;
         nomLie = std::make_pair(p->Nom, p->Prenom);
-        const bool nonHonore = carnet::PatientNonHonore(p->numero);
+        const bool nonHonore = carnet::PatientNonHonore(*p->numero);
         if (nonHonore) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),
@@ -329,7 +349,7 @@ void FrmRendezVous::Grille1_Click() {
             Text1->setForeColor(vbWindowText);
         }
     }
-    resultat_->numTransmis = 0;
+    resultat_->numTransmis.reset();
     BtnAjouter_Click();
 }
 

@@ -20,6 +20,10 @@
 // the rewrite in one transaction. A range taken is refused and the dialog stays; a row deleted or
 // changed meanwhile is told, nothing is written.
 //
+// In both modes a patient the write links to the row (handed over, picked, or given by the edit) is
+// read in TabPat inside the write: one deleted on another workstation is told under "Action
+// Impossible", nothing is written, the dialog stays, and its names no longer go with his number.
+//
 // The book opens either with the appointment or free slot in hand, the up-downs' step and the
 // patient Molvex offers, and reads back one result: whether to redraw, the patient still offered,
 // and whether the pending hand-over is used up. Both modes check what was typed through SaisieValide.
@@ -60,7 +64,7 @@ public:
     platform::ui::CheckBox* Check1{};                 // add only
     platform::ui::CommandButton* NouveauPatient{};    // add only
     platform::ui::CommandButton* BtnPatient{};        // add only
-    platform::ui::TextBox* txtNumPatient{};           // edit only (hidden): the patient the row goes to
+    platform::ui::TextBox* txtNumPatient{};           // edit only (hidden): shows the patient the row goes to
     platform::ui::CommandButton* BtnAjouter{};        // add only
     platform::ui::CommandButton* BtnMettreAJour{};    // edit only
     platform::ui::CommandButton* BtnAnnuler{};
@@ -71,13 +75,14 @@ public:
     struct Ouverture {
         carnet::RDVSelectionne selection;  // the free slot (its description the default) or the appointment
         int intervalle = 15;               // the up-downs' step, in minutes
-        carnet::PatientTransmis transmis;  // the patient offered (Num 0: none)
+        carnet::PatientTransmis transmis;  // the patient offered (no Num: none)
         bool transmisCourant = false;      // add: Molvex has it current now, its name is proposed
     };
     struct Resultat {
         bool redessine = false;          // a row was written, or found gone or changed: the book is redrawn
         bool passationUtilisee = false;  // the pending hand-over is used up
-        qint64 numTransmis = 0;          // the patient offered when it closed (0 once another was typed or picked)
+        // The patient offered when it closed (nothing once another was typed or picked).
+        std::optional<common::NumeroPatient> numTransmis;
     };
     // Fills the dialog, centred on `proprietaire`; the result is filled as the user acts.
     std::shared_ptr<const Resultat> ouvre(const Ouverture& o, const QWidget* proprietaire);
@@ -102,13 +107,18 @@ private:
     void Prefill();
     void montre(const carnet::RDVLu& r);
     void afficheHeures();
+    // The row goes to patient `n` (nothing: nobody); the hidden box shows it.
+    void lie(const std::optional<common::NumeroPatient>& n);
+    // A patient linked to the row is gone from TabPat: told, and the row no longer goes to him.
+    void patientDisparu();
 
     Ouverture ouverture_;
     std::shared_ptr<Resultat> resultat_ = std::make_shared<Resultat>();
     // Add: name and first name of the patient the dialog links (handed over or picked); the number
     // goes with them only while the boxes still hold them.
     std::optional<std::pair<QString, QString>> nomLie;
-    QString numPatient_ = QStringLiteral("0");  // add: the patient the row goes to, unless one is offered
+    // The patient the row goes to (in add, unless one is offered); nothing: nobody.
+    std::optional<common::NumeroPatient> numPatient_;
     // Edit: the row as the dialog opened on it, and its practitioner and chair.
     std::optional<carnet::RDVLu> ouvert;
     QString praticien;

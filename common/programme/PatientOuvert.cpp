@@ -15,9 +15,10 @@ std::optional<PatientLu> LitPatientLu(long long numero) {
         QStringLiteral("select Cptid,NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
         {platform::Variant(numero)});
     std::optional<PatientLu> p;
-    if (rs.hasCurrentRow()) {
-        PatientLu lu;
-        lu.numero_ = numero;
+    // His number as stored, through the one reading.
+    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs.field(0)) : std::nullopt;
+    if (cptid) {
+        PatientLu lu(*cptid);
         lu.praticien_ = TexteValeur(rs.field(1)).trimmed();
         lu.nom_ = TexteValeur(rs.field(2));
         lu.prenom_ = TexteValeur(rs.field(3));
@@ -31,21 +32,38 @@ std::optional<PatientLu> LitPatientLu(long long numero) {
     return p;
 }
 
+std::optional<PatientLu> PatientOuvertLu() {
+    if (!FenetrePrincipale) return std::nullopt;
+    const auto n = session().patient.numero();
+    if (!n) return std::nullopt;
+    // The patient may have been deleted, or changed, on another workstation since he became current.
+    return LitPatientLu(*n);
+}
+
 std::optional<long long> PatientOuvert() {
     if (!FenetrePrincipale) return std::nullopt;
     const auto n = session().patient.numero();
     if (!n) return std::nullopt;
     // The patient may have been deleted on another workstation since he became current.
     platform::db::Database db(Bases::Patient());
-    if (db.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"), {platform::Variant(*n)}).isNull())
-        return std::nullopt;
-    return n;
+    return PatientPresent(db, *n) ? n : std::nullopt;
+}
+
+bool PatientPresent(platform::db::Database& patients, long long numero) {
+    return !patients.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"), {platform::Variant(numero)})
+                .isNull();
 }
 
 void SignaleAucunPatient() {
     platform::ui::services().msgBox(QStringLiteral("Il n'y a de patient sélectionné !"),
                                     platform::ui::vbOKOnly | platform::ui::vbCritical,
                                     QStringLiteral("Action Impossible"));
+}
+
+std::optional<PatientLu> PatientOuvertLuOuMessage() {
+    auto p = PatientOuvertLu();
+    if (!p) SignaleAucunPatient();
+    return p;
 }
 
 std::optional<long long> PatientOuvertOuMessage() {

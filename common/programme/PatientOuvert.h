@@ -8,15 +8,29 @@
 #include <QString>
 #include <optional>
 
+namespace platform::db {
+class Database;
+}
+
 namespace common {
 
-// The main window's current patient while TabPat still holds him; nothing without a main window, with
-// no patient, or when his row is gone. Errors of the database layer go to the caller.
+// The main window's current patient as TabPat holds him now (his row read again: names changed on
+// another workstation come with it); nothing without a main window, with no patient, or when his row
+// is gone. An action on the current patient starts from this, never from the session's copy. Errors of
+// the database layer go to the caller.
+std::optional<PatientLu> PatientOuvertLu();
+// His number alone, his row looked for by its key only.
 std::optional<long long> PatientOuvert();
 
 // The same for the openers of the actions on the current patient: with no patient open, tells
 // "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
+std::optional<PatientLu> PatientOuvertLuOuMessage();
 std::optional<long long> PatientOuvertOuMessage();
+
+// TabPat of the open Patient.mdb `patients` holds patient `numero`: for a write that names a patient,
+// asked inside its transaction (the file in the write's unit) so that no workstation deletes him
+// before the commit.
+bool PatientPresent(platform::db::Database& patients, long long numero);
 
 // The message alone, for an action that found no patient by other means.
 void SignaleAucunPatient();

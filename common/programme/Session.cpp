@@ -15,7 +15,7 @@ QString PatientCourant::libelle() const {
     return lu->nom() + QStringLiteral("  ") + lu->prenom() + ans + QStringLiteral("  n° ") + lu->numeroTexte();
 }
 
-std::optional<long long> LitNumeroPatient(const QString& texte) {
+std::optional<NumeroPatient> LitNumeroPatient(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty() || t.size() > 18) return std::nullopt;
     long long n = 0;
@@ -23,14 +23,14 @@ std::optional<long long> LitNumeroPatient(const QString& texte) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
         n = n * 10 + (c.unicode() - u'0');
     }
-    return n;
+    return NumeroPatient(n);
 }
 
-std::optional<long long> LitNumeroPatient(const platform::Variant& valeur) {
+std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur) {
     switch (valeur.kind()) {
         case platform::Variant::Kind::Long: {
             const auto n = valeur.tryLong();
-            return n && *n >= 0 ? std::optional<long long>(*n) : std::nullopt;
+            return n && *n >= 0 ? std::optional<NumeroPatient>(NumeroPatient(*n)) : std::nullopt;
         }
         case platform::Variant::Kind::Double:
         case platform::Variant::Kind::Currency: {
@@ -38,7 +38,7 @@ std::optional<long long> LitNumeroPatient(const platform::Variant& valeur) {
             const auto d = valeur.tryDouble();
             if (!d || *d < 0 || *d > 1e15 || *d != static_cast<double>(static_cast<long long>(*d)))
                 return std::nullopt;
-            return static_cast<long long>(*d);
+            return NumeroPatient(static_cast<long long>(*d));
         }
         case platform::Variant::Kind::Text: return LitNumeroPatient(*valeur.text());
         default: return std::nullopt;

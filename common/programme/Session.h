@@ -18,6 +18,42 @@ namespace common {
 // The history shows every line, or only the acts still open ("En cours" on the main window's button).
 enum class VueActes { Tous, EnCours };
 
+class NumeroPatient;
+// The one reading of a patient number typed or stored as text: digits only (blanks around them
+// ignored); a blank text, or anything else ("12,5", "1e1", "-3"), is no patient.
+std::optional<NumeroPatient> LitNumeroPatient(const QString& texte);
+// The same for a value read from a database: a whole number as stored, or its text read as above;
+// Null, empty, a fraction or anything else is no patient.
+std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur);
+
+// A patient number (TabPat's Cptid, and the NumPatient of the rows that name a patient) as the one
+// reading gave it. LitNumeroPatient's two overloads are its only makers: a number parsed any other way
+// (toLongLong, std::stoll, atoll...) is a plain long long and cannot become one, so a function that
+// takes a NumeroPatient never writes a number read by a second parser. A patient read from his row
+// (PatientLu) holds his Cptid read the same way.
+//
+// What it guarantees is the reading, not the patient: the number is whole and not negative, and may
+// name nobody (0 is the stored mark of no patient; a number no row has names nobody either). Whether
+// TabPat holds him is for the write to check (common/programme/PatientOuvert.h). It converts to its
+// long long wherever a number is bound or compared.
+class NumeroPatient {
+public:
+    long long valeur() const { return valeur_; }
+    operator long long() const { return valeur_; }
+    QString texte() const { return QString::number(valeur_); }
+    friend bool operator==(const NumeroPatient&, const NumeroPatient&) = default;
+
+private:
+    explicit NumeroPatient(long long n) : valeur_(n) {}
+    friend std::optional<NumeroPatient> LitNumeroPatient(const QString& texte);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur);
+
+    long long valeur_;
+};
+
+// The number read, or `sinon` when the reading gave none (0: the rows' mark of no patient).
+inline long long NumeroOu(const std::optional<NumeroPatient>& n, long long sinon) { return n ? n->valeur() : sinon; }
+
 class PatientLu;
 // The row of TabPat whose Cptid is `numero`, as read now; nothing when no patient has that number
 // (0 and below name nobody and are not looked up). Errors of the database layer go to the caller.
@@ -28,8 +64,8 @@ std::optional<PatientLu> LitPatientLu(long long numero);
 // read (a deletion on another workstation is caught by the openers' check, common/programme/PatientOuvert.h).
 class PatientLu {
 public:
-    long long numero() const { return numero_; }
-    QString numeroTexte() const { return QString::number(numero_); }
+    NumeroPatient numero() const { return numero_; }
+    QString numeroTexte() const { return numero_.texte(); }
     const QString& nom() const { return nom_; }
     const QString& prenom() const { return prenom_; }
     const QString& dateNais() const { return dateNais_; }
@@ -38,10 +74,10 @@ public:
     const platform::Variant& montantHis() const { return montantHis_; }  // the balance as stored
 
 private:
-    PatientLu() = default;
+    explicit PatientLu(NumeroPatient numero) : numero_(numero) {}
     friend std::optional<PatientLu> LitPatientLu(long long numero);
 
-    long long numero_ = 0;
+    NumeroPatient numero_;
     QString nom_, prenom_, dateNais_, praticien_;
     bool cmu_ = false;
     platform::Variant montantHis_;
@@ -98,12 +134,5 @@ inline std::optional<platform::Currency> SoldeAffiche() {
     const ChiffresPatient& c = session().chiffres;
     return c.calcules ? std::optional<platform::Currency>(c.solde) : std::nullopt;
 }
-
-// The one reading of a patient number typed or stored as text: digits only (blanks around them
-// ignored); a blank text, or anything else ("12,5", "1e1", "-3"), is no patient.
-std::optional<long long> LitNumeroPatient(const QString& texte);
-// The same for a value read from a database: a whole number as stored, or its text read as above;
-// Null, empty, a fraction or anything else is no patient.
-std::optional<long long> LitNumeroPatient(const platform::Variant& valeur);
 
 }  // namespace common

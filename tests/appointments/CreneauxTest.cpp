@@ -31,6 +31,11 @@ protected:
                    {libelle, code, coef, static_cast<long long>(patient), aFaire});
         db.close();
     }
+    static void patient(long long cptid) {
+        Database db(Bases::Patient());
+        db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom) values (?, 'MARTIN', 'Zoé')"), {cptid});
+        db.close();
+    }
 };
 
 }  // namespace
@@ -53,9 +58,9 @@ TEST_F(Creneaux, OverlapIsRefusedAndTouchingRangesPass) {
         r.HeureDebut = QTime::fromString(d, QStringLiteral("hh:mm"));
         r.HeureFin = QTime::fromString(f, QStringLiteral("hh:mm"));
         r.NumPraticien = QStringLiteral("01");
-        const std::optional<qint64> ref = AjouteRDV(r);
-        EXPECT_EQ(ref.has_value(), c.libre) << c.debut << "-" << c.fin;
-        if (ref) SupprimeRDV(*ref);
+        const AjoutRDV ajout = AjouteRDV(r);
+        EXPECT_EQ(ajout.resultat, c.libre ? AjoutRDV::Ajoute : AjoutRDV::Occupe) << c.debut << "-" << c.fin;
+        if (ajout.resultat == AjoutRDV::Ajoute) SupprimeRDV(ajout.RefRDV);
     }
     // Another chair, another practitioner (by value: "1" and "01" are one), another day.
     EXPECT_TRUE(CreneauLibre(QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("20030115"),
@@ -132,7 +137,8 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     ModifRDV m;
     m.RefRDV = ref;
     m.Nom = QStringLiteral("UN BIS");
-    m.NumPatient = QStringLiteral("42");
+    patient(42);
+    m.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
@@ -148,7 +154,7 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     const auto lu = LitRDV(ref);
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->Nom, "UN BIS");
-    EXPECT_EQ(lu->NumPatient, "42");
+    EXPECT_EQ(lu->NumPatient, 42);
     EXPECT_EQ(lu->Date1, QDate(2003, 1, 17));
     EXPECT_EQ(lu->HeureDebut, QTime(9, 15));
     EXPECT_EQ(lu->Fauteuil, 2);
@@ -159,6 +165,46 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     EXPECT_EQ(ModifieRDV(m, poste, *lu), ResultatModif::Disparu);
     EXPECT_FALSE(SupprimeRDV(ref));
     EXPECT_EQ(lignes(), 1);
+}
+
+TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStopAMove) {
+    patient(42);
+    NouveauRDV r;
+    r.Nom = QStringLiteral("MARTIN");
+    r.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    r.Date1 = QDate(2003, 1, 15);
+    r.HeureDebut = QTime(9, 0);
+    r.HeureFin = QTime(9, 30);
+    r.NumPraticien = QStringLiteral("01");
+    const AjoutRDV ajout = AjouteRDV(r);
+    ASSERT_EQ(ajout.resultat, AjoutRDV::Ajoute);
+    // Deleted on another workstation.
+    Database patients(Bases::Patient());
+    patients.execute(QStringLiteral("delete from TabPat where Cptid = 42"));
+    patients.close();
+    r.HeureDebut = QTime(11, 0);
+    r.HeureFin = QTime(11, 30);
+    EXPECT_EQ(AjouteRDV(r).resultat, AjoutRDV::PatientDisparu);
+    EXPECT_EQ(lignes(), 1);
+
+    // The row keeps its own patient, gone or not: it still moves.
+    const RDVLu lu = *LitRDV(ajout.RefRDV);
+    ModifRDV m;
+    m.RefRDV = ajout.RefRDV;
+    m.Nom = lu.Nom;
+    m.NumPatient = lu.NumPatient;
+    m.Date1 = lu.Date1;
+    m.HeureDebut = QTime(10, 0);
+    m.HeureFin = QTime(10, 30);
+    EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::Modifie);
+    // Given to a patient nobody has: refused, the row as it was.
+    const RDVLu deplace = *LitRDV(ajout.RefRDV);
+    m.NumPatient = common::LitNumeroPatient(QStringLiteral("43"));
+    m.HeureDebut = QTime(12, 0);
+    EXPECT_EQ(ModifieRDV(m, kPoste, deplace), ResultatModif::PatientDisparu);
+    const RDVLu apres = *LitRDV(ajout.RefRDV);
+    EXPECT_TRUE(MemeRDV(apres, deplace));
+    EXPECT_EQ(apres.NumPatient, 42);
 }
 
 TEST_F(Creneaux, TwoWorkstationsBookingTheSameRangesAtOnceGetOneRowEach) {

@@ -58,7 +58,7 @@ TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     // The first slot of today is selected; on an empty slot the handed-over patient is proposed.
     EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->col()), std::make_tuple(1, 3));
     f.GrilleRDV->setRow(5);
-    EXPECT_EQ(f.selection().NumPatient, "40000");
+    EXPECT_EQ(f.selection().NumPatient, 40000);
     EXPECT_FALSE(f.menuFaut->visible());
     EXPECT_TRUE(f.mnuquitter->enabled());
     EXPECT_FALSE(f.mnuAjouter->enabled());
@@ -130,7 +130,7 @@ TEST_F(Fenetre, ShownDaysGiveColumnsAndPractitionerCodesCompareByValue) {
     EXPECT_TRUE(f.mnuDocteur(2)->checked());
     EXPECT_FALSE(f.mnuDocteur(0)->checked());
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "");  // row 0: nobody handed over
-    EXPECT_EQ(f.selection().NumPatient, "0");
+    EXPECT_FALSE(f.selection().NumPatient.has_value());
     const FlexGridModel* m = f.GrilleRDV->model();
     EXPECT_EQ(f.GrilleRDV->cols(), 6);
     EXPECT_EQ(m->text(0, 3), "jeudi 16 janv.");
@@ -249,7 +249,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(1), " ");
     EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
-    EXPECT_EQ(f.selection().NumPatient, "40000");
+    EXPECT_EQ(f.selection().NumPatient, 40000);
     EXPECT_FALSE(f.menus().editer);
     EXPECT_EQ(f.menus().ajouter, f.etat.ConfigPraticienTrouvee);
     // Monday's column gives Monday.
@@ -268,7 +268,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(g->rowSel(), 11);
     EXPECT_EQ(g->colSel(), 3);
     EXPECT_EQ(f.selection().Nom, "MER");
-    EXPECT_EQ(f.selection().NumPatient, "321");
+    EXPECT_EQ(f.selection().NumPatient, 321);
     EXPECT_GT(f.selection().RefRDV, 0);
     EXPECT_TRUE(f.menus().presentActif);
     EXPECT_TRUE(f.menus().presentCoche);
@@ -291,7 +291,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     // An empty slot again: nobody current, the handed-over patient proposed.
     g->setRow(30);
     EXPECT_EQ(f.selection().Nom, "");
-    EXPECT_EQ(f.selection().NumPatient, "40000");
+    EXPECT_EQ(f.selection().NumPatient, 40000);
     EXPECT_FALSE(f.mnuPresent->checked());
 }
 
@@ -695,7 +695,7 @@ TEST_F(Fenetre, CalledForwardTheBookComesUpWithThePatientNowHandedOver) {
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "40001");
     EXPECT_EQ(f.patientTransmis().Num, 40001);
     f.GrilleRDV->setRow(5);  // an empty slot proposes that patient
-    EXPECT_EQ(f.selection().NumPatient, "40001");
+    EXPECT_EQ(f.selection().NumPatient, 40001);
 }
 
 namespace {

@@ -35,7 +35,7 @@ TEST_F(Carnet, WeekLoadIsMondayToSundayByPractitionerValueAndChair) {
     EXPECT_EQ(v[1].Telephone, "");
     EXPECT_EQ(v[1].Description, "");
     EXPECT_EQ(v[2].Description, "  détartrage ");
-    EXPECT_EQ(v[0].NumPatient, "0");
+    EXPECT_FALSE(v[0].NumPatient.has_value());
 
     const auto chaise = LitRendezVous(QDate(2003, 1, 13), QDate(2003, 1, 19), QStringLiteral("1"), 3);
     ASSERT_EQ(chaise.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(Carnet, FactoryConfigurationLoadsByNameOthersByPractitionerAndChair) {
 
 TEST_F(Carnet, HandOverRowZeroIsNoPatientAndLargeNumbersKeepTheirValue) {
     Passation p = LitPassation();
-    EXPECT_FALSE(p.patient);
+    EXPECT_FALSE(p.NumPatient.has_value());
     EXPECT_EQ(p.NumPraticien.value_or(""), "1");
 
     Database db(common::BasesPoste::PatientCarnetRDV());
@@ -82,7 +82,6 @@ TEST_F(Carnet, HandOverRowZeroIsNoPatientAndLargeNumbersKeepTheirValue) {
     db.execute(QStringLiteral("update LePraticien set NumPraticien = 4"));
     db.close();
     p = LitPassation();
-    EXPECT_TRUE(p.patient);
     EXPECT_EQ(p.NumPatient, 40000);
     EXPECT_EQ(p.NomPatient, "MARTIN");
     EXPECT_EQ(p.NumPraticien.value_or(""), "4");

@@ -13,10 +13,7 @@
 #include "common/programme/Globals.h"
 
 #include <QDateTime>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <functional>
-#include <map>
 
 using mainwindow::HistoBase;
 
@@ -64,6 +61,12 @@ std::vector<Action> actionsSurLePatient(HistoBase& h) {
              h.Btn_nOTEhONO, h.Btn_medic, h.Btn_Acte, h.Btn_dOSSIER, h.Btn_ImageX, h.Btn_Devis, h.Btn_Commentaire,
              h.Btn_Reglement, h.Btn_AKLED2, h.Antecedants, h.PictureCamera})
         v.push_back({c->name(), [c] { emit c->click(); }});
+    // The history grid's double click and Return (its partial totals).
+    v.push_back({QStringLiteral("HistoGrid (double clic)"), [&h] { emit h.HistoGrid->dblClick(); }});
+    v.push_back({QStringLiteral("HistoGrid (Entrée)"), [&h] {
+                     int entree = 13;
+                     emit h.HistoGrid->keyPress(entree);
+                 }});
     // The patient label's right button opens the annex record in an orthodontic or mixed practice.
     v.push_back({QStringLiteral("Btn_Patient (bouton droit)"), [&h] {
                      common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("3");
@@ -71,37 +74,6 @@ std::vector<Action> actionsSurLePatient(HistoBase& h) {
                      common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
                  }});
     return v;
-}
-
-// Every row count of every database under the root, and every file but the trace file and the
-// database engine's own passing files: what a refused action must leave as it was.
-struct Etat {
-    std::map<QString, long long> lignes;  // "file|table" -> rows
-    std::map<QString, QString> fichiers;  // file -> size and time
-    bool operator==(const Etat&) const = default;
-};
-
-Etat etat(const testsupport::TempRoot& root) {
-    Etat e;
-    QDirIterator it(root.root(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const QString nom = f.fileName().toLower();
-        if (nom.endsWith(QStringLiteral(".log")) || nom.endsWith(QStringLiteral("-journal")) ||
-            nom.endsWith(QStringLiteral("-wal")) || nom.endsWith(QStringLiteral("-shm")))
-            continue;
-        const QString chemin = f.filePath().mid(root.root().size());
-        if (nom.endsWith(QStringLiteral(".mdb"))) {
-            Database db(f.filePath());
-            for (const QString& table : db.tableNames())
-                e.lignes[chemin + u'|' + table] =
-                    db.scalar(QStringLiteral("select count(*) from [") + table + u']').toLong();
-            continue;  // its size and time are the engine's; its rows are what counts
-        }
-        e.fichiers[chemin] = QString::number(f.size()) + u' ' + f.lastModified().toString(Qt::ISODateWithMs);
-    }
-    Database::releaseAll();
-    return e;
 }
 
 class AucunPatient : public DemarrageMolvex, public ::testing::WithParamInterface<SansPatient> {
@@ -167,7 +139,7 @@ TEST_P(AucunPatient, EveryActionOnTheCurrentPatientIsRefusedAndLeavesEverythingA
             EXPECT_EQ(h->NumPatientEnCours->text(), QString());
             EXPECT_EQ(h->txtNomPatient->text(), QString());
         }
-        const Etat avant = etat(root);
+        const EtatDisque avant = etatDisque(root);
         const QList<Form*> fenetres = registre->forms();
         const size_t demarrages = services.starts().size();
         const qsizetype modales = services.modalsShown().size();
@@ -181,7 +153,8 @@ TEST_P(AucunPatient, EveryActionOnTheCurrentPatientIsRefusedAndLeavesEverythingA
             EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
             EXPECT_EQ(registre->forms(), fenetres) << "a window opened";
         }
-        EXPECT_TRUE(etat(root) == avant) << "a row or a file was written";
+        const EtatDisque apres = etatDisque(root);
+        EXPECT_TRUE(apres == avant) << "a row or a file was written: " << avant.ecarts(apres);
         EXPECT_EQ(services.starts().size(), demarrages) << "a program was started";
         EXPECT_EQ(services.modalsShown().size(), modales) << "a window was shown";
         EXPECT_TRUE(programmes.log().isEmpty()) << programmes.log().join(u'\n').toStdString();

@@ -17,8 +17,13 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <map>
 #include <memory>
+#include <string>
 
 // Readable texts in the failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -43,6 +48,55 @@ inline long long ajoutePatient(const QString& nom, const QString& prenom, const 
                               "values (?, ?, ?, ?, ?, ?)"),
                {nom, prenom, dateNais, montant, cmu, numPraticien});
     return db.lastInsertRowId();
+}
+
+// What a refused action must leave as it was: every table's row count of every database under the
+// root, and every file's bytes, with its time for the files that are not databases (a database's time
+// is the engine's). The trace file and the engine's passing files (journals, the marks of writers
+// waiting their turn) are left out.
+struct EtatDisque {
+    std::map<QString, long long> lignes;  // "file|table" -> rows
+    std::map<QString, QByteArray> fichiers;  // file -> digest of its bytes (and its time)
+    bool operator==(const EtatDisque&) const = default;
+
+    // What differs in `apres`, for a failure's message.
+    std::string ecarts(const EtatDisque& apres) const {
+        std::string r;
+        for (const auto& [cle, n] : apres.lignes)
+            if (!lignes.count(cle) || lignes.at(cle) != n) r += cle.toStdString() + " rows; ";
+        for (const auto& [cle, h] : apres.fichiers)
+            if (!fichiers.count(cle) || fichiers.at(cle) != h) r += cle.toStdString() + " written; ";
+        for (const auto& [cle, h] : fichiers)
+            if (!apres.fichiers.count(cle)) r += cle.toStdString() + " removed; ";
+        return r;
+    }
+};
+
+inline EtatDisque etatDisque(const testsupport::TempRoot& root) {
+    EtatDisque e;
+    QDirIterator it(root.root(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString nom = f.fileName().toLower();
+        if (nom.endsWith(QStringLiteral(".log")) || nom.endsWith(QStringLiteral("-journal")) ||
+            nom.endsWith(QStringLiteral("-wal")) || nom.endsWith(QStringLiteral("-shm")) ||
+            nom.endsWith(QStringLiteral("-attente")))
+            continue;
+        const QString chemin = f.filePath().mid(root.root().size());
+        const bool base = nom.endsWith(QStringLiteral(".mdb"));
+        if (base) {
+            Database db(f.filePath());
+            for (const QString& table : db.tableNames())
+                e.lignes[chemin + u'|' + table] =
+                    db.scalar(QStringLiteral("select count(*) from [") + table + u']').toLong();
+        }
+        QFile fichier(f.filePath());
+        if (fichier.open(QIODevice::ReadOnly))
+            e.fichiers[chemin] = QCryptographicHash::hash(fichier.readAll(), QCryptographicHash::Sha1) +
+                                 (base ? QByteArray() : f.lastModified().toString(Qt::ISODateWithMs).toUtf8());
+    }
+    Database::releaseAll();
+    return e;
 }
 
 class DemarrageMolvex : public ::testing::Test {

@@ -4,6 +4,7 @@
 
 #include "platform/claims/ClaimsContext.h"
 
+#include "mainwindow/DonneesFenetrePrincipale.h"
 #include "mainwindow/SelectionChemin.h"
 #include "patient/fdossier.h"
 #include "platform/fs/Paths.h"
@@ -122,6 +123,29 @@ TEST_F(DemarrageMolvex, TheMainWindowHoldsTheStartsState) {
     EXPECT_EQ(teletransmission.cheminFichiers, EtatChemins.CheminFichiers);
     ASSERT_TRUE(teletransmission.pratEnCours);
     EXPECT_EQ(teletransmission.pratEnCours(), QStringLiteral("07"));
+}
+
+// The patient remembered in Cabinet: a value that is no patient number opens on nobody, never on
+// patient 1 (who exists here); only a blank keeps the practice's old default, patient 1.
+TEST_F(DemarrageMolvex, ARememberedValueThatIsNoPatientNumberOpensOnNobody) {
+    ASSERT_EQ(ajoutePatient(QStringLiteral("PREMIER"), QStringLiteral("Paul"), QStringLiteral("01/01/1970")), 1);
+    const long long martin = ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Zoé"), QStringLiteral("01/01/1980"));
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");  // as the start reads them
+    struct Cas {
+        QString retenu;
+        std::optional<long long> numero;
+    };
+    for (const Cas& c : {Cas{QStringLiteral("-5"), std::nullopt}, Cas{QStringLiteral("1e3"), std::nullopt},
+                         Cas{QStringLiteral("12,5"), std::nullopt}, Cas{QStringLiteral("+2"), std::nullopt},
+                         Cas{QStringLiteral(" 2 "), martin}, Cas{QString(), 1}}) {
+        execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?"), {c.retenu});
+        EXPECT_EQ(mainwindow::LitRetenusCabinet().numPatient, c.numero) << c.retenu.toStdString();
+    }
+    execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = '-5'"));
+    HistoBase* h = demarre();
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(common::session().patient.present());
+    EXPECT_EQ(h->lblPatient->caption(), QString());
 }
 
 TEST_F(DemarrageMolvex, AnUnknownPractitionerAndAnEmptyPractice) {

@@ -231,7 +231,7 @@ TEST_F(Dialogues, APickInTheLookupAddsAtOnceWithThatPatientAfterTheAlert) {
     });
     f.mnuAjouter->click();
     EXPECT_EQ(rdvs(), QStringList({"Dupuis|Marc|||125|15/01/2003|09:00:00|09:30:00|1|1|0|20030115|0"}));
-    EXPECT_EQ(f.patientTransmis().Num, 0);
+    EXPECT_FALSE(f.patientTransmis().Num.has_value());
 }
 
 TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
@@ -457,7 +457,7 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().value(0).startsWith("D'ARC|Jeanne|||126|")) << rdvs().value(0).toStdString();
     EXPECT_EQ(f.selection().Nom, "D'ARC");  // the redraw found the row again
-    EXPECT_EQ(f.selection().NumPatient, "126");
+    EXPECT_EQ(f.selection().NumPatient, 126);
     // "blanc" and a typed name: no patient; a blank name first is refused.
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
@@ -503,7 +503,7 @@ TEST_F(Dialogues, ACancelledEditLeavesTheBooksAppointmentAsTheRowHoldsIt) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().value(0).startsWith("EDIT|Léa|||77|")) << rdvs().value(0).toStdString();
     EXPECT_EQ(f.selection().Nom, "EDIT");
-    EXPECT_EQ(f.selection().NumPatient, "77");
+    EXPECT_EQ(f.selection().NumPatient, 77);
     services.expectModal(QStringLiteral("FrmRecherche"), [&](Form& w) {
         auto& r = static_cast<FrmRecherche&>(w);
         EXPECT_EQ(r.Text1->text(), "EDIT");

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
                 r.HeureDebut = QTime(8, 0).addSecs(600 * i);
                 r.HeureFin = r.HeureDebut.addSecs(600);
                 r.NumPraticien = QStringLiteral("01");
-                (carnet::AjouteRDV(r) ? ajoutes : occupes)++;
+                (carnet::AjouteRDV(r).resultat == carnet::AjoutRDV::Ajoute ? ajoutes : occupes)++;
             }
             std::printf("%d %d", ajoutes, occupes);
             return 0;

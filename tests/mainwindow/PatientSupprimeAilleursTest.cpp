@@ -1,0 +1,116 @@
+// The current patient deleted on another workstation while this one shows his history: the history
+// grid's clicks and keys, the act window opened from it, the hand-over to the appointment book and the
+// book's own add for the patient handed over are each refused, and nothing is written anywhere (every
+// table's row count and every file's bytes as they were).
+#include "DemarrageFixture.h"
+
+#include "appointments/RendezVous.h"
+#include "appointments/Selection.h"
+#include "appointments/dialogues/FrmAjouter.h"
+#include "common/programme/Session.h"
+
+#include <functional>
+
+using mainwindow::HistoBase;
+
+namespace supprimeailleurstest {
+namespace {
+
+using namespace demarragetest;
+using namespace platform::ui;
+
+constexpr long long kPatient = 5;
+constexpr long long kActe = 40;
+
+class PatientSupprimeAilleurs : public DemarrageMolvex {};
+
+TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
+    // A patient with a planned act, current in Molvex (and so handed to the appointment book).
+    execute(QStringLiteral("Patient.mdb"),
+            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
+                           "(?, 'DURAND', 'Paul', '15/06/1980', '-20,00')"),
+            {Variant(kPatient)});
+    execute(QStringLiteral("Actes.mdb"),
+            QStringLiteral("insert into Actes (NumActe, DateActe, Heure, Libellé, CodeSecu, Coefficient, "
+                           "MontantEuros, NumPatient, NumPraticien, Validé, AFaire) values (?, '20260301', "
+                           "'100000', 'Détartrage', 'SC', '1', '20,00', ?, '01', False, True)"),
+            {Variant(kActe), Variant(kPatient)});
+    execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?"),
+            {QString::number(kPatient)});
+    HistoBase* h = demarre();
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(common::session().patient.numero(), kPatient);
+    const auto selectionneActe = [h] {
+        for (int r = 1; r < h->HistoGrid->rows(); ++r)
+            if (h->HistoGrid->textMatrix(r, 7) == QString::number(kActe)) {
+                h->HistoGrid->setRow(r);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(selectionneActe());
+    const QString totalAffiche = h->txtTotActes->text();
+
+    // Another workstation deletes him.
+    execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(kPatient)});
+
+    struct Cas {
+        const char* nom;
+        QString message;
+        std::function<void()> lance;
+    };
+    const QString aucunPatient = QStringLiteral("Il n'y a de patient sélectionné !");
+    const Cas cas[] = {
+        {"right click on the planned act (marks it done)", aucunPatient,
+         [h] { emit h->HistoGrid->mouseUp(vbRightButton, 0, 0, 0); }},
+        {"double click on the act (its window)", aucunPatient, [h] { emit h->HistoGrid->dblClick(); }},
+        {"Return (the partial totals)", aucunPatient,
+         [h] {
+             int entree = 13;
+             emit h->HistoGrid->keyPress(entree);
+         }},
+        {"RDV (the hand-over to the book)", aucunPatient, [h] { h->Btn_RDV->click(); }},
+        // The book, opened before, offers him from the hand-over rows; its add reads him in TabPat.
+        {"the book's Ajouter for the patient handed over",
+         QStringLiteral("Ce patient n'existe plus : il a été supprimé sur un autre poste."),
+         [] {
+             const auto passation = appointments::carnet::LitPassation();
+             ASSERT_EQ(passation.NumPatient, kPatient);
+             appointments::FrmRendezVous::Ouverture o;
+             o.selection = appointments::carnet::SelectionLibre(QDate(2026, 3, 12), QTime(9, 0), QTime(9, 30),
+                                                                QStringLiteral("01"), 0, 1, passation.NumPatient);
+             o.transmis = {passation.NumPatient, passation.NomPatient, passation.PrenomPatient};
+             o.transmisCourant = true;
+             auto& ajout = form<appointments::FrmAjouter>();
+             ajout.ouvre(o, nullptr);
+             ASSERT_EQ(ajout.Text1->text(), QStringLiteral("DURAND"));
+             ajout.BtnAjouter->click();
+             EXPECT_TRUE(ajout.isLoaded()) << "the dialog stays";
+             ajout.unload();
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(selectionneActe());
+        const EtatDisque avant = etatDisque(root);
+        const QList<Form*> fenetres = registre->forms();
+        const size_t demarrages = services.starts().size();
+        const qsizetype modales = services.modalsShown().size();
+        const size_t avantBoites = services.shownBoxes().size();
+        services.expectMsgBox(c.message);
+        c.lance();
+        EXPECT_TRUE(services.verify());
+        const size_t boites = services.shownBoxes().size();
+        EXPECT_EQ(boites, avantBoites + 1);
+        if (boites > avantBoites) EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
+        const EtatDisque apres = etatDisque(root);
+        EXPECT_TRUE(apres == avant) << "written: " << avant.ecarts(apres);
+        EXPECT_EQ(registre->forms(), fenetres) << "a window stayed open";
+        EXPECT_EQ(services.starts().size(), demarrages) << "a program was started";
+        EXPECT_EQ(services.modalsShown().size(), modales) << "a window was shown";
+        EXPECT_EQ(h->txtTotActes->text().toStdString(), totalAffiche.toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace supprimeailleurstest
