@@ -246,7 +246,8 @@ void GestActes::SupprimeActe() {
     // The row shown, and only it: a code deleted and created again elsewhere is another row.
     const int r = gridActes->row();
     const bool lue = r >= 1 && std::size_t(r - 1) < lignes_.size() && lignes_[std::size_t(r - 1)].code == code;
-    if (lue && SupprimeCodeCatalogue(lignes_[std::size_t(r - 1)].lue) == common::EtatLigneLue::LigneChangeeAilleurs)
+    if (lue && SupprimeCodeCatalogue(common::CodePratEnCours(), lignes_[std::size_t(r - 1)].lue) ==
+                   common::EtatLigneLue::LigneChangeeAilleurs)
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cet acte a été modifié"));
     grillesel->setText(QString());
     Recharge();

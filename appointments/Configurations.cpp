@@ -136,7 +136,14 @@ std::vector<ConfigurationLue> LitConfigurationsLues(const QString& numPraticien)
 
 common::EtatLigneLue SupprimeConfiguration(const ConfigurationLue& lue) {
     Database db(Bases::CarnetRDV());
-    const common::EtatLigneLue e = db.inWriteTransaction([&] { return common::SupprimeLignesSuivies(db, {lue.lue}); });
+    const common::EtatLigneLue e = db.inWriteTransaction([&] {
+        const common::EtatLigneLue etat = common::SupprimeLignesSuivies(db, {lue.lue});
+        // The row shown gone, another bearing its name is not the configuration shown either.
+        if (etat == common::EtatLigneLue::LigneAbsente &&
+            db.scalar(QStringLiteral("select count(*) from Config where NomConfig = ?"), {lue.nom}).toLong() > 0)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        return etat;
+    });
     db.close();
     return e;
 }

@@ -55,7 +55,8 @@ struct ConfigurationLue {
 std::vector<ConfigurationLue> LitConfigurationsLues(const QString& numPraticien);
 // Deletes the configuration as the list read it, only while its row still holds that: a name is given
 // again once deleted, and the configuration under it may be another workstation's new one.
-// LigneInchangee: deleted; LigneAbsente: gone already; LigneChangeeAilleurs: nothing deleted.
+// LigneInchangee: deleted; LigneAbsente: gone, and no configuration bears its name;
+// LigneChangeeAilleurs (nothing deleted): changed, or gone and its name borne by another.
 common::EtatLigneLue SupprimeConfiguration(const ConfigurationLue& lue);
 
 }  // namespace carnet

@@ -18,12 +18,10 @@ using platform::db::Row;
 
 namespace {
 
-// The drug list's rows: each its whole Medicament row as read (NomMedicLong first, the name shown).
+// The drug list's rows, each with its name as read: what the list shows, and what names one drug in the
+// file (no two drugs bear one name).
 std::vector<LigneMedicament> litLignes(const QString& condition, const platform::db::Params& p) {
-    static const QStringList colonnes{QStringLiteral("NomMedicLong"), QStringLiteral("nommedic"),
-                                      QStringLiteral("conditionnement"), QStringLiteral("contenance"),
-                                      QStringLiteral("fam1"), QStringLiteral("fam2"), QStringLiteral("fam3"),
-                                      QStringLiteral("fam4"), QStringLiteral("nl")};
+    static const QStringList colonnes{QStringLiteral("NomMedicLong")};
     std::vector<LigneMedicament> lignes;
     for (common::LigneSuivie& lue :
          common::LitLignesSuiviesUneParUne(Bases::Medicaments(), QStringLiteral("Medicament"), QStringLiteral("numpoint"),

@@ -130,16 +130,7 @@ void Lmedic::remplitListeOrdoType() {
     for (const QString& nom : nomsLus_) ListNomOrdoType->addItem(nom);
 }
 
-bool Lmedic::nomLu(const QString& nom) const {
-    // As the table compares names: case aside, trailing blanks aside.
-    auto sansBlancsFinaux = [](QString t) {
-        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-        return t;
-    };
-    for (const QString& n : nomsLus_)
-        if (sansBlancsFinaux(n).compare(sansBlancsFinaux(nom), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
+bool Lmedic::nomLu(const QString& nom) const { return NomOrdoTypeParmi(nomsLus_, nom); }
 
 common::LigneSuivie Lmedic::modeleTelQueLu(const QString& nom) const {
     // The template shown; else the list's word: the template now, read before the question, for a

@@ -4,6 +4,7 @@
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/LignesPrescription.h"
 
@@ -98,6 +99,11 @@ QStringList LitNomsOrdoType(long long praticien) {
     db.forEachRow(QStringLiteral("select distinct(NomOrdonnance) from OrdoType where clng(NumPraticien)=?"),
                   {praticien}, [&](const Row& r) { noms << r.text(0); });
     return noms;
+}
+
+bool NomOrdoTypeParmi(const QStringList& noms, const QString& nom) {
+    return std::any_of(noms.begin(), noms.end(),
+                       [&](const QString& n) { return platform::db::dialect::jetCollate(n, nom) == 0; });
 }
 
 std::vector<LigneOrdonnance> LitOrdoType(long long praticien, const QString& nom) {

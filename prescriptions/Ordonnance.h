@@ -61,6 +61,8 @@ QString LitPosologieImpression(long long numPatient, long long praticien, const 
 // ---- Templates ----
 // The practitioner's template names, each once, in the list's alphabetical order.
 QStringList LitNomsOrdoType(long long praticien);
+// True when `nom` is one of `noms` as the table compares names (case and trailing blanks aside).
+bool NomOrdoTypeParmi(const QStringList& noms, const QString& nom);
 // The template's lines in saved order, at most seven.
 std::vector<LigneOrdonnance> LitOrdoType(long long praticien, const QString& nom);
 // Replaces the template (its rows of that practitioner and name, if any) by the lines from the first

@@ -4,6 +4,7 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
@@ -18,8 +19,20 @@ using platform::db::Recordset;
 
 namespace {
 
+// Two rows of the list equal as the table compares them (its texts by the practice's collation).
+bool memesValeurs(const std::vector<Variant>& a, const std::vector<Variant>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool egales = a[i].text() && b[i].text()
+                                ? platform::db::dialect::jetCollate(*a[i].text(), *b[i].text()) == 0
+                                : a[i] == b[i];
+        if (!egales) return false;
+    }
+    return true;
+}
+
 // The catalogue's rows as its list reads them, each with its row (found again by its row id): the
-// values shown are those its deletion compares. `distincts`: identical rows once.
+// values shown are those its deletion compares. `distincts`: rows the table holds as equal, once.
 std::vector<LigneCatalogue> litCatalogue(const QString& condition, const platform::db::Params& p, bool distincts) {
     static const QStringList colonnes{QStringLiteral("code"),     QStringLiteral("Libelle"),  QStringLiteral("complet2"),
                                       QStringLiteral("codess"),   QStringLiteral("quantite"), QStringLiteral("Montant"),
@@ -31,7 +44,8 @@ std::vector<LigneCatalogue> litCatalogue(const QString& condition, const platfor
                                                                        QStringLiteral("code, rowid"))) {
         const std::vector<Variant>& v = lue.lue->valeurs();
         if (distincts) {
-            if (std::find(vus.begin(), vus.end(), v) != vus.end()) continue;
+            if (std::any_of(vus.begin(), vus.end(), [&](const std::vector<Variant>& w) { return memesValeurs(v, w); }))
+                continue;
             vus.push_back(v);
         }
         LigneCatalogue l;
@@ -180,10 +194,17 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
     return r;
 }
 
-common::EtatLigneLue SupprimeCodeCatalogue(const common::LigneSuivie& lue) {
+common::EtatLigneLue SupprimeCodeCatalogue(const QString& codePraticien, const common::LigneSuivie& lue) {
     if (!lue.lue) return common::EtatLigneLue::LigneAbsente;
     Database db(Bases::Fisoin());
-    return db.inWriteTransaction([&] { return common::SupprimeLignesSuivies(db, {lue}); });
+    return db.inWriteTransaction([&] {
+        const common::EtatLigneLue e = common::SupprimeLignesSuivies(db, {lue});
+        // The row shown gone, another bearing its code is not the code shown either.
+        if (e == common::EtatLigneLue::LigneAbsente &&
+            existe(db, NumeroPraticien(codePraticien), common::TexteValeur(lue.lue->valeurs().front())))
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        return e;
+    });
 }
 
 }  // namespace acts

@@ -64,11 +64,11 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
                                           const QString& codeModifie, const common::LigneSuivie* lue = nullptr);
 // The practitioner's row of that code, the columns a change writes back, as now stored.
 common::LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code);
-// Deletes the catalogue row a list shows (LigneCatalogue::lue), only while it still holds what the list
-// read: a code is a name, given again once deleted, so that the row of that code may be another
-// workstation's new one. LigneInchangee: deleted; LigneAbsente: gone already; LigneChangeeAilleurs:
-// changed, nothing deleted.
-common::EtatLigneLue SupprimeCodeCatalogue(const common::LigneSuivie& lue);
+// Deletes the practitioner's catalogue row a list shows (LigneCatalogue::lue), only while it still holds
+// what the list read: a code is a name, given again once deleted, so that the row of that code may be
+// another workstation's new one. LigneInchangee: deleted; LigneAbsente: gone, and no row bears its
+// code; LigneChangeeAilleurs (nothing deleted): changed, or gone and its code borne by another row.
+common::EtatLigneLue SupprimeCodeCatalogue(const QString& codePraticien, const common::LigneSuivie& lue);
 
 // The practitioners' codes of the practice ("01", "02"...), each once.
 QStringList LitCodesPraticiens();

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
@@ -217,18 +218,19 @@ SuppressionCompte SupprimeCompte(const QString& praticien, const QString& numero
                                                        "clng(NumPraticien) = ?"),
                                         {numero, Variant(codePratCompte(praticien))});
     if (!utilise.isNull()) return SuppressionCompte::Utilise;
-    // The account as the list showed it; one it did not hold must not exist either.
+    // The account as the list showed it (its number as the table compares it); one it did not hold must
+    // not exist either.
     const auto lu = std::find_if(lus.begin(), lus.end(), [&](const Compte& c) {
-        return common::trimSpaces(c.numero).compare(common::trimSpaces(numero), Qt::CaseInsensitive) == 0;
+        return platform::db::dialect::jetCollate(c.numero, numero) == 0;
     });
     common::EtatLigneLue e = common::EtatLigneLue::LigneAbsente;
-    if (lu != lus.end())
-        e = common::SupprimeLignesSuivies(u, {lu->lue});
-    else if (!u.base(Bases::ComptesBanques())
-                  .scalar(QStringLiteral("select NumCompteMolvex from Comptes where clng(NumPrat) = ? and "
-                                         "NumCompteMolvex = ?"),
-                          {Variant(codePratCompte(praticien)), numero})
-                  .isNull())
+    if (lu != lus.end()) e = common::SupprimeLignesSuivies(u, {lu->lue});
+    // Gone, or never listed: another account bearing its number is not the account shown either.
+    if (e == common::EtatLigneLue::LigneAbsente &&
+        !u.base(Bases::ComptesBanques())
+             .scalar(QStringLiteral("select NumCompteMolvex from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
+                     {Variant(codePratCompte(praticien)), numero})
+             .isNull())
         e = common::EtatLigneLue::LigneChangeeAilleurs;
     if (e == common::EtatLigneLue::LigneChangeeAilleurs) return SuppressionCompte::ChangeAilleurs;
     if (e == common::EtatLigneLue::LigneAbsente) return SuppressionCompte::Supprime;  // gone already

@@ -112,13 +112,14 @@ std::vector<LigneSuivie> LectureLigne::uneParUne(const QString& base, const QStr
                                         (ordre.isEmpty() ? QString() : QStringLiteral(" order by ") + ordre),
                                     valeurs);
     // Each row as LitLigneSuivie would read it by its key: the same columns, as stored.
+    const QString parCle = QLatin1Char('[') + cle + QStringLiteral("] = ?");
     std::vector<LigneSuivie> lignes;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         LigneLue l;
         l.lue_ = true;
+        l.valeurs_.reserve(std::size_t(colonnes.size()));
         for (int i = 0; i < colonnes.size(); ++i) l.valeurs_.push_back(rs.field(i + 1));
-        lignes.push_back({base, table, QLatin1Char('[') + cle + QStringLiteral("] = ?"), {rs.field(0)}, colonnes,
-                          std::move(l)});
+        lignes.push_back({base, table, parCle, {rs.field(0)}, colonnes, std::move(l)});
     }
     return lignes;
 }

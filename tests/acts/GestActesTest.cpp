@@ -206,10 +206,12 @@ TEST_F(Catalogue, ChangeOrDeleteWithNoRowSelectedIsRefusedAndAVanishedCodeIsTold
     });
 }
 
-// Another workstation deletes the code shown and creates it again: the row shown is gone, the new one
-// stays, and the deletion says so.
+// Another workstation deletes the code shown and creates it again (another row): the row shown is
+// gone, the new one stays, and the deletion says so.
 TEST_F(Catalogue, ADeletionSparesTheCodeCreatedAgainElsewhere) {
     ajouteCode(QStringLiteral("D1"), QStringLiteral("ancien"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("E1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
                QStringLiteral("0"), 15);
     gestion([&](GestActes& g) {
         selectionne(g, QStringLiteral("D1"));
@@ -219,7 +221,7 @@ TEST_F(Catalogue, ADeletionSparesTheCodeCreatedAgainElsewhere) {
         services.expectMsgBox(QStringLiteral("supprimer l'acte « D1 »"), vbYes);
         services.expectMsgBox(QStringLiteral("Cet acte a été modifié sur un autre poste"));
         emit g.btn_supp->click();
-        EXPECT_EQ(codes(g), QStringList{"D1"});
+        EXPECT_EQ(codes(g), (QStringList{"D1", "E1"}));
         emit g.btn_annuler->click();
     });
     EXPECT_EQ(acts::LitCodeCatalogue(QStringLiteral("01"), QStringLiteral("D1"))->Libelle, QStringLiteral("nouveau"));

@@ -113,6 +113,7 @@ TEST_F(DialoguesCarnet, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
 // deletion says so, the list is read again and the book goes on.
 TEST_F(DialoguesCarnet, DeleteSparesAnotherConfigurationOfTheNameListed) {
     config(QStringLiteral("Après-midi"), 1, 1, false, 15);
+    config(QStringLiteral("Soir"), 1, 2, false, 15);
     services.expectModal(QStringLiteral("SuppConfig"), [&](Form& w) {
         auto& s = static_cast<SuppConfig&>(w);
         ASSERT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));

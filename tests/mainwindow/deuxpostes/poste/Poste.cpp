@@ -147,7 +147,7 @@ const std::map<QString, Ouvre>& fenetres() {
         {QStringLiteral("Lmedic.btn_creer"),
          [](long long praticien, const QString& valeur) -> Enregistre {
              const QString nom = QStringLiteral("Ordonnance type");
-             const common::LigneSuivie lue = prescriptions::LitNomsOrdoType(praticien).contains(nom)
+             const common::LigneSuivie lue = prescriptions::NomOrdoTypeParmi(prescriptions::LitNomsOrdoType(praticien), nom)
                                                  ? prescriptions::LitLignesOrdoType(praticien, nom)
                                                  : prescriptions::OrdoTypeAbsent(praticien, nom);
              return [nom, valeur, lue] {
@@ -249,7 +249,7 @@ const std::map<QString, Suppression>& suppressions() {
          {[](long long) -> Supprime {
               const auto l = ligneDe(acts::LitCatalogue(QStringLiteral("01"), std::nullopt),
                                      [](const acts::LigneCatalogue& c) { return c.code == kCode; }, "code");
-              return [lue = l.lue] { return supprimee(acts::SupprimeCodeCatalogue(lue)); };
+              return [lue = l.lue] { return supprimee(acts::SupprimeCodeCatalogue(QStringLiteral("01"), lue)); };
           },
           [](long long, const QString& libelle) {
               acts::FicheCatalogue f;
