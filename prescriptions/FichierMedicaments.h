@@ -40,7 +40,7 @@ inline constexpr int kLongueurContenance = 4;
 struct LigneMedicament {
     long long numpoint = 0;
     QString nom;  // NomMedicLong
-    // Its Medicament row as the list read it, the token of its deletion.
+    // Its name as the list read it, by its number: the token of its deletion.
     common::LigneSuivie lue;
 };
 
@@ -112,10 +112,11 @@ struct ResultatMedicament {
 ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie,
                                         const std::vector<common::LigneSuivie>* lues = nullptr);
 
-// Deletes the drug a list shows (LigneMedicament::lue) and its dosage rows together, only while its
-// Medicament row still holds what the list read: a number is handed out again (the largest + 1), so
-// that the drug of that number may be another workstation's new one. LigneInchangee: deleted;
-// LigneAbsente: no longer in the file; LigneChangeeAilleurs: changed or another drug (nothing deleted).
+// Deletes the drug a list shows (LigneMedicament::lue) and its dosage rows together, only while the drug
+// of its number still bears the name the list read (no two drugs bear one name): a number is handed
+// out again (the largest + 1), so that the drug of that number may be another workstation's new one.
+// LigneInchangee: deleted; LigneAbsente: no longer in the file; LigneChangeeAilleurs: renamed or
+// another drug (nothing deleted).
 common::EtatLigneLue SupprimeMedicament(const common::LigneSuivie& lue);
 
 // ---- The family editor ----
