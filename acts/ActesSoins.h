@@ -27,6 +27,9 @@ struct LigneCatalogue {
     platform::Variant Montant;  // as stored (a text); Null when empty
     QString famindex;           // as stored; empty when Null
     QString Matiere;
+    // The row as the catalogue's list read it (LitCatalogue, LitFamilleCatalogue), the token of its
+    // deletion; nothing elsewhere.
+    common::LigneSuivie lue;
 };
 std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code);
 // The code's own fee: its Montant read as an amount other than 0; nothing when it is blank, 0 or no

@@ -123,6 +123,10 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long 
 
 std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
     Database db(Bases::Commentaires());
+    // The token of the save first, then the values shown: a change made between the two reads is
+    // refused at the save, never written over.
+    auto lue = common::LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(n),
+                                   colonnesCommentaire());
     Recordset rs = db.selectWithParameter(n, QStringLiteral("select * from RequeteModifCommentaire"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     CommentaireAModifier c;
@@ -133,9 +137,7 @@ std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
     c.dent = common::TexteValeur(rs.field(QStringLiteral("NumDent")));
     c.numero = rs.field(QStringLiteral("NumCommentaire")).tryLong().value_or(n);
     rs.close();
-    c.lue = common::LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(c.numero),
-                                colonnesCommentaire())
-                .value_or(common::LigneLue{});
+    c.lue = std::move(lue).value_or(common::LigneLue{});
     return c;
 }
 

@@ -104,7 +104,7 @@ std::optional<QString> GestActes::ouvre(const QString& mode, CibleCatalogue* cib
     return choix;
 }
 
-void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
+void GestActes::AfficheLignes(std::vector<LigneCatalogue> lignes) {
     gridActes->setRedraw(false);
     gridActes->setRows(1);
     gridActes->setFormatString(
@@ -129,6 +129,7 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
                            common::TexteValeur(l.Montant) + t + l.famindex + t + l.Matiere);
     gridActes->setRow(0);
     gridActes->setRedraw(true);
+    lignes_ = std::move(lignes);
 }
 
 void GestActes::Recharge() {
@@ -242,7 +243,12 @@ void GestActes::SupprimeActe() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer l'acte « %1 » ?").arg(code),
                           vbYesNo | vbQuestion, QStringLiteral("Suppression")) != vbYes)
         return;
-    SupprimeCodeCatalogue(common::CodePratEnCours(), code);
+    // The row shown, and only it: a code deleted and created again elsewhere is another row.
+    const int r = gridActes->row();
+    const bool lue = r >= 1 && std::size_t(r - 1) < lignes_.size() && lignes_[std::size_t(r - 1)].code == code;
+    if (lue && SupprimeCodeCatalogue(common::CodePratEnCours(), lignes_[std::size_t(r - 1)].lue) ==
+                   common::EtatLigneLue::LigneChangeeAilleurs)
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cet acte a été modifié"));
     grillesel->setText(QString());
     Recharge();
 }

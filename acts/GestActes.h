@@ -52,8 +52,8 @@ public:
 
     // Fills the grid again: the prefix view when the search box holds text, else the whole catalogue.
     void Recharge();
-    // Shows these rows in the grid (the family view).
-    void AfficheLignes(const std::vector<LigneCatalogue>& lignes);
+    // Shows these rows in the grid (the family view); kept as read, for the deletion.
+    void AfficheLignes(std::vector<LigneCatalogue> lignes);
     // The code of the selected row; empty when no catalogue row is selected.
     QString codeSelectionne() const;
 
@@ -75,6 +75,8 @@ protected:
     void onLoad() override;
 
 private:
+    // The grid's rows as read, in its order.
+    std::vector<LigneCatalogue> lignes_;
     void choisit();
     CibleCatalogue* cible_ = nullptr;
     // Where the code chosen goes while ouvre waits for the window.

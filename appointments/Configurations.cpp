@@ -107,27 +107,45 @@ RefusSauvegarde EnregistreConfiguration(const Configuration& c, const QString& n
     return r;
 }
 
-QStringList LitNomsConfigurations(const QString& numPraticien) {
-    QStringList noms;
-    Database db(Bases::CarnetRDV());
-    db.forEachRow(QStringLiteral("select NomConfig from Config where clng(NumPraticien) = ?"),
-                  {Variant(numPraticien.trimmed().toLongLong())},
-                  [&](const platform::db::Row& r) { noms << r.text(0); });
-    db.close();
+std::vector<ConfigurationLue> LitConfigurationsLues(const QString& numPraticien) {
+    // Every column of the row: a configuration created again under a name differs in what it holds.
+    static const QStringList colonnes{
+        QStringLiteral("NomConfig"),    QStringLiteral("DefaultConfig"), QStringLiteral("NumPraticien"),
+        QStringLiteral("Fauteuil"),     QStringLiteral("Intervalle"),    QStringLiteral("HeureMatDebut"),
+        QStringLiteral("HeureMatFin"),  QStringLiteral("HeurePMDebut"),  QStringLiteral("HeurePMFin"),
+        QStringLiteral("NbJours"),      QStringLiteral("JourRepos"),     QStringLiteral("LunAffich"),
+        QStringLiteral("MarAffich"),    QStringLiteral("MerAffich"),     QStringLiteral("JeuAffich"),
+        QStringLiteral("VenAffich"),    QStringLiteral("SamAffich"),     QStringLiteral("DimAffich"),
+        QStringLiteral("LunGrise"),     QStringLiteral("MarGrise"),      QStringLiteral("MerGrise"),
+        QStringLiteral("JeuGrise"),     QStringLiteral("VenGrise"),      QStringLiteral("SamGrise"),
+        QStringLiteral("DimGrise")};
+    std::vector<ConfigurationLue> l;
+    for (common::LigneSuivie& lue :
+         common::LitLignesSuiviesUneParUne(Bases::CarnetRDV(), QStringLiteral("Config"), QStringLiteral("rowid"),
+                                           QStringLiteral("clng(NumPraticien) = ?"),
+                                           {Variant(numPraticien.trimmed().toLongLong())}, colonnes)) {
+        const QString nom = lue.lue->valeurs().front().isNull() ? QString() : lue.lue->valeurs().front().toText();
+        l.push_back({nom, std::move(lue)});
+    }
     QCollator tri(QLocale(QLocale::French, QLocale::France));
     tri.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(noms.begin(), noms.end(), [&](const QString& a, const QString& b) { return tri.compare(a, b) < 0; });
-    return noms;
+    std::stable_sort(l.begin(), l.end(),
+                     [&](const ConfigurationLue& a, const ConfigurationLue& b) { return tri.compare(a.nom, b.nom) < 0; });
+    return l;
 }
 
-bool SupprimeConfiguration(const QString& nom, const QString& numPraticien) {
+common::EtatLigneLue SupprimeConfiguration(const ConfigurationLue& lue) {
     Database db(Bases::CarnetRDV());
-    const long long n = db.inWriteTransaction([&] {
-        return db.execute(QStringLiteral("delete from Config where NomConfig = ? and clng(NumPraticien) = ?"),
-                          {nom, Variant(numPraticien.trimmed().toLongLong())});
+    const common::EtatLigneLue e = db.inWriteTransaction([&] {
+        const common::EtatLigneLue etat = common::SupprimeLignesSuivies(db, {lue.lue});
+        // The row shown gone, another bearing its name is not the configuration shown either.
+        if (etat == common::EtatLigneLue::LigneAbsente &&
+            db.scalar(QStringLiteral("select count(*) from Config where NomConfig = ?"), {lue.nom}).toLong() > 0)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        return etat;
     });
     db.close();
-    return n > 0;
+    return e;
 }
 
 }  // namespace carnet

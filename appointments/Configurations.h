@@ -3,10 +3,12 @@
 // configuration in force as a new named row, the practitioner's names for deletion, and deletion.
 // Configurations take effect at the next start of the book.
 #include "appointments/Carnet.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace appointments {
 
@@ -42,11 +44,20 @@ RefusSauvegarde VerifieSaisieSauvegarde(const QString& nom, const QString& faute
 RefusSauvegarde EnregistreConfiguration(const Configuration& c, const QString& nom, const QString& fauteuil,
                                         bool parDefaut, const QString& numPraticien);
 
-// The names of the practitioner's configurations (never those of another practitioner, so never the
-// factory row of practitioner 0), sorted.
-QStringList LitNomsConfigurations(const QString& numPraticien);
-// Deletes the practitioner's configuration of that name; false when there was none.
-bool SupprimeConfiguration(const QString& nom, const QString& numPraticien);
+// A configuration as the deletion's list reads it: its name, and its row as read (the token of its
+// deletion).
+struct ConfigurationLue {
+    QString nom;
+    common::LigneSuivie lue;
+};
+// The practitioner's configurations (never those of another practitioner, so never the factory row
+// of practitioner 0), sorted by name.
+std::vector<ConfigurationLue> LitConfigurationsLues(const QString& numPraticien);
+// Deletes the configuration as the list read it, only while its row still holds that: a name is given
+// again once deleted, and the configuration under it may be another workstation's new one.
+// LigneInchangee: deleted; LigneAbsente: gone, and no configuration bears its name;
+// LigneChangeeAilleurs (nothing deleted): changed, or gone and its name borne by another.
+common::EtatLigneLue SupprimeConfiguration(const ConfigurationLue& lue);
 
 }  // namespace carnet
 

@@ -1,6 +1,7 @@
 #include "contacts/Contacts.h"
 
 #include "common/donnees/Bases.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 
 namespace contacts {
@@ -19,21 +20,25 @@ const QStringList kColonnes{QStringLiteral("Nom"),        QStringLiteral("Prenom
                             QStringLiteral("Adresse2"),   QStringLiteral("Code_Postal"), QStringLiteral("Ville"),
                             QStringLiteral("profession"), QStringLiteral("Email")};
 
-Contact contactLu(const Row& r) {
+// A contact of a list from its row as read: the values shown are those the deletion compares.
+Contact contactDeLigne(common::LigneSuivie lue) {
     Contact c;
-    c.id = r.rowId();
-    c.nom = r.text(0);
-    c.prenom = r.text(1);
-    c.telephone = r.text(2);
-    c.telephone2 = r.text(3);
-    c.fax = r.text(4);
-    c.adresse1 = r.text(5);
-    c.adresse2 = r.text(6);
-    c.codePostal = r.text(7);
-    c.ville = r.text(8);
-    c.profession = r.text(9);
-    c.email = r.text(10);
+    c.id = lue.valeurs.empty() ? 0 : lue.valeurs.front().toLong();
+    const auto& v = lue.lue->valeurs();
+    QString* champs[] = {&c.nom,      &c.prenom,     &c.telephone, &c.telephone2, &c.fax,  &c.adresse1,
+                         &c.adresse2, &c.codePostal, &c.ville,     &c.profession, &c.email};
+    for (std::size_t i = 0; i < std::size(champs) && i < v.size(); ++i) *champs[i] = common::TexteValeur(v[i]);
+    c.lue = std::move(lue);
     return c;
+}
+
+std::vector<Contact> litListe(const QString& condition, const Params& p, const QString& ordre) {
+    std::vector<Contact> l;
+    for (common::LigneSuivie& lue : common::LitLignesSuiviesUneParUne(Bases::Contacts(), QStringLiteral("Contacts"),
+                                                                       QStringLiteral("rowid"), condition, p, kColonnes,
+                                                                       ordre))
+        l.push_back(contactDeLigne(std::move(lue)));
+    return l;
 }
 
 Params valeurs(const Contact& c) {
@@ -51,10 +56,10 @@ bool estNombre(const QString& t) {
 }  // namespace
 
 std::vector<Contact> LitContacts(const CriteresContacts& c) {
-    QString sql = QStringLiteral("select ") + kChamps + QStringLiteral(" from Contacts");
+    QString sql;
     Params p;
     auto ajoute = [&](const QString& clause) {
-        sql += (p.empty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + clause;
+        sql += (p.empty() ? QString() : QStringLiteral(" and ")) + clause;
     };
     if (!c.touteLaListe) {
         const QString de = c.lettre.toUpper(), a = c.lettre2.toUpper();
@@ -74,11 +79,7 @@ std::vector<Contact> LitContacts(const CriteresContacts& c) {
         ajoute(QStringLiteral("ucase(Ville) = ?"));
         p.push_back(Variant(c.ville.toUpper()));
     }
-    sql += QStringLiteral(" order by Nom");
-    std::vector<Contact> l;
-    Database db(Bases::Contacts());
-    db.forEachRow(sql, p, [&](const Row& r) { l.push_back(contactLu(r)); });
-    return l;
+    return litListe(sql, p, QStringLiteral("Nom"));
 }
 
 ListesContacts LitListesContacts() {
@@ -98,22 +99,13 @@ ListesContacts LitListesContacts() {
 }
 
 std::optional<ContactLu> LitContact(long long id) {
-    Database db(Bases::Contacts());
-    std::optional<ContactLu> lu;
-    db.forEachRow(QStringLiteral("select ") + kChamps + QStringLiteral(" from Contacts where rowid = ?"), {Variant(id)},
-                  [&](const Row& r) {
-                      ContactLu c;
-                      c.contact = contactLu(r);
-                      c.contact.id = id;
-                      lu = c;
-                  });
-    // The row as read, the token of the record's save.
-    if (lu) {
-        auto l = common::LitLigneLue(db, QStringLiteral("Contacts"), QStringLiteral("rowid"), Variant(id), kColonnes);
-        if (!l) return std::nullopt;
-        lu->lue = std::move(*l);
-    }
-    return lu;
+    // One read: the values shown and the token of the record's save (and of its deletion) are one.
+    std::vector<Contact> l = litListe(QStringLiteral("rowid = ?"), {Variant(id)}, QString());
+    if (l.empty()) return std::nullopt;
+    ContactLu c;
+    c.lue = *l.front().lue.lue;
+    c.contact = std::move(l.front());
+    return c;
 }
 
 long long EnregistreNouveauContact(const Contact& c) {
@@ -148,9 +140,19 @@ ResultatContact EnregistreContact(long long id, const Contact& c, const common::
     });
 }
 
-bool SupprimeContact(long long id) {
+ResultatContact SupprimeContact(const common::LigneSuivie& lue) {
     Database db(Bases::Contacts());
-    return db.execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(id)}) > 0;
+    return db.inWriteTransaction([&] {
+        switch (common::SupprimeLignesSuivies(db, {lue})) {
+        case common::EtatLigneLue::LigneAbsente:
+            return ResultatContact::Absent;
+        case common::EtatLigneLue::LigneChangeeAilleurs:
+            return ResultatContact::ChangeAilleurs;
+        case common::EtatLigneLue::LigneInchangee:
+            break;
+        }
+        return lue.lue ? ResultatContact::Ecrit : ResultatContact::Absent;
+    });
 }
 
 common::CellulesEnTete AdresseContact(long long id) {
@@ -173,12 +175,7 @@ std::vector<Contact> LitRepertoire(const QString& debutNom) {
             motif += ch;
     }
     motif += QLatin1Char('*');
-    std::vector<Contact> l;
-    Database db(Bases::Contacts());
-    db.forEachRow(QStringLiteral("select ") + kChamps +
-                      QStringLiteral(" from Contacts where Nom like ? order by Nom, Prenom"),
-                  {Variant(motif)}, [&](const Row& r) { l.push_back(contactLu(r)); });
-    return l;
+    return litListe(QStringLiteral("Nom like ?"), {Variant(motif)}, QStringLiteral("Nom, Prenom"));
 }
 
 }  // namespace contacts

@@ -99,10 +99,9 @@ void FrmAjouterContact::CmdEnregistrer_Click() {
     }
     try {
         if (caption() == QStringLiteral("Création d'un Contact")) {
-            Contact c = saisie();
-            c.id = EnregistreNouveauContact(c);
-            // The telephone directory, loaded hidden, takes the new contact in its place.
-            platform::ui::form<FrmRepTel>().AjouteContact(c);
+            const long long id = EnregistreNouveauContact(saisie());
+            // The telephone directory, loaded hidden, takes the new contact in its place, as stored.
+            if (const auto lu = LitContact(id)) platform::ui::form<FrmRepTel>().AjouteContact(lu->contact);
             videBoites();
             return;
         }

@@ -1,6 +1,7 @@
 #include "contacts/FrmRepTel.h"
 
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/LigneLue.h"
 #include "common/programme/Session.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmAjouterContact.h"
@@ -78,6 +79,7 @@ void FrmRepTel::ecritLigne(int r, const Contact& c) {
     const QStringList l = cellules(c);
     for (int k = 0; k < l.size(); ++k) MSFlexGrid1->setTextMatrix(r, k, l[k]);
     MSFlexGrid1->setTextMatrix(r, kColonneId, QString::number(c.id));
+    lus_[c.id] = c;
 }
 
 void FrmRepTel::boutons(bool actifs) {
@@ -155,6 +157,11 @@ void FrmRepTel::CmdModifier_Click() {
     });
     f.setCaption(QStringLiteral("Modification d'un contact"));
     f.show(platform::ui::vbModal);
+    // The row shows the contact as it now is.
+    common::ExecuteSansArret([&] {
+        if (!id || MSFlexGrid1->textMatrix(r, kColonneId) != QString::number(*id)) return;
+        if (const auto lu = LitContact(*id)) ecritLigne(r, lu->contact);
+    });
 }
 
 void FrmRepTel::cmdAjouter_Click() {
@@ -165,7 +172,7 @@ void FrmRepTel::cmdAjouter_Click() {
 
 void FrmRepTel::CmdSupprimer_Click() {
     const int r = MSFlexGrid1->row();
-    const auto id = common::LitNumeroPatient(MSFlexGrid1->textMatrix(r, kColonneId));
+    auto id = common::LitNumeroPatient(MSFlexGrid1->textMatrix(r, kColonneId));
     EtatDesContacts.NomContactChoisi = MSFlexGrid1->textMatrix(r, 0);
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     if (services().msgBox(QStringLiteral("Vous allez supprimer ") + EtatDesContacts.NomContactChoisi + u' ' +
@@ -174,11 +181,23 @@ void FrmRepTel::CmdSupprimer_Click() {
             platform::ui::vbYes &&
         id) {
         try {
-            SupprimeContact(*id);
-            if (MSFlexGrid1->rows() == 2) {
-                for (int c = 0; c <= kColonneId; ++c) MSFlexGrid1->setTextMatrix(1, c, QString());
-            } else {
-                MSFlexGrid1->removeItem(r);
+            const auto lu = lus_.find(*id);
+            const ResultatContact resultat =
+                lu == lus_.end() ? ResultatContact::ChangeAilleurs : SupprimeContact(lu->second.lue);
+            if (resultat == ResultatContact::ChangeAilleurs) {
+                common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce contact a été modifié"));
+                if (const auto maintenant = LitContact(*id)) {
+                    ecritLigne(r, maintenant->contact);
+                    id.reset();  // the row stays, showing what is stored
+                }
+            }
+            if (id) {
+                lus_.erase(*id);
+                if (MSFlexGrid1->rows() == 2) {
+                    for (int c = 0; c <= kColonneId; ++c) MSFlexGrid1->setTextMatrix(1, c, QString());
+                } else {
+                    MSFlexGrid1->removeItem(r);
+                }
             }
         } catch (const DbError& e) {
             common::AfficheErreurBase(e);
@@ -223,6 +242,7 @@ void FrmRepTel::AjouteContact(const Contact& c) {
     QStringList l = cellules(c);
     l << QString::number(c.id);
     MSFlexGrid1->addItem(l.join(QLatin1Char('\t')), r);
+    lus_[c.id] = c;
 }
 
 }  // namespace contacts

@@ -4,10 +4,13 @@
 // as themselves), with Ajouter, Modifier and Supprimer through the contact record. No window of the
 // program shows it: the record's creation loads it hidden and puts the new contact in its place among
 // the names. Each row carries its contact's row id in a hidden last column, so that Modifier and
-// Supprimer reach that very row. Laid out as designed on a 640 x 480 screen, in proportion otherwise.
+// Supprimer reach that very row; Supprimer deletes it only while it still holds what the row shows
+// (a contact changed, or another one under its row id, is told and shown instead). Laid out as designed on a 640 x 480 screen, in proportion otherwise.
 #include "contacts/Contacts.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+
+#include <map>
 
 namespace contacts {
 
@@ -37,6 +40,8 @@ private:
     void entete();
     void ecritLigne(int r, const Contact& c);
     void boutons(bool actifs);
+    // The contacts of the grid's rows as read, by row id: what a deletion compares.
+    std::map<long long, Contact> lus_;
 };
 
 }  // namespace contacts

@@ -240,8 +240,12 @@ void ListingContact::CmdSupprimer_Click() {
                                   platform::ui::vbYesNo, QStringLiteral("Confirmation de la suppression")) !=
                 platform::ui::vbYes)
                 continue;
-            SupprimeContact(k.id);
-            supprimes.insert(k.id);
+            // Only the contact shown: one changed since, or another under its row id, is told and
+            // shown as it now is.
+            if (SupprimeContact(k.lue) == ResultatContact::ChangeAilleurs)
+                common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce contact a été modifié"));
+            else
+                supprimes.insert(k.id);
         }
     } catch (const DbError& e) {
         common::AfficheErreurBase(e);

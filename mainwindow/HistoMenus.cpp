@@ -481,7 +481,9 @@ void HistoBase::MCreerDemEntenteClick() { ortho::OuvreNouvelleDemandeEntente(tru
 void HistoBase::OuvreDemandeEntenteOrtho() { ortho::OuvreNouvelleDemandeEntente(false); }
 void HistoBase::OuvreExamenClinique() { ortho::OuvreExamenClinique(); }
 void HistoBase::MCloturClick() {
-    ortho::ClotureDemandes();
+    // What the item offers, as the last display of the patient's requests set it: never a flip of
+    // what another workstation stored since.
+    ortho::ClotureDemandes(MClotur->caption() != QStringLiteral("Déclô&turer"));
     common::ExecuteSansArret([] { AfficheEtatOrtho(); });
 }
 void HistoBase::OuvrePlanBouche() { chart::OuvrePlanBouche(); }

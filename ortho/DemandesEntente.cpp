@@ -137,16 +137,20 @@ std::optional<common::clsFeuille> LitDemande(long long numPatient, int groupe, i
 }
 
 std::optional<DemandeLue> LitDemandeAModifier(long long numPatient, int groupe, int numero) {
+    // The token first, by the row's key (the request's first row, as LitDemande takes it), then the
+    // values shown: a change made between the two reads is refused at the save, never written over.
+    std::optional<common::LigneLue> lue;
+    {
+        Database db(DepOrtho());
+        const Variant id = db.scalar(QStringLiteral("select Id from Feuille where NumPatient = ? and NumGroupe = ? and "
+                                                    "NumDemande = ? order by Id"),
+                                     cleDemande(numPatient, groupe, numero));
+        if (id.isNull()) return std::nullopt;
+        lue = common::LitLigneLue(db, QStringLiteral("Feuille"), QStringLiteral("Id"), id, colonnesDemande());
+    }
+    if (!lue) return std::nullopt;
     auto f = LitDemande(numPatient, groupe, numero);
     if (!f) return std::nullopt;
-    Database db(DepOrtho());
-    // The token is read by the row's key: the request's first row, as LitDemande takes it.
-    const Variant id = db.scalar(QStringLiteral("select Id from Feuille where NumPatient = ? and NumGroupe = ? and "
-                                                "NumDemande = ? order by Id"),
-                                 cleDemande(numPatient, groupe, numero));
-    if (id.isNull()) return std::nullopt;
-    auto lue = common::LitLigneLue(db, QStringLiteral("Feuille"), QStringLiteral("Id"), id, colonnesDemande());
-    if (!lue) return std::nullopt;
     return DemandeLue{std::move(*f), std::move(*lue)};
 }
 
@@ -321,7 +325,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     return r;
 }
 
-IssueCloture ClotureDemandesEntente(long long numPatient) {
+IssueCloture ClotureDemandesEntente(long long numPatient, bool cloturer) {
     Database db(DepOrtho());
     return db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(
@@ -329,12 +333,14 @@ IssueCloture ClotureDemandesEntente(long long numPatient) {
                            "max(NumDemande) from Feuille where NumPatient = ?) order by Id"),
             {Variant(numPatient), Variant(numPatient)});
         if (!rs.hasCurrentRow()) return IssueCloture::Aucune;
+        // The state wanted, never a flip of what is stored: the other workstation's closing stays.
         const bool cloturee = rs.field(1).toText() == QLatin1String("C");
+        if (cloturee == cloturer) return IssueCloture::DejaAinsi;
         const Variant id = rs.field(0);
         rs.close();
         db.execute(QStringLiteral("update Feuille set EstModifiable = ? where Id = ?"),
-                   {Variant(cloturee ? QStringLiteral("O") : QStringLiteral("C")), id});
-        return cloturee ? IssueCloture::Decloturee : IssueCloture::Cloturee;
+                   {Variant(cloturer ? QStringLiteral("C") : QStringLiteral("O")), id});
+        return cloturer ? IssueCloture::Cloturee : IssueCloture::Decloturee;
     });
 }
 

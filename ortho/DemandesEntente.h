@@ -100,8 +100,10 @@ struct DemandeEnregistree {
 };
 DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d);
 
-// Closes the patient's latest request, or reopens it when it is closed; written before it returns.
-enum class IssueCloture { Aucune, Cloturee, Decloturee };
-IssueCloture ClotureDemandesEntente(long long numPatient);
+// Closes (cloturer) or reopens the patient's latest request, as the menu offered it; written before it
+// returns. A request already so (closed or reopened on another workstation since the menu showed it)
+// is left as it is: DejaAinsi, nothing written.
+enum class IssueCloture { Aucune, Cloturee, Decloturee, DejaAinsi };
+IssueCloture ClotureDemandesEntente(long long numPatient, bool cloturer);
 
 }  // namespace ortho

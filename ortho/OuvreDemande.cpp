@@ -120,12 +120,15 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
     return true;
 }
 
-void ClotureDemandes() {
+void ClotureDemandes(bool cloturer) {
     std::optional<long long> patient;
     common::ExecuteSansArret([&] { patient = common::PatientOuvertOuMessage(); });
     if (!patient) return;
     common::ExecuteSansArret([&] {
-        const IssueCloture r = ClotureDemandesEntente(*patient);
+        const IssueCloture r = ClotureDemandesEntente(*patient, cloturer);
+        if (r == IssueCloture::DejaAinsi)
+            common::AnnonceLigneChangeeAilleurs(cloturer ? QStringLiteral("Les demandes d'entente ont été clôturées")
+                                                         : QStringLiteral("Les demandes d'entente ont été déclôturées"));
         if (r == IssueCloture::Cloturee)
             services().msgBox(QStringLiteral("Attention! Les demandes d'entente ont été clôturées!"), vbOKOnly,
                               QStringLiteral("Message"));

@@ -18,9 +18,10 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
 // The next request of a patient's group, as the follow-up listing starts it: numbered after the
 // group's highest, its diagnosis copied from the previous one.
 void OuvreDemandeSuivante(long long numPatient, int groupe);
-// The orthodontics menu's "Clô&turer": closes the current patient's latest request, or reopens it,
-// and says which once it is written; nothing without a request, and the no-patient message without a
-// patient.
-void ClotureDemandes();
+// The orthodontics menu's "Clô&turer" (cloturer) or "Déclô&turer": closes the current patient's latest
+// request, or reopens it, and says which once it is written; nothing without a request, and the
+// no-patient message without a patient. A request already so (another workstation closed or reopened
+// it since the menu was shown) is told as changed elsewhere and left as it is.
+void ClotureDemandes(bool cloturer);
 
 }  // namespace ortho

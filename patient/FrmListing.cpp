@@ -172,9 +172,11 @@ void FrmListing::Grille1_Click() {
                     if (EtatDesDossiers.TypeLienListing == 0) {
                         f.NLienFam->setText(choisi.nom);
                         f.PLienfam->setText(choisi.prenom);
+                        f.lienFamilialLu = choisi.lue;
                     } else {
                         f.AssureSocN->setText(choisi.nom);
                         f.AssureSocP->setText(choisi.prenom);
+                        f.lienAssureLu = choisi.lue;
                     }
                     break;
                 case ResultatLien::ChoisiDejaMembre:

@@ -382,6 +382,8 @@ bool Ident_Pat::AfficheNouveauPatient() {
         return false;
     }
     lue_.reset();
+    lienFamilialLu = {};
+    lienAssureLu = {};
     NunPraticienDuPatient->clear();
     for (const QString& p : praticiens) NunPraticienDuPatient->addItem(p);
     PrepareNouveauPatient();
@@ -401,9 +403,13 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
         praticiens = LitPraticiens();
         if (n) fiche = LitFichePatient(*n, aujourdhui());
         lue_.reset();
+        lienFamilialLu = {};
+        lienAssureLu = {};
         if (fiche) {
             lueCptid_ = fiche->cptid;
             lue_ = fiche->lue;
+            lienFamilialLu = fiche->lienFamilialLu;
+            lienAssureLu = fiche->lienAssureLu;
         }
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("La fiche du patient n'a pas pu être lue."), e);
@@ -873,44 +879,70 @@ void Ident_Pat::AssureSocN_DblClick() {
     ouvreListe(700, 700);
 }
 
+namespace {
+// A column of a link row as read (1: the name, 2: the first name), as the fiche shows it.
+QString champLien(const common::LigneSuivie& l, std::size_t i) {
+    return l.lue && i < l.lue->valeurs().size() ? common::trimSpaces(common::TexteValeur(l.lue->valeurs()[i]))
+                                                 : QString();
+}
+}  // namespace
+
 void Ident_Pat::cmdViderLienFamilial_Click() {
     if (common::trimSpaces(NLienFam->text()).isEmpty()) return;
     const auto n = numeroAffiche();
     if (!n) return;  // a record not stored has no link to remove
-    bool trouve = false;
+    common::EtatLigneLue e = common::EtatLigneLue::LigneAbsente;
     try {
-        trouve = SupprimeLienFamilial(*n);
+        // The link shown, and only it: one set again elsewhere meanwhile is told and shown.
+        e = SupprimeLienFamilial(lienFamilialLu);
+        if (e == common::EtatLigneLue::LigneChangeeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce lien familial a été modifié"));
+            lienFamilialLu = LitLienFamilial(*n);
+            NLienFam->setText(champLien(lienFamilialLu, 1));
+            PLienfam->setText(champLien(lienFamilialLu, 2));
+            return;
+        }
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Le lien familial n'a pas été supprimé."), e);
         return;
     }
-    if (!trouve) {
+    if (e == common::EtatLigneLue::LigneAbsente) {
         services().msgBox(QStringLiteral("Enregistrement non trouvé dans la Base LienFam !"), vbOKOnly | vbCritical,
                           QStringLiteral("Action impossible"));
         return;
     }
     NLienFam->setText(QString());
     PLienfam->setText(QString());
+    lienFamilialLu = {};
 }
 
 void Ident_Pat::cmdViderLienSocial_Click() {
     if (common::trimSpaces(AssureSocN->text()).isEmpty()) return;
     const auto n = numeroAffiche();
     if (!n) return;
-    bool trouve = false;
+    common::EtatLigneLue e = common::EtatLigneLue::LigneAbsente;
     try {
-        trouve = SupprimeLienAssure(*n);
+        // The link shown, and only it: one set again elsewhere meanwhile is told and shown.
+        e = SupprimeLienAssure(lienAssureLu);
+        if (e == common::EtatLigneLue::LigneChangeeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce lien avec l'assuré social a été modifié"));
+            lienAssureLu = LitLienAssure(*n);
+            AssureSocN->setText(champLien(lienAssureLu, 1));
+            AssureSocP->setText(champLien(lienAssureLu, 2));
+            return;
+        }
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Le lien avec l'assuré social n'a pas été supprimé."), e);
         return;
     }
-    if (!trouve) {
+    if (e == common::EtatLigneLue::LigneAbsente) {
         services().msgBox(QStringLiteral("Enregistrement non trouvé dans la Base LienAssurSocial !"),
                           vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
         return;
     }
     AssureSocN->setText(QString());
     AssureSocP->setText(QString());
+    lienAssureLu = {};
 }
 
 void Ident_Pat::cmdFamille_Click() {

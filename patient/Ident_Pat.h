@@ -140,6 +140,8 @@ public:
     std::optional<long long> numeroAffiche() const;
     // The address block of the patient shown last (AdresseDernierPatient).
     QStringList AdresseDernierPatient;
+    // The links shown, as read or as the choice of a patient wrote them: what their removal compares.
+    common::LigneSuivie lienFamilialLu, lienAssureLu;
 
 protected:
     void onLoad() override;

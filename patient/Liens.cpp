@@ -101,6 +101,32 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
 // ---- Links ----
 
 namespace {
+const QStringList& colonnesLienFamilial() {
+    static const QStringList c{QStringLiteral("NumLien"), QStringLiteral("Nom"), QStringLiteral("Prenom")};
+    return c;
+}
+const QStringList& colonnesLienAssure() {
+    static const QStringList c{QStringLiteral("NumAssurSocial"), QStringLiteral("NomAssSocial"),
+                               QStringLiteral("PrenomAssSocial")};
+    return c;
+}
+// The patient's link row of a table, found by the patient's key, with what `db` (the write's own
+// connection, inside its transaction) reads of it now.
+common::LigneSuivie lienLu(const QString& base, const QString& table, const QString& cle, const QStringList& colonnes,
+                           long long patient, Database* db) {
+    common::LigneSuivie l{base, table, QStringLiteral("[%1] = ?").arg(cle), {Variant(patient)}, colonnes, std::nullopt};
+    if (db) l.lue = common::LitLigneLue(*db, table, cle, Variant(patient), colonnes);
+    return db ? l : common::LitLigneSuivie(std::move(l));
+}
+common::LigneSuivie lienFamilial(long long patient, Database* db = nullptr) {
+    return lienLu(Bases::Lienfam(), QStringLiteral("TabLienFam"), QStringLiteral("NumPat"), colonnesLienFamilial(),
+                  patient, db);
+}
+common::LigneSuivie lienAssure(long long patient, Database* db = nullptr) {
+    return lienLu(Bases::LienAssurSocial(), QStringLiteral("LiensAssSocial"), QStringLiteral("NumPatient"),
+                  colonnesLienAssure(), patient, db);
+}
+
 bool litNoms(long long cptid, NomsLien* noms) {
     Database db(Bases::Patient());
     Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid)});
@@ -130,6 +156,7 @@ ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient
                                       "values (?, ?, ?, ?, ?, ?)"),
                        {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
                         Variant(chef), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+        noms.lue = lienFamilial(patient, &db);
         if (choisi) *choisi = noms;
         return ResultatLien::Enregistre;
     });
@@ -150,20 +177,25 @@ ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, 
                                "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
                 {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure),
                  Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+        noms.lue = lienAssure(patient, &db);
     });
     if (choisi) *choisi = noms;
     return ResultatLien::Enregistre;
 }
 
-bool SupprimeLienFamilial(long long patient) {
-    Database db(Bases::Lienfam());
-    return db.execute(QStringLiteral("delete from TabLienFam where NumPat = ?"), {Variant(patient)}) > 0;
-}
+common::LigneSuivie LitLienFamilial(long long patient) { return lienFamilial(patient); }
+common::LigneSuivie LitLienAssure(long long patient) { return lienAssure(patient); }
 
-bool SupprimeLienAssure(long long patient) {
-    Database db(Bases::LienAssurSocial());
-    return db.execute(QStringLiteral("delete from LiensAssSocial where NumPatient = ?"), {Variant(patient)}) > 0;
+namespace {
+common::EtatLigneLue supprimeLien(const common::LigneSuivie& lue) {
+    if (!lue.lue) return common::EtatLigneLue::LigneAbsente;
+    Database db(lue.base);
+    return db.inWriteTransaction([&] { return common::SupprimeLignesSuivies(db, {lue}); });
 }
+}  // namespace
+
+common::EtatLigneLue SupprimeLienFamilial(const common::LigneSuivie& lue) { return supprimeLien(lue); }
+common::EtatLigneLue SupprimeLienAssure(const common::LigneSuivie& lue) { return supprimeLien(lue); }
 
 std::vector<LigneFamille> LitListeFamille(long long patient) {
     std::vector<LigneFamille> l;

@@ -5,6 +5,7 @@
 // A family is one head and the members that point to him (one row per member); a member is never
 // made a head, a head never a member, and nobody is his own head. An insured-person link is one row
 // per covered patient. Typed texts go into SQL as bound values. Database errors go to the caller.
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/Colors.h"
 
 #include <QString>
@@ -34,7 +35,8 @@ enum class ResultatLien {
     ChoisiAbsent,      // the chosen patient is gone
 };
 struct NomsLien {
-    QString nom, prenom;  // the chosen patient's names as stored
+    QString nom, prenom;      // the chosen patient's names as stored
+    common::LigneSuivie lue;  // the link row as written, the token of its removal
 };
 // Makes `chef` the family head of `patient` (names of the patient as shown in the window).
 ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient, const QString& prenomPatient,
@@ -42,9 +44,16 @@ ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient
 // Makes `assure` the insured person of `patient`.
 ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, const QString& prenomPatient,
                                   long long assure, NomsLien* choisi);
-// Removes the patient's own row; false when he has none.
-bool SupprimeLienFamilial(long long patient);
-bool SupprimeLienAssure(long long patient);
+// The patient's link row as the window reads it (head or insured person, names), the token of its
+// removal; nothing read when he has none.
+common::LigneSuivie LitLienFamilial(long long patient);
+common::LigneSuivie LitLienAssure(long long patient);
+// Removes the patient's own row as the window read it (LitLienFamilial, LitLienAssure, or the row a
+// choice wrote), only while it still holds that: a link removed and set again elsewhere is another
+// workstation's, and stays. LigneInchangee: removed; LigneAbsente: none (nothing removed);
+// LigneChangeeAilleurs: nothing removed.
+common::EtatLigneLue SupprimeLienFamilial(const common::LigneSuivie& lue);
+common::EtatLigneLue SupprimeLienAssure(const common::LigneSuivie& lue);
 
 // ---- Family list ----
 struct LigneFamille {

@@ -4,6 +4,7 @@
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Alarmes.h"
+#include "patient/Liens.h"
 #include "platform/db/UnitOfWork.h"
 
 #include <QRegularExpression>
@@ -119,6 +120,11 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
     f.cptid = cptid;
     {
         Database db(Bases::Patient());
+        // The token of the save first, then the values shown: a change made between the two reads is
+        // refused at the save, never written over.
+        f.lue = common::LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                                    colonnesModification())
+                    .value_or(LigneLue{});
         Recordset rs = db.openRecordset(QStringLiteral("select * from TabPat where Cptid = ?"), {Variant(cptid)});
         if (!rs.hasCurrentRow()) return std::nullopt;
         auto c = [&](const char* champ) { return rs.field(QString::fromUtf8(champ)); };
@@ -159,28 +165,17 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.dateFin = common::TexteValeur(c("DateFIn"));
         s.numPraticien = common::TexteValeur(c("NumPraticien"));
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
-        f.lue = common::LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
-                                    colonnesModification())
-                    .value_or(LigneLue{});
     }
-    {
-        Database db(Bases::Lienfam());
-        Recordset rs =
-            db.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"), {Variant(cptid)});
-        if (rs.hasCurrentRow()) {
-            f.nLienFam = nettoie(rs.field(0));
-            f.pLienFam = nettoie(rs.field(1));
-        }
+    // The links shown are those of their rows as read: the names are the tokens' own.
+    f.lienFamilialLu = LitLienFamilial(cptid);
+    if (f.lienFamilialLu.lue) {
+        f.nLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(1));
+        f.pLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(2));
     }
-    {
-        Database db(Bases::LienAssurSocial());
-        Recordset rs = db.openRecordset(
-            QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"),
-            {Variant(cptid)});
-        if (rs.hasCurrentRow()) {
-            f.assureSocN = nettoie(rs.field(0));
-            f.assureSocP = nettoie(rs.field(1));
-        }
+    f.lienAssureLu = LitLienAssure(cptid);
+    if (f.lienAssureLu.lue) {
+        f.assureSocN = nettoie(f.lienAssureLu.lue->valeurs().at(1));
+        f.assureSocP = nettoie(f.lienAssureLu.lue->valeurs().at(2));
     }
     {
         Database db(Bases::RelancesKorsa());

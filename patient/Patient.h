@@ -49,6 +49,7 @@ struct FichePatient {
     QString montantHis = QStringLiteral("0");  // the balance; "0" when Null or not a number
     QString nLienFam, pLienFam;                // family head (TabLienFam)
     QString assureSocN, assureSocP;            // insured person (LiensAssSocial)
+    common::LigneSuivie lienFamilialLu, lienAssureLu;  // both link rows as read (patient/Liens.h)
     QString numRelance = QStringLiteral("0");
     bool patientSpecial = false;  // a due patient-only alarm
     QStringList adresse;          // Adresse1, Adresse2, CodePostal, Ville, NumeroSS, telephone, trimmed

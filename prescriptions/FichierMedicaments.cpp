@@ -1,6 +1,7 @@
 #include "prescriptions/FichierMedicaments.h"
 
 #include "common/donnees/Bases.h"
+#include "common/textes/Texte.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -17,10 +18,20 @@ using platform::db::Row;
 
 namespace {
 
-std::vector<LigneMedicament> litLignes(const QString& sql, const platform::db::Params& p) {
+// The drug list's rows, each with its name as read: what the list shows, and what names one drug in the
+// file (no two drugs bear one name).
+std::vector<LigneMedicament> litLignes(const QString& condition, const platform::db::Params& p) {
+    static const QStringList colonnes{QStringLiteral("NomMedicLong")};
     std::vector<LigneMedicament> lignes;
-    Database db(Bases::Medicaments());
-    db.forEachRow(sql, p, [&](const Row& r) { lignes.push_back({r.value(0).toLong(), r.text(1)}); });
+    for (common::LigneSuivie& lue :
+         common::LitLignesSuiviesUneParUne(Bases::Medicaments(), QStringLiteral("Medicament"), QStringLiteral("numpoint"),
+                                           condition, p, colonnes, QStringLiteral("NomMedicLong asc, numpoint"))) {
+        LigneMedicament l;
+        l.numpoint = lue.valeurs.front().toLong();
+        l.nom = common::TexteValeur(lue.lue->valeurs().front());
+        l.lue = std::move(lue);
+        lignes.push_back(std::move(l));
+    }
     return lignes;
 }
 
@@ -72,16 +83,11 @@ bool memeNomFamille(const QString& a, const QString& b) {
 
 }  // namespace
 
-std::vector<LigneMedicament> LitMedicaments() {
-    return litLignes(
-        QStringLiteral("select numpoint, NomMedicLong from Medicament order by NomMedicLong asc, numpoint"), {});
-}
+std::vector<LigneMedicament> LitMedicaments() { return litLignes(QString(), {}); }
 
 std::vector<LigneMedicament> LitMedicamentsFamille(long long numeroFamille) {
     const Variant n(numeroFamille);
-    return litLignes(QStringLiteral("select numpoint, NomMedicLong from Medicament where clng(fam1) = ? or "
-                                    "clng(fam2) = ? or clng(fam3) = ? or clng(fam4) = ? "
-                                    "order by NomMedicLong asc, numpoint"),
+    return litLignes(QStringLiteral("clng(fam1) = ? or clng(fam2) = ? or clng(fam3) = ? or clng(fam4) = ?"),
                      {n, n, n, n});
 }
 
@@ -235,13 +241,15 @@ ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional
     return {EcritureMedicament::Enregistre, numero};
 }
 
-bool SupprimeMedicament(long long numpoint) {
+common::EtatLigneLue SupprimeMedicament(const common::LigneSuivie& lue) {
     Database db(Bases::Medicaments());
-    Database::WriteTransaction t(db);
-    if (db.execute(QStringLiteral("delete from Medicament where numpoint = ?"), {Variant(numpoint)}) == 0) return false;
-    db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(numpoint)});
-    t.commit();
-    return true;
+    return db.inWriteTransaction([&] {
+        const common::EtatLigneLue e = lue.lue ? common::SupprimeLignesSuivies(db, {lue}) : common::EtatLigneLue::LigneAbsente;
+        // Its dosage rows go with it: those of the number it had, now nobody's.
+        if (e == common::EtatLigneLue::LigneInchangee)
+            db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), lue.valeurs);
+        return e;
+    });
 }
 
 ListeFamilles FamillesMedicaments() {

@@ -40,6 +40,8 @@ inline constexpr int kLongueurContenance = 4;
 struct LigneMedicament {
     long long numpoint = 0;
     QString nom;  // NomMedicLong
+    // Its name as the list read it, by its number: the token of its deletion.
+    common::LigneSuivie lue;
 };
 
 struct FamilleMedicament {
@@ -62,7 +64,7 @@ struct FicheMedicament {
 };
 
 // ---- Reads ----
-// Every drug, by name.
+// Every drug, by name, each with its row as read.
 std::vector<LigneMedicament> LitMedicaments();
 // The drugs filed under one family (in any of fam1 to fam4), each once, by name.
 std::vector<LigneMedicament> LitMedicamentsFamille(long long numeroFamille);
@@ -110,8 +112,12 @@ struct ResultatMedicament {
 ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie,
                                         const std::vector<common::LigneSuivie>* lues = nullptr);
 
-// Deletes the drug and its dosage rows together; false (nothing deleted) when it is not in the file.
-bool SupprimeMedicament(long long numpoint);
+// Deletes the drug a list shows (LigneMedicament::lue) and its dosage rows together, only while the drug
+// of its number still bears the name the list read (no two drugs bear one name): a number is handed
+// out again (the largest + 1), so that the drug of that number may be another workstation's new one.
+// LigneInchangee: deleted; LigneAbsente: no longer in the file; LigneChangeeAilleurs: renamed or
+// another drug (nothing deleted).
+common::EtatLigneLue SupprimeMedicament(const common::LigneSuivie& lue);
 
 // ---- The family editor ----
 enum class EcritureFamille {

@@ -126,7 +126,17 @@ void Lmedic::onLoad() {
 
 void Lmedic::remplitListeOrdoType() {
     ListNomOrdoType->clear();
-    for (const QString& nom : LitNomsOrdoType(praticien())) ListNomOrdoType->addItem(nom);
+    nomsLus_ = LitNomsOrdoType(praticien());
+    for (const QString& nom : nomsLus_) ListNomOrdoType->addItem(nom);
+}
+
+bool Lmedic::nomLu(const QString& nom) const { return NomOrdoTypeParmi(nomsLus_, nom); }
+
+common::LigneSuivie Lmedic::modeleTelQueLu(const QString& nom) const {
+    // The template shown; else the list's word: the template now, read before the question, for a
+    // name it holds, none for another (one created elsewhere since was never shown here).
+    if (lignesModeleLues_ && modeleLu_ == nom) return *lignesModeleLues_;
+    return nomLu(nom) ? LitLignesOrdoType(praticien(), nom) : OrdoTypeAbsent(praticien(), nom);
 }
 
 std::vector<LigneOrdonnance> Lmedic::lignes() const {
@@ -181,13 +191,12 @@ void Lmedic::btn_creer_Click() {
                           QStringLiteral("Action Impossible"));
         return;
     }
-    if (OrdoTypeExiste(praticien(), nom) &&
-        services().msgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), vbYesNo,
-                          QStringLiteral("Molvex")) != vbYes)
+    // A template that exists under that name is replaced only as the window read it.
+    const common::LigneSuivie lue = modeleTelQueLu(nom);
+    if (lue.lue && services().msgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), vbYesNo,
+                                     QStringLiteral("Molvex")) != vbYes)
         return;
-    // The template chosen in the list and saved under its name: checked against what was read.
-    const bool lu = lignesModeleLues_ && modeleLu_ == nom;
-    if (!EnregistreOrdoType(common::CodePratEnCours(), nom, lignes(), lu ? &*lignesModeleLues_ : nullptr)) {
+    if (!EnregistreOrdoType(common::CodePratEnCours(), nom, lignes(), &lue)) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cette ordonnance type a été modifiée"));
         remplitListeOrdoType();
         if (ListNomOrdoType->setText(nom))
@@ -197,14 +206,25 @@ void Lmedic::btn_creer_Click() {
         return;
     }
     lignesModeleLues_.reset();
+    // The list changes only by its button, but the window knows the template it wrote.
+    if (!nomLu(nom)) nomsLus_ << nom;
     for (int i = 0; i < NbLignesOrdonnance; ++i) poseLigne(i, {});
     NomOrdoType->setText(QString());
 }
 
 void Lmedic::btn_Supprimer_Click() {
+    const QString nom = ListNomOrdoType->text();
+    const common::LigneSuivie lue = modeleTelQueLu(nom);
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Molvex")) != vbYes)
         return;
-    SupprimeOrdoType(praticien(), ListNomOrdoType->text());
+    if (SupprimeOrdoType(lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
+        // Another workstation's template under that name, or this one changed: shown, not deleted.
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cette ordonnance type a été modifiée"));
+        remplitListeOrdoType();
+        if (ListNomOrdoType->setText(nom)) ListNomOrdoType_Click();
+        return;
+    }
+    lignesModeleLues_.reset();
     NomOrdoType->setText(QString());
     for (int i = 0; i < NbLignesOrdonnance; ++i) Ligne(i)->setCaption(QString());
 }

@@ -86,9 +86,14 @@ private:
 
     // The template lines recorded in this opening, by line.
     std::array<std::optional<LigneOrdonnance>, NbLignesOrdonnance> enregistrees_;
-    // The template last chosen in the list, as read: its save checks it still holds that.
+    // The template last chosen in the list, as read: its save and its deletion check it still holds that.
     QString modeleLu_;
     std::optional<common::LigneSuivie> lignesModeleLues_;
+    // The template names of the list as read.
+    QStringList nomsLus_;
+    bool nomLu(const QString& nom) const;
+    // The template of that name as the window read it.
+    common::LigneSuivie modeleTelQueLu(const QString& nom) const;
 };
 
 }  // namespace prescriptions

@@ -124,11 +124,19 @@ void Medic::ouvre(CibleMedicament* cible) {
     cible_ = nullptr;
 }
 
-void Medic::afficheMedicaments(const std::vector<LigneMedicament>& lignes) {
+void Medic::afficheMedicaments(std::vector<LigneMedicament> lignes) {
     std::vector<QStringList> l;
     l.reserve(lignes.size());
     for (const LigneMedicament& m : lignes) l.push_back({m.nom, QString::number(m.numpoint)});
     remplitGrille(ListeMedicament, kFormatMedicaments, 3000, l);
+    lignes_ = std::move(lignes);
+}
+
+void Medic::rechargeMedicaments() {
+    const QString nom = ListeFamilles->text();
+    const std::optional<long long> famille =
+        nom.isEmpty() || nom == kToutesFamillesMedicaments ? std::nullopt : ChercheNumeroFamille(nom);
+    afficheMedicaments(famille ? LitMedicamentsFamille(*famille) : LitMedicaments());
 }
 
 void Medic::chargementDonnées() {
@@ -219,12 +227,21 @@ void Medic::btn_supp_Click() {
                           vbYesNo | vbQuestion, QStringLiteral("Attention")) != vbYes)
         return;
     const long long n = numeroSelectionne();
-    if (n <= 0 || !SupprimeMedicament(n)) {
+    const int r = ListeMedicament->row();
+    const bool lue = n > 0 && std::size_t(r - 1) < lignes_.size() && lignes_[std::size_t(r - 1)].numpoint == n;
+    const common::EtatLigneLue e =
+        lue ? SupprimeMedicament(lignes_[std::size_t(r - 1)].lue) : common::EtatLigneLue::LigneAbsente;
+    if (e == common::EtatLigneLue::LigneChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce médicament a été modifié"));
+        rechargeMedicaments();
+        return;
+    }
+    if (e != common::EtatLigneLue::LigneInchangee) {
         message(QStringLiteral("Impossible de supprimer le Médicament !"), QStringLiteral("Veuillez contacter KORSA"));
         return;
     }
     // The row goes without a reload; the last row shown leaves the grid's one empty row.
-    const int r = ListeMedicament->row();
+    lignes_.erase(lignes_.begin() + (r - 1));
     if (ListeMedicament->rows() > 2) {
         ListeMedicament->removeItem(r);
         ListeMedicament->setRow(std::min(r, ListeMedicament->rows() - 1));

@@ -8,7 +8,10 @@
 // Hidden, never unloaded, by choose: its next opening shows the lists, the filter and the selection
 // as they were left. Every action works on the drug of the row clicked, by its number (a hidden
 // column), never on the first drug of that name. After deleting the last drug shown, the grid shows
-// one empty row, as an empty file does. A database failure is told and the window stays as it was.
+// one empty row, as an empty file does. A deletion reaches the drug only while it still is what its
+// row shows (another workstation may have deleted it and given its number to a new drug): otherwise
+// it is told, nothing is deleted and the list shows the drugs as they are. A database failure is
+// told and the window stays as it was.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "prescriptions/ChoixMedicament.h"
@@ -74,7 +77,11 @@ protected:
     void onActivate() override;
 
 private:
-    void afficheMedicaments(const std::vector<LigneMedicament>& lignes);
+    void afficheMedicaments(std::vector<LigneMedicament> lignes);
+    // The drugs list shown again under its family filter.
+    void rechargeMedicaments();
+    // The drugs of the grid's rows as read, in the grid's order.
+    std::vector<LigneMedicament> lignes_;
     CibleMedicament* cible_ = nullptr;
     bool remplissage_ = false;
 };

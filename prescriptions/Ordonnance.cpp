@@ -4,6 +4,7 @@
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/LignesPrescription.h"
 
@@ -100,6 +101,11 @@ QStringList LitNomsOrdoType(long long praticien) {
     return noms;
 }
 
+bool NomOrdoTypeParmi(const QStringList& noms, const QString& nom) {
+    return std::any_of(noms.begin(), noms.end(),
+                       [&](const QString& n) { return platform::db::dialect::jetCollate(n, nom) == 0; });
+}
+
 std::vector<LigneOrdonnance> LitOrdoType(long long praticien, const QString& nom) {
     // Stored order: the rowid grows with each row the save inserts.
     struct Lue {
@@ -122,21 +128,17 @@ std::vector<LigneOrdonnance> LitOrdoType(long long praticien, const QString& nom
     return lignes;
 }
 
-bool OrdoTypeExiste(long long praticien, const QString& nom) {
-    Database db(Bases::Ordonnances());
-    return !db.scalar(QStringLiteral("select count(*) from OrdoType where clng(NumPraticien)=? and NomOrdonnance=?"),
-                      {praticien, nom})
-                .toLong() == 0;
+common::LigneSuivie OrdoTypeAbsent(long long praticien, const QString& nom) {
+    return {Bases::Ordonnances(),
+            QStringLiteral("OrdoType"),
+            QStringLiteral("clng(NumPraticien)=? and NomOrdonnance=?"),
+            {praticien, nom},
+            {QStringLiteral("Quantité"), QStringLiteral("POSOLOGIE"), QStringLiteral("LigneOrdonnance")},
+            std::nullopt};
 }
 
 common::LigneSuivie LitLignesOrdoType(long long praticien, const QString& nom) {
-    return common::LitLigneSuivie(
-        {Bases::Ordonnances(),
-         QStringLiteral("OrdoType"),
-         QStringLiteral("clng(NumPraticien)=? and NomOrdonnance=?"),
-         {praticien, nom},
-         {QStringLiteral("Quantité"), QStringLiteral("POSOLOGIE"), QStringLiteral("LigneOrdonnance")},
-         {}});
+    return common::LitLigneSuivie(OrdoTypeAbsent(praticien, nom));
 }
 
 bool EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes,
@@ -161,9 +163,9 @@ bool EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const st
     return ecrit;
 }
 
-void SupprimeOrdoType(long long praticien, const QString& nom) {
+common::EtatLigneLue SupprimeOrdoType(const common::LigneSuivie& lue) {
     Database db(Bases::Ordonnances());
-    db.execute(QStringLiteral("delete from OrdoType where clng(NumPraticien)=? and NomOrdonnance=?"), {praticien, nom});
+    return db.inWriteTransaction([&] { return common::SupprimeLignesSuivies(db, {lue}); });
 }
 
 bool LitPreferenceOrdonnance(const QString& table, const QString& pratEnCours) {

@@ -61,19 +61,28 @@ QString LitPosologieImpression(long long numPatient, long long praticien, const 
 // ---- Templates ----
 // The practitioner's template names, each once, in the list's alphabetical order.
 QStringList LitNomsOrdoType(long long praticien);
+// True when `nom` is one of `noms` as the table compares names (case and trailing blanks aside).
+bool NomOrdoTypeParmi(const QStringList& noms, const QString& nom);
 // The template's lines in saved order, at most seven.
 std::vector<LigneOrdonnance> LitOrdoType(long long praticien, const QString& nom);
-bool OrdoTypeExiste(long long praticien, const QString& nom);
 // Replaces the template (its rows of that practitioner and name, if any) by the lines from the first
 // up to the first empty one: quantity "1" and posology " " when empty, drug text trimmed, name as
 // typed, practitioner code as given. One transaction.
-// Given the template's rows as the window read them (LitLignesOrdoType), nothing is written and false
-// returned when another workstation saved or deleted that template meanwhile.
+// Given the template's rows as the window read them (LitLignesOrdoType, or OrdoTypeAbsent for a name
+// its list did not hold), nothing is written and false returned when another workstation saved,
+// created or deleted that template meanwhile.
 bool EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes,
                         const common::LigneSuivie* lue = nullptr);
 // The practitioner's template of that name, the columns a save writes, every row as now stored.
 common::LigneSuivie LitLignesOrdoType(long long praticien, const QString& nom);
-void SupprimeOrdoType(long long praticien, const QString& nom);
+// The template of a name the window's list of templates did not hold: read as no row, so that a save
+// under that name refuses to replace one created elsewhere since, whose lines the window never showed.
+common::LigneSuivie OrdoTypeAbsent(long long praticien, const QString& nom);
+// Deletes the template as the window read it (LitLignesOrdoType), only while its rows still hold
+// that: a name is given again, and the template under it may be another workstation's new one.
+// LigneInchangee: deleted (or nothing there, as read); LigneAbsente: gone already;
+// LigneChangeeAilleurs: changed or created elsewhere, nothing deleted.
+common::EtatLigneLue SupprimeOrdoType(const common::LigneSuivie& lue);
 
 // ---- Preferences of the practitioner (PreferencesKORSA.mdb) ----
 // True when the table (ImprimeDouble, ImpressionLigneCommentaire) has a row for the code text whose

@@ -322,9 +322,14 @@ bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDev
     });
 }
 
-void SupprimeToutDevis(long long numPatient, long long numDevis) {
+bool SupprimeToutDevis(long long numPatient, long long numDevis, const std::vector<LigneDevis>& lues) {
     Database db(Bases::Devis());
-    db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient, numDevis));
+    return db.inWriteTransaction([&] {
+        if (common::VerifieValeursLues(db, lignes(db, numPatient, numDevis), lues) != common::EtatLigneLue::LigneInchangee)
+            return false;
+        db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient, numDevis));
+        return true;
+    });
 }
 
 std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long cleLigne) {

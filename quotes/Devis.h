@@ -113,7 +113,10 @@ long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const Q
 // The quote window's "S. Total" before `avant`, at its number: the sums of the rows numbered below it.
 bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const QString& date);
 bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue);
-void SupprimeToutDevis(long long numPatient, long long numDevis);
+// Deletes every line of the quote as the window read them (ContenuDevis::lignes), only while the
+// quote still holds exactly those: a quote number is handed out again (the largest + 1), so that the
+// quote of that number may be another workstation's new one. False, nothing deleted, otherwise.
+bool SupprimeToutDevis(long long numPatient, long long numDevis, const std::vector<LigneDevis>& lues);
 
 // What "Modifier" puts into the line form from a stored line, so that OK without an edit writes the
 // same amounts: the unit fee is the stored fee / the invoiced quantity (1 when no number); the

@@ -393,7 +393,9 @@ void Fdevis::cmdSupprimerTout_Click() {
     if (services().msgBox(QStringLiteral("Confirmer la suppression de toutes les lignes du Devis ?"), vbYesNo,
                           QStringLiteral("Attention")) != vbYes)
         return;
-    SupprimeToutDevis(numPatient(), numDevis());
+    // The lines shown, and only those: another workstation's quote under this number stays.
+    if (!SupprimeToutDevis(numPatient(), numDevis(), lignes_))
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce devis a été modifié"));
     Rafraichit();
 }
 

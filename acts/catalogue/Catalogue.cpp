@@ -2,7 +2,9 @@
 
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
@@ -17,25 +19,47 @@ using platform::db::Recordset;
 
 namespace {
 
-const QString kChamps = QStringLiteral("code, Libelle, complet2, codess, quantite, Montant, famindex, Matiere");
-
-LigneCatalogue ligne(const platform::db::Row& r) {
-    LigneCatalogue l;
-    l.code = r.text(0);
-    l.Libelle = r.text(1);
-    l.complet2 = r.text(2);
-    l.codess = r.text(3);
-    l.quantite = r.text(4);
-    l.Montant = r.value(5);
-    l.famindex = r.text(6);
-    l.Matiere = r.text(7);
-    return l;
+// Two rows of the list equal as the table compares them (its texts by the practice's collation).
+bool memesValeurs(const std::vector<Variant>& a, const std::vector<Variant>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool egales = a[i].text() && b[i].text()
+                                ? platform::db::dialect::jetCollate(*a[i].text(), *b[i].text()) == 0
+                                : a[i] == b[i];
+        if (!egales) return false;
+    }
+    return true;
 }
 
-std::vector<LigneCatalogue> litCatalogue(const QString& sql, const platform::db::Params& p) {
+// The catalogue's rows as its list reads them, each with its row (found again by its row id): the
+// values shown are those its deletion compares. `distincts`: rows the table holds as equal, once.
+std::vector<LigneCatalogue> litCatalogue(const QString& condition, const platform::db::Params& p, bool distincts) {
+    static const QStringList colonnes{QStringLiteral("code"),     QStringLiteral("Libelle"),  QStringLiteral("complet2"),
+                                      QStringLiteral("codess"),   QStringLiteral("quantite"), QStringLiteral("Montant"),
+                                      QStringLiteral("famindex"), QStringLiteral("Matiere")};
     std::vector<LigneCatalogue> lignes;
-    Database db(Bases::Fisoin());
-    db.forEachRow(sql, p, [&](const platform::db::Row& r) { lignes.push_back(ligne(r)); });
+    std::vector<std::vector<Variant>> vus;
+    for (common::LigneSuivie& lue : common::LitLignesSuiviesUneParUne(Bases::Fisoin(), QStringLiteral("fisoinparprat"),
+                                                                       QStringLiteral("rowid"), condition, p, colonnes,
+                                                                       QStringLiteral("code, rowid"))) {
+        const std::vector<Variant>& v = lue.lue->valeurs();
+        if (distincts) {
+            if (std::any_of(vus.begin(), vus.end(), [&](const std::vector<Variant>& w) { return memesValeurs(v, w); }))
+                continue;
+            vus.push_back(v);
+        }
+        LigneCatalogue l;
+        l.code = common::TexteValeur(v[0]);
+        l.Libelle = common::TexteValeur(v[1]);
+        l.complet2 = common::TexteValeur(v[2]);
+        l.codess = common::TexteValeur(v[3]);
+        l.quantite = common::TexteValeur(v[4]);
+        l.Montant = v[5];
+        l.famindex = common::TexteValeur(v[6]);
+        l.Matiere = common::TexteValeur(v[7]);
+        l.lue = std::move(lue);
+        lignes.push_back(std::move(l));
+    }
     return lignes;
 }
 
@@ -50,19 +74,14 @@ bool existe(Database& db, long long prat, const QString& code) {
 
 std::vector<LigneCatalogue> LitCatalogue(const QString& codePraticien, const std::optional<QString>& prefixe) {
     const Variant prat(NumeroPraticien(codePraticien));
-    if (!prefixe)
-        return litCatalogue(QStringLiteral("select ") + kChamps +
-                       QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? order by code"),
-                   {prat});
-    return litCatalogue(QStringLiteral("select distinct ") + kChamps +
-                   QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and code like ? order by code"),
-               {prat, Variant(MotifPrefixe(*prefixe))});
+    if (!prefixe) return litCatalogue(QStringLiteral("clng(numeroPraticien) = ?"), {prat}, false);
+    return litCatalogue(QStringLiteral("clng(numeroPraticien) = ? and code like ?"),
+                        {prat, Variant(MotifPrefixe(*prefixe))}, true);
 }
 
 std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, int famindex) {
-    return litCatalogue(QStringLiteral("select ") + kChamps +
-                   QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and famindex = ? order by code"),
-               {Variant(NumeroPraticien(codePraticien)), Variant(famindex)});
+    return litCatalogue(QStringLiteral("clng(numeroPraticien) = ? and famindex = ?"),
+                        {Variant(NumeroPraticien(codePraticien)), Variant(famindex)}, false);
 }
 
 EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche) {
@@ -173,16 +192,17 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
     return r;
 }
 
-bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code) {
+common::EtatLigneLue SupprimeCodeCatalogue(const QString& codePraticien, const common::LigneSuivie& lue) {
+    if (!lue.lue) return common::EtatLigneLue::LigneAbsente;
     Database db(Bases::Fisoin());
-    Database::WriteTransaction t(db);
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select code from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
-                         {Variant(NumeroPraticien(codePraticien)), Variant(code)});
-    if (!rs.hasCurrentRow()) return false;
-    rs.deleteRow();
-    t.commit();
-    return true;
+    return db.inWriteTransaction([&] {
+        const common::EtatLigneLue e = common::SupprimeLignesSuivies(db, {lue});
+        // The row shown gone, another bearing its code is not the code shown either.
+        if (e == common::EtatLigneLue::LigneAbsente &&
+            existe(db, NumeroPraticien(codePraticien), common::TexteValeur(lue.lue->valeurs().front())))
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        return e;
+    });
 }
 
 }  // namespace acts

@@ -1,6 +1,6 @@
 #pragma once
 // The practitioner's act catalogue (fisoinparprat of Fisoin.mdb): the rows the catalogue window
-// shows (whole, by code prefix, by family), the code editor's writes, the delete, and the copy of
+// shows (whole, by code prefix, by family; each with its row as read), the code editor's writes, the delete, and the copy of
 // practitioner 1's catalogue for a new practitioner.
 //
 // Practitioners are known by the number of their two-digit code ("02" is 2). Every typed value goes
@@ -64,8 +64,11 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
                                           const QString& codeModifie, const common::LigneSuivie* lue = nullptr);
 // The practitioner's row of that code, the columns a change writes back, as now stored.
 common::LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code);
-// Deletes the practitioner's first row with that code; false when there is none.
-bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);
+// Deletes the practitioner's catalogue row a list shows (LigneCatalogue::lue), only while it still holds
+// what the list read: a code is a name, given again once deleted, so that the row of that code may be
+// another workstation's new one. LigneInchangee: deleted; LigneAbsente: gone, and no row bears its
+// code; LigneChangeeAilleurs (nothing deleted): changed, or gone and its code borne by another row.
+common::EtatLigneLue SupprimeCodeCatalogue(const QString& codePraticien, const common::LigneSuivie& lue);
 
 // The practitioners' codes of the practice ("01", "02"...), each once.
 QStringList LitCodesPraticiens();

@@ -126,9 +126,10 @@ bool EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const Q
     return true;
 }
 
-void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice) {
+bool SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice, const common::LigneSuivie* lue) {
     const QString i = QString::number(indice);
     UnitOfWork u({baseCouleurs(fenetre), baseCodes(fenetre)});
+    if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
     supprimePremier(u.base(baseCouleurs(fenetre)),
                     QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"), numero,
                     i);
@@ -136,6 +137,7 @@ void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indic
                     QStringLiteral("select * from PsoinPrat where clng(numeroPraticien) = ? and Indice = ?"), numero,
                     i);
     u.commit();
+    return true;
 }
 
 }  // namespace acts

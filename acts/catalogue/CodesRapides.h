@@ -32,7 +32,10 @@ bool EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const Q
                           const common::LigneSuivie* lue = nullptr);
 // The code pinned on button `indice` for practitioner `numero`, as now stored.
 common::LigneSuivie LitLigneCodeBouton(FenetreCodesRapides fenetre, long long numero, int indice);
-// Deletes the practitioner's first colour row and first code row of button `indice`.
-void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice);
+// Deletes the practitioner's first colour row and first code row of button `indice`. Given the button's
+// code as the editor read it (LitLigneCodeBouton), only while it still holds that: a button emptied
+// and given another code elsewhere keeps it (false, nothing deleted).
+bool SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice,
+                        const common::LigneSuivie* lue = nullptr);
 
 }  // namespace acts

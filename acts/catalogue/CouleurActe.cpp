@@ -124,10 +124,7 @@ void EditeurCodesRapides::Palette_Click(int n) {
     try {
         if (!EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n),
                                   TousPrat->value() == 1, codeATous_ && codeATous_(n), codeLu ? &*codeLu : nullptr)) {
-            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le code de ce bouton a été modifié"));
-            codeLu = LitLigneCodeBouton(fenetre_, numero_, indice);
-            Acte->setText(QString());
-            for (const QString& c : LitCodesBouton(fenetre_, numero_, indice)) Acte->setText(c);
+            codeChangeAilleurs(indice);
             return;
         }
     } catch (const platform::db::DbError& e) {
@@ -140,9 +137,20 @@ void EditeurCodesRapides::Palette_Click(int n) {
     unload();
 }
 
+void EditeurCodesRapides::codeChangeAilleurs(int indice) {
+    common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le code de ce bouton a été modifié"));
+    codeLu = LitLigneCodeBouton(fenetre_, numero_, indice);
+    Acte->setText(QString());
+    for (const QString& c : LitCodesBouton(fenetre_, numero_, indice)) Acte->setText(c);
+}
+
 void EditeurCodesRapides::Image1_Click() {
     const int indice = int(platform::Variant(Index->text().trimmed()).tryLong().value_or(-1));
-    SupprimeCodeRapide(fenetre_, numero_, indice);
+    // The code shown, and only it: a button given another code elsewhere keeps it.
+    if (!SupprimeCodeRapide(fenetre_, numero_, indice, codeLu ? &*codeLu : nullptr)) {
+        codeChangeAilleurs(indice);
+        return;
+    }
     if (recharge_) recharge_();
     unload();
 }

@@ -54,6 +54,8 @@ protected:
 
 private:
     std::array<platform::ui::CommandButton*, 10> palette() const;
+    // A change or deletion refused: told, and the button's code shown as now stored.
+    void codeChangeAilleurs(int indice);
     FenetreCodesRapides fenetre_;
     std::function<bool(int)> codeATous_;
     long long numero_ = 0;

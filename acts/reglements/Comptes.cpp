@@ -3,9 +3,11 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace acts {
@@ -22,24 +24,33 @@ namespace {
 long long codePratCompte(const QString& praticien) { return Variant(common::trimSpaces(praticien)).tryLong().value_or(-1); }
 
 
-Compte compteDe(const Recordset& rs) {
-    Compte c;
-    c.praticien = common::TexteValeur(rs.field(QStringLiteral("NumPrat")));
-    c.numero = common::TexteValeur(rs.field(QStringLiteral("NumCompteMolvex")));
-    c.libelle = common::TexteValeur(rs.field(QStringLiteral("LibelléCompte")));
-    c.numeroBancaire = common::TexteValeur(rs.field(QStringLiteral("NumCompteBancaire")));
-    c.compteVirement = common::TexteValeur(rs.field(QStringLiteral("CompteVirementAssocie")));
-    c.compteTresorerie = common::TexteValeur(rs.field(QStringLiteral("CompteTresorerieAssocie")));
-    c.raccourci = int(rs.field(QStringLiteral("Raccourci")).tryLong().value_or(9));
-    c.pourcentage = common::TexteValeur(rs.field(QStringLiteral("PourcentageRétrocession")));
-    return c;
-}
-
+// Every column of an account, each row with its row id: the values shown are those the deletion
+// compares.
 std::vector<Compte> litComptes(const QString& where, const platform::db::Params& p) {
+    static const QStringList colonnes{QStringLiteral("NumPrat"),
+                                      QStringLiteral("NumCompteMolvex"),
+                                      QStringLiteral("LibelléCompte"),
+                                      QStringLiteral("NumCompteBancaire"),
+                                      QStringLiteral("CompteVirementAssocie"),
+                                      QStringLiteral("CompteTresorerieAssocie"),
+                                      QStringLiteral("Raccourci"),
+                                      QStringLiteral("PourcentageRétrocession")};
     std::vector<Compte> r;
-    Database db(Bases::ComptesBanques());
-    Recordset rs = db.openRecordset(QStringLiteral("select * from Comptes where ") + where, p);
-    for (; rs.hasCurrentRow(); rs.moveNext()) r.push_back(compteDe(rs));
+    for (LigneSuivie& lue : common::LitLignesSuiviesUneParUne(Bases::ComptesBanques(), QStringLiteral("Comptes"),
+                                                               QStringLiteral("rowid"), where, p, colonnes)) {
+        const std::vector<Variant>& v = lue.lue->valeurs();
+        Compte c;
+        c.praticien = common::TexteValeur(v[0]);
+        c.numero = common::TexteValeur(v[1]);
+        c.libelle = common::TexteValeur(v[2]);
+        c.numeroBancaire = common::TexteValeur(v[3]);
+        c.compteVirement = common::TexteValeur(v[4]);
+        c.compteTresorerie = common::TexteValeur(v[5]);
+        c.raccourci = int(v[6].tryLong().value_or(9));
+        c.pourcentage = common::TexteValeur(v[7]);
+        c.lue = std::move(lue);
+        r.push_back(std::move(c));
+    }
     return r;
 }
 
@@ -200,22 +211,35 @@ EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const
     return EcritureCompte::Enregistre;
 }
 
-bool SupprimeCompte(const QString& praticien, const QString& numero) {
+SuppressionCompte SupprimeCompte(const QString& praticien, const QString& numero, const std::vector<Compte>& lus) {
     platform::db::UnitOfWork u({Bases::Reglements(), Bases::ComptesBanques(), Bases::Teletrans()});
     const Variant utilise = u.base(Bases::Reglements())
                                 .scalar(QStringLiteral("select NumReglement from Règlements where CompteBanque = ? and "
                                                        "clng(NumPraticien) = ?"),
                                         {numero, Variant(codePratCompte(praticien))});
-    if (!utilise.isNull()) return false;
-    u.base(Bases::ComptesBanques())
-        .execute(QStringLiteral("delete from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
-                 {Variant(codePratCompte(praticien)), numero});
+    if (!utilise.isNull()) return SuppressionCompte::Utilise;
+    // The account as the list showed it (its number as the table compares it); one it did not hold must
+    // not exist either.
+    const auto lu = std::find_if(lus.begin(), lus.end(), [&](const Compte& c) {
+        return platform::db::dialect::jetCollate(c.numero, numero) == 0;
+    });
+    common::EtatLigneLue e = common::EtatLigneLue::LigneAbsente;
+    if (lu != lus.end()) e = common::SupprimeLignesSuivies(u, {lu->lue});
+    // Gone, or never listed: another account bearing its number is not the account shown either.
+    if (e == common::EtatLigneLue::LigneAbsente &&
+        !u.base(Bases::ComptesBanques())
+             .scalar(QStringLiteral("select NumCompteMolvex from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
+                     {Variant(codePratCompte(praticien)), numero})
+             .isNull())
+        e = common::EtatLigneLue::LigneChangeeAilleurs;
+    if (e == common::EtatLigneLue::LigneChangeeAilleurs) return SuppressionCompte::ChangeAilleurs;
+    if (e == common::EtatLigneLue::LigneAbsente) return SuppressionCompte::Supprime;  // gone already
     u.base(Bases::Teletrans())
         .execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
             {Variant(codePratCompte(praticien)), numero});
     u.commit();
-    return true;
+    return SuppressionCompte::Supprime;
 }
 
 }  // namespace acts

@@ -23,6 +23,7 @@ struct Compte {
     QString compteTresorerie;  // CompteTresorerieAssocie
     int raccourci = 9;         // Raccourci
     QString pourcentage;       // PourcentageRétrocession, empty when none
+    common::LigneSuivie lue;   // the row as read, the token of its deletion
 
     // The account list's item: the number, two blanks and the label.
     QString entree() const { return numero + QStringLiteral("  ") + libelle; }
@@ -74,8 +75,13 @@ EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto,
 // The account's row and the practitioner's CMU account, the columns a change writes back, as now stored.
 std::vector<common::LigneSuivie> LitLignesCompte(const QString& praticien, const QString& numero);
 
-// Deletes the practitioner's account: refused (false, nothing written) while payments of the
-// practitioner are booked on it; otherwise deleted, and NumCompteCMU set to "00" when it held it.
-bool SupprimeCompte(const QString& praticien, const QString& numero);
+// Deletes the practitioner's account `numero` as the window listed his accounts (`lus`, LitComptes):
+// refused (Utilise, nothing written) while payments of the practitioner are booked on it; refused
+// (ChangeAilleurs, nothing written) when the account no longer is what the list showed, or when one
+// the list did not hold exists now (a number is given again once deleted, and the account under it
+// may be another workstation's new one); otherwise deleted (nothing to do when it is gone already),
+// and NumCompteCMU set to "00" when it held it.
+enum class SuppressionCompte { Supprime, Utilise, ChangeAilleurs };
+SuppressionCompte SupprimeCompte(const QString& praticien, const QString& numero, const std::vector<Compte>& lus);
 
 }  // namespace acts

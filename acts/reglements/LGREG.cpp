@@ -548,7 +548,8 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
 
 void LGREG::RemplitComptes(const QString& praticien) {
     CompteBanq->clear();
-    for (const Compte& c : LitComptes(praticien)) CompteBanq->addItem(c.entree());
+    comptes_ = LitComptes(praticien);
+    for (const Compte& c : comptes_) CompteBanq->addItem(c.entree());
 }
 
 void LGREG::ModePaiement_Click(int k) {
@@ -618,11 +619,19 @@ void LGREG::cmdSuppressionCompte_Click() {
     const QString prat = common::CodePratEnCours();
     if (services().msgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYesNo,
                           QStringLiteral("Attention")) == vbYes) {
-        // An account on which payments are booked stays: they keep naming it.
-        if (!SupprimeCompte(prat, LRcb->text()))
-            services().msgBox(
-                QStringLiteral("Des règlements sont enregistrés sur ce compte : il ne peut être supprimé !"),
-                vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+        // An account on which payments are booked stays: they keep naming it. The account listed, and
+        // only it: another workstation's account under that number stays too.
+        switch (SupprimeCompte(prat, LRcb->text(), comptes_)) {
+            case SuppressionCompte::Utilise:
+                services().msgBox(
+                    QStringLiteral("Des règlements sont enregistrés sur ce compte : il ne peut être supprimé !"),
+                    vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                break;
+            case SuppressionCompte::ChangeAilleurs:
+                common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce compte a été modifié ou supprimé"));
+                break;
+            case SuppressionCompte::Supprime: break;
+        }
     }
     RemplitComptes(prat);
     LRcb->setText(QString());

@@ -8,6 +8,7 @@
 // The window reads its controls, calls the data functions of acts/reglements/Reglements.h and acts/reglements/Comptes.h
 // and tells the result; each recording is one unit: a refusal or a database failure writes nothing
 // and leaves the window open with what the user typed.
+#include "acts/reglements/Comptes.h"
 #include "acts/reglements/Reglements.h"
 #include "platform/ui/Form.h"
 
@@ -121,6 +122,8 @@ protected:
     void onActivate() override;
 
 private:
+    // The accounts of the account list as read: what a deletion compares.
+    std::vector<Compte> comptes_;
     // The payment row as read by the change opener, for the save's check.
     std::optional<common::LigneLue> lue_;
     bool testVerrou();

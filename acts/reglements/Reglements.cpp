@@ -262,6 +262,11 @@ ReglementAModifier LitReglementAModifier(long long n) {
     Variant recette, patient;
     {
         Database regl(Bases::Reglements());
+        // The token of the save first, then the values shown: a change made between the two reads is
+        // refused at the save, never written over.
+        r.lue = common::LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                                    colonnesReglement())
+                    .value_or(common::LigneLue{});
         Recordset rs = regl.selectWithParameter(n, QStringLiteral("select * from RequeteModifRèglement"));
         if (!rs.hasCurrentRow()) return r;
         r.dateSoin = InverseeVersDate(common::TexteValeur(rs.field(QStringLiteral("DateReglement"))));
@@ -282,9 +287,6 @@ ReglementAModifier LitReglementAModifier(long long n) {
         recette = rs.field(QStringLiteral("NumLigneRecette"));
         patient = rs.field(QStringLiteral("NumPatient"));
         rs.close();
-        r.lue = common::LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
-                                    colonnesReglement())
-                    .value_or(common::LigneLue{});
     }
     r.etat = ReglementAModifier::Etat::Trouve;
     if (!recette.isNull()) {

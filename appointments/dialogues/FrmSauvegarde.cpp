@@ -136,7 +136,8 @@ SuppConfig::SuppConfig()
 void SuppConfig::ouvre(const QString& numPraticien) {
     numPraticien_ = numPraticien;
     ListDesConfig->clear();
-    for (const QString& nom : carnet::LitNomsConfigurations(numPraticien_)) ListDesConfig->addItem(nom);
+    lues_ = carnet::LitConfigurationsLues(numPraticien_);
+    for (const carnet::ConfigurationLue& c : lues_) ListDesConfig->addItem(c.nom);
 }
 
 void SuppConfig::cmdSupprimer_Click() {
@@ -144,7 +145,13 @@ void SuppConfig::cmdSupprimer_Click() {
                           QStringLiteral("Attention")) != vbYes)
         return;
     const int i = ListDesConfig->listIndex();
-    if (i >= 0) carnet::SupprimeConfiguration(ListDesConfig->list(i), numPraticien_);
+    // The configuration listed, and only it: another workstation's configuration under that name stays.
+    if (i >= 0 && std::size_t(i) < lues_.size() &&
+        carnet::SupprimeConfiguration(lues_[std::size_t(i)]) == common::EtatLigneLue::LigneChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cette configuration a été modifiée"));
+        ouvre(numPraticien_);
+        return;
+    }
     (registry() ? *registry() : forms()).endProgram(0);
 }
 

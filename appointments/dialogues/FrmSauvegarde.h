@@ -4,6 +4,7 @@
 // deletes one of the practitioner's configurations, then ends the book. The book hands each the
 // practitioner (and the configuration in force) when it opens them.
 #include "appointments/Carnet.h"
+#include "appointments/Configurations.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -45,6 +46,8 @@ public:
 
 private:
     QString numPraticien_;
+    // The configurations listed, as read: what the deletion compares.
+    std::vector<carnet::ConfigurationLue> lues_;
 };
 
 }  // namespace appointments

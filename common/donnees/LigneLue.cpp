@@ -22,6 +22,9 @@ void ExigeTransaction(bool enTransaction, const QString& quoi) {
 struct LectureLigne {
     static std::optional<LigneLue> lit(Database& db, const QString& table, const QString& condition,
                                        const platform::db::Params& valeurs, const QStringList& colonnes);
+    static std::vector<LigneSuivie> uneParUne(const QString& base, const QString& table, const QString& cle,
+                                              const QString& condition, const platform::db::Params& valeurs,
+                                              const QStringList& colonnes, const QString& ordre);
 };
 
 namespace {
@@ -90,6 +93,58 @@ EtatLigneLue VerifieLignesSuivies(platform::db::UnitOfWork& unite, const std::ve
 
 EtatLigneLue VerifieLignesSuivies(Database& db, const std::vector<LigneSuivie>& lignes) {
     return verifie([&](const QString&) -> Database& { return db; }, lignes);
+}
+
+std::vector<LigneSuivie> LitLignesSuiviesUneParUne(const QString& base, const QString& table, const QString& cle,
+                                                   const QString& condition, const platform::db::Params& valeurs,
+                                                   const QStringList& colonnes, const QString& ordre) {
+    return LectureLigne::uneParUne(base, table, cle, condition, valeurs, colonnes, ordre);
+}
+
+std::vector<LigneSuivie> LectureLigne::uneParUne(const QString& base, const QString& table, const QString& cle,
+                                                 const QString& condition, const platform::db::Params& valeurs,
+                                                 const QStringList& colonnes, const QString& ordre) {
+    QStringList champs{QLatin1Char('[') + cle + QLatin1Char(']')};
+    for (const QString& c : colonnes) champs << QLatin1Char('[') + c + QLatin1Char(']');
+    Database db(base);
+    Recordset rs = db.openRecordset(QStringLiteral("select %1 from [%2]").arg(champs.join(QStringLiteral(", ")), table) +
+                                        (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition) +
+                                        (ordre.isEmpty() ? QString() : QStringLiteral(" order by ") + ordre),
+                                    valeurs);
+    // Each row as LitLigneSuivie would read it by its key: the same columns, as stored.
+    const QString parCle = QLatin1Char('[') + cle + QStringLiteral("] = ?");
+    std::vector<LigneSuivie> lignes;
+    for (; rs.hasCurrentRow(); rs.moveNext()) {
+        LigneLue l;
+        l.lue_ = true;
+        l.valeurs_.reserve(std::size_t(colonnes.size()));
+        for (int i = 0; i < colonnes.size(); ++i) l.valeurs_.push_back(rs.field(i + 1));
+        lignes.push_back({base, table, parCle, {rs.field(0)}, colonnes, std::move(l)});
+    }
+    return lignes;
+}
+
+namespace {
+QString texteSuppression(const LigneSuivie& l) {
+    return QStringLiteral("delete from [%1]").arg(l.table) +
+           (l.condition.isEmpty() ? QString() : QStringLiteral(" where ") + l.condition);
+}
+}  // namespace
+
+EtatLigneLue SupprimeLignesSuivies(Database& db, const std::vector<LigneSuivie>& lignes) {
+    const EtatLigneLue etat = VerifieLignesSuivies(db, lignes);
+    if (etat != EtatLigneLue::LigneInchangee) return etat;
+    for (const LigneSuivie& l : lignes)
+        if (l.lue) db.execute(texteSuppression(l), l.valeurs);
+    return etat;
+}
+
+EtatLigneLue SupprimeLignesSuivies(platform::db::UnitOfWork& unite, const std::vector<LigneSuivie>& lignes) {
+    const EtatLigneLue etat = VerifieLignesSuivies(unite, lignes);
+    if (etat != EtatLigneLue::LigneInchangee) return etat;
+    for (const LigneSuivie& l : lignes)
+        if (l.lue) unite.base(l.base).execute(texteSuppression(l), l.valeurs);
+    return etat;
 }
 
 void AnnonceLigneChangeeAilleurs(const QString& debut) {

@@ -73,6 +73,24 @@ EtatLigneLue VerifieLignesSuivies(platform::db::UnitOfWork& unite, const std::ve
 // The same for a write on one database (its write transaction open), every row of that file.
 EtatLigneLue VerifieLignesSuivies(platform::db::Database& db, const std::vector<LigneSuivie>& lignes);
 
+// The rows of a list a window shows, each kept as a row of its own, in one read: the rows of `table`
+// that `condition` finds (every row when it is empty, its values bound from `valeurs`), in the order
+// `ordre` gives ("Nom, Prenom"; stored order when empty), each found again by its key column `cle`
+// ("rowid", "numpoint") at the value read. The window shows these very values (lue->valeurs(), in the
+// order of `colonnes`): what a deletion compares is what was shown.
+std::vector<LigneSuivie> LitLignesSuiviesUneParUne(const QString& base, const QString& table, const QString& cle,
+                                                   const QString& condition, const platform::db::Params& valeurs,
+                                                   const QStringList& colonnes, const QString& ordre = QString());
+
+// The deletion of what a window shows. Inside the write's transaction (the caller's, on `db`, or its
+// unit, which attaches every row's file), the rows are compared with what the window read; only when
+// every one still holds it are they deleted, each the rows its condition finds (the rows read). A key
+// handed out again (a row id, a largest number + 1, a name) thus never deletes another workstation's
+// new row. LigneInchangee: deleted; LigneAbsente: a row read is gone, LigneChangeeAilleurs: a row
+// changed or another row found: nothing deleted (3034 outside a transaction).
+EtatLigneLue SupprimeLignesSuivies(platform::db::Database& db, const std::vector<LigneSuivie>& lignes);
+EtatLigneLue SupprimeLignesSuivies(platform::db::UnitOfWork& unite, const std::vector<LigneSuivie>& lignes);
+
 // Raises 3034 unless `enTransaction`: a comparison made outside the write's transaction would race
 // the write it guards. `quoi` names what was to be compared.
 void ExigeTransaction(bool enTransaction, const QString& quoi);

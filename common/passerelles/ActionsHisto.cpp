@@ -1,6 +1,8 @@
 #include "common/passerelles/ActionsHisto.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
@@ -173,11 +175,19 @@ bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
     {
         Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()});
         Database& ortho = t.base(Bases::DepOrtho());
+        // A request goes with its comment, and its number is given again (the group's largest + 1): the
+        // comment shown (its key a counter) still there says the request of that number is the one it
+        // names, not another workstation's new one.
+        const bool commentaireLa =
+            !t.base(Bases::Commentaires())
+                 .scalar(QStringLiteral("select NumCommentaire from Commentaires where NumCommentaire = ?"),
+                         {Variant(commentaire)})
+                 .isNull();
         Recordset rs = ortho.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
                            "NumDemande = ? order by Id"),
             {Variant(numPatient), Variant(groupe), Variant(demande)});
-        if (rs.hasCurrentRow()) {
+        if (commentaireLa && rs.hasCurrentRow()) {
             if (rs.field(1).toText() != QLatin1String("O")) {
                 etat = Etat::Fermee;
             } else {
@@ -248,11 +258,20 @@ bool SupprimeReglement(long long numero) {
         }
     }
 
-    enum class Refus { Aucun, Comptabilite, Depot } refus = Refus::Aucun;
+    enum class Refus { Aucun, Comptabilite, Depot, Change } refus = Refus::Aucun;
     {
         Unite t(
             {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
-        if (avecRecette) {
+        // The receipt read for the questions is still the payment's: a receipt number is given again
+        // (the largest + 1), and the payment may have gone with its receipt meanwhile.
+        if (recette) {
+            Recordset encore = t.base(Bases::Reglements())
+                                   .openRecordset(QStringLiteral("select NumLigneRecette from Règlements where "
+                                                                 "NumReglement = ?"),
+                                                  {Variant(numero)});
+            if (!encore.hasCurrentRow() || encore.field(0) != *recette) refus = Refus::Change;
+        }
+        if (refus == Refus::Aucun && avecRecette) {
             Recordset rec =
                 t.base(Bases::Recette())
                     .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
@@ -300,6 +319,12 @@ bool SupprimeReglement(long long numero) {
             supprimeLigneHisto(t, numero, 4);
             t.valide();
         }
+    }
+    if (refus == Refus::Change) {
+        AnnonceLigneChangeeAilleurs(QStringLiteral("Ce règlement a été modifié ou supprimé"));
+        // The history shows what is now stored.
+        if (const auto p = LitNumeroPatient(patient)) RemplitAffichageHisto(*p);
+        return true;
     }
     if (refus == Refus::Comptabilite) {
         services().msgBox(

@@ -206,6 +206,27 @@ TEST_F(Catalogue, ChangeOrDeleteWithNoRowSelectedIsRefusedAndAVanishedCodeIsTold
     });
 }
 
+// Another workstation deletes the code shown and creates it again (another row): the row shown is
+// gone, the new one stays, and the deletion says so.
+TEST_F(Catalogue, ADeletionSparesTheCodeCreatedAgainElsewhere) {
+    ajouteCode(QStringLiteral("D1"), QStringLiteral("ancien"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("E1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    gestion([&](GestActes& g) {
+        selectionne(g, QStringLiteral("D1"));
+        executeSql(Bases::Fisoin(), QStringLiteral("delete from fisoinparprat where code = 'D1'"));
+        ajouteCode(QStringLiteral("D1"), QStringLiteral("nouveau"), QStringLiteral("SC"), QStringLiteral("1"),
+                   QStringLiteral("0"), 15);
+        services.expectMsgBox(QStringLiteral("supprimer l'acte « D1 »"), vbYes);
+        services.expectMsgBox(QStringLiteral("Cet acte a été modifié sur un autre poste"));
+        emit g.btn_supp->click();
+        EXPECT_EQ(codes(g), (QStringList{"D1", "E1"}));
+        emit g.btn_annuler->click();
+    });
+    EXPECT_EQ(acts::LitCodeCatalogue(QStringLiteral("01"), QStringLiteral("D1"))->Libelle, QStringLiteral("nouveau"));
+}
+
 TEST_F(Catalogue, TheListingHasOneTableRowPerCodeAndThePractitioner) {
     for (const char* c : {"A1", "B'2", "C3"})
         ajouteCode(QString::fromUtf8(c), QStringLiteral("Libellé ") + QString::fromUtf8(c), QStringLiteral("SC"),

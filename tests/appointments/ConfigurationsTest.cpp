@@ -109,6 +109,33 @@ TEST_F(DialoguesCarnet, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
 }
 
+// Another workstation deletes the configuration listed and saves another of its name: it stays, the
+// deletion says so, the list is read again and the book goes on.
+TEST_F(DialoguesCarnet, DeleteSparesAnotherConfigurationOfTheNameListed) {
+    config(QStringLiteral("Après-midi"), 1, 1, false, 15);
+    config(QStringLiteral("Soir"), 1, 2, false, 15);
+    services.expectModal(QStringLiteral("SuppConfig"), [&](Form& w) {
+        auto& s = static_cast<SuppConfig&>(w);
+        ASSERT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));
+        s.ListDesConfig->setListIndex(0);
+        {
+            Database db(Bases::CarnetRDV());
+            db.execute(QStringLiteral("delete from Config where NomConfig = 'Après-midi'"));
+            db.close();
+        }
+        config(QStringLiteral("Après-midi"), 1, 1, false, 30);
+        services.expectMsgBox(QStringLiteral("Etes-vous certain"), vbYes);
+        services.expectMsgBox(QStringLiteral("Cette configuration a été modifiée sur un autre poste"));
+        s.cmdSupprimer->setValue(true);
+        EXPECT_FALSE(registre.ended());
+        EXPECT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));
+        s.unload();
+    });
+    entree().menuSuppConfig->click();
+    EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select Intervalle from Config where NomConfig = 'Après-midi'")),
+              30);
+}
+
 TEST_F(DialoguesCarnet, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit) {
     ajoute(QStringLiteral("VIEUX"), QStringLiteral("14/01/2005"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1,
            2, true);

@@ -445,6 +445,33 @@ TEST_F(Contacts, TheDirectoryFiltersDeletesAndTakesACreationInItsPlace) {
     c.unload();
 }
 
+// Another workstation deletes the contact shown and creates another, who takes its row id: both windows
+// refuse to delete him, say so and show him.
+TEST_F(Contacts, ADeletionSparesTheContactGivenTheRowIdOfTheOneShown) {
+    contact(QStringLiteral("AUBERT"), QStringLiteral("Luc"));
+    const long long dupont = contact(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
+    auto remplaceDupont = [&] {
+        Database(base()).execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(dupont)});
+        ASSERT_EQ(contact(QStringLiteral("MARTIN"), QStringLiteral("Paul")), dupont);
+    };
+    auto& r = form<FrmRepTel>();
+    r.show();
+    auto& l = listing();
+    remplaceDupont();
+    r.MSFlexGrid1->setRow(2);
+    services->expectMsgBox(QStringLiteral("Vous allez supprimer DUPONT Jean"), vbYes);
+    services->expectMsgBox(QStringLiteral("Ce contact a été modifié sur un autre poste"));
+    r.CmdSupprimer_Click();
+    EXPECT_EQ(rangee(Database(base()), dupont).value(0), QStringLiteral("MARTIN"));
+    EXPECT_EQ(colonne0(r), QStringList({"AUBERT", "MARTIN"}));
+    marque(l, 2);
+    services->expectMsgBox(QStringLiteral("Vous allez supprimer DUPONT Jean"), vbYes);
+    services->expectMsgBox(QStringLiteral("Ce contact a été modifié sur un autre poste"));
+    l.btn_supp->click();
+    EXPECT_EQ(rangee(Database(base()), dupont).value(0), QStringLiteral("MARTIN"));
+    EXPECT_EQ(noms(l), QStringList({"AUBERT Luc", "MARTIN Paul"}));
+}
+
 TEST_F(Contacts, AnEmptyDirectoryShowsOneEmptyRowWithModifyAndDeleteOff) {
     services->setScreenSize(QSize(640, 480));
     auto& w = form<FrmRepTel>();

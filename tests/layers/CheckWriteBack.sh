@@ -30,15 +30,12 @@ shift
 # file|function|why no check is needed (one entry a line, no apostrophe: the list is one shell text)
 autorisees='
 acts/ActesSoins.cpp|SupprimeLignePlan|deletion of a plan line by its key: nothing written back
-acts/catalogue/Catalogue.cpp|SupprimeCodeCatalogue|deletion of a catalogue code by its key: nothing written back
-acts/catalogue/CodesRapides.cpp|supprimePremier|deletion of a quick code by its key: nothing written back
 acts/catalogue/ParamPlanBoucheRegles.cpp|EnregistreMatierePlanBouche|one colour chosen for one material, set by its key: what the user chose, no other value written back
 acts/honoraires/NotesHonoraires.cpp|EcritImpHonoraire|ImpHonoraire is the fee note print table of this workstation, refilled at each print
-acts/reglements/Comptes.cpp|SupprimeCompte|deletion of an account by its key, and the predicate update of the claims account that named it
+acts/reglements/Comptes.cpp|SupprimeCompte|the account deleted as listed, compared in the unit (SupprimeLignesSuivies); then the predicate update of the claims account that named it
 acts/reglements/Reglements.cpp|EnregistreReglement|new payment: the balance is read and added to in the one transaction (a sum, never a value shown)
 acts/reglements/Reglements.cpp|EnregistreReglementFamille|new family payment: each balance read and added to in the one transaction
 appointments/Configurations.cpp|EnregistreConfiguration|the other configurations lose the default mark: a predicate update beside the checked save
-appointments/Configurations.cpp|SupprimeConfiguration|deletion of a named configuration by its key: nothing written back
 appointments/Creneaux.cpp|SupprimeRDV|deletion of an appointment by its key: nothing written back
 appointments/Purge.cpp|EnregistrePurge|deletion of the appointments before a date: a predicate delete
 appointments/RendezVous.cpp|MetAJourCarnet|structure upgrade of the book: predicate updates of empty columns
@@ -62,8 +59,8 @@ common/documents/FichePatientTextes.cpp|VidePatientAImprimer|the patient print t
 common/documents/ImpressionHistorique.cpp|PrepareImprimeHisto|the history print table of this workstation, refilled at each print
 common/passerelles/ActionsHisto.cpp|supprimeLigneHisto|deletion of a history work line by its key
 common/passerelles/ActionsHisto.cpp|SupprimeLigneSimple|deletion of a history line by its key, its state read in the same transaction
-common/passerelles/ActionsHisto.cpp|SupprimeDemandeEntente|deletion of a request by its key, its state read in the same unit
-common/passerelles/ActionsHisto.cpp|SupprimeReglement|deletion of a payment by its key; the balance read and subtracted in the same unit
+common/passerelles/ActionsHisto.cpp|SupprimeDemandeEntente|deletion of a request with its history comment (a counter key), the comment still there and the state read in the same unit
+common/passerelles/ActionsHisto.cpp|SupprimeReglement|deletion of a payment by its counter key, its receipt number compared with the one read and the balance subtracted in the same unit
 common/passerelles/ActionsHisto.cpp|libereActe|clears the validation of an act: a single state set in the transaction that reads it
 common/passerelles/ActionsHisto.cpp|MarqueActeFait|marks an act done: a single state set in the transaction that reads it
 common/enregistrements/clsCabinet.cpp|clsCabinet::SQLUpdate|record class primitive: its callers are checked here
@@ -74,7 +71,6 @@ common/enregistrements/clsEnregistrement.h|ClasseACleEntiere::SQLUpdate|record c
 common/enregistrements/clsEnregistrement.h|ClasseACleEntiere::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLUpdate|record class primitive: its callers are checked here
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLDelete|record class primitive: deletion by key
-contacts/Contacts.cpp|SupprimeContact|deletion of a contact by its key: nothing written back
 documents/ModelesDivers.cpp|GestionNouveauDevis|the quote print table of this workstation, refilled at each print
 followup/Impayes.cpp|ChangeNumRelance|the reminder level, a counter set in the transaction that reads it
 followup/LettresRelance.cpp|EnregistreRelance|the reminder counter, read and increased in the one transaction
@@ -90,21 +86,17 @@ mainwindow/Passation.cpp|remplaceLigne|the hand-over table: replaced by the appo
 mainwindow/Passation.cpp|modifiePremiereLigne|the hand-over table: its one row set in the transaction that reads it
 mainwindow/Passation.cpp|RemetPatientRenduAZero|the hand-over table: its mark reset in the transaction that reads it
 mainwindow/Sauvegarde.cpp|NoteDerniereSauvegarde|the date of the last backup, a mark of this installation
-ortho/DemandesEntente.cpp|ClotureDemandesEntente|closes or reopens the latest request: its state read and flipped in the one transaction
+ortho/DemandesEntente.cpp|ClotureDemandesEntente|the latest request set to the state the menu offered, read in the one transaction and refused when already so
 patient/Alarmes.cpp|SupprimeAlarmes|deletion of reminders by their keys: nothing written back
 patient/Liens.cpp|EnregistreLienFamilial|a link set by choosing a patient (an action, not a form written back), its rules checked in the same transaction
 patient/Liens.cpp|EnregistreLienAssure|a link set by choosing a patient (an action, not a form written back)
-patient/Liens.cpp|SupprimeLienFamilial|deletion of a link by its key: nothing written back
-patient/Liens.cpp|SupprimeLienAssure|deletion of a link by its key: nothing written back
 patient/ListingsPatients.cpp|EnregistreCorrections|the post-code and town corrections: predicate updates that name the old value
 patient/ListingsPatients.cpp|LimiteFichesVisualisees|the list of records seen on this workstation, trimmed to its last hundred
 patient/Patient.cpp|EnregistreSuppressionPatient|deletion of a patient and his lines by his key: nothing written back
-prescriptions/FichierMedicaments.cpp|SupprimeMedicament|deletion of a drug by its key: nothing written back
+prescriptions/FichierMedicaments.cpp|SupprimeMedicament|the dosage rows of a drug deleted as listed, once its row is compared and deleted in the same transaction (SupprimeLignesSuivies)
 prescriptions/FichierMedicaments.cpp|RenommeFamille|a family renamed: a predicate update of the rows that name it
 prescriptions/ImpressionOrdonnance.cpp|PrepareImprimeOrdonnance|the prescription print table of this workstation, refilled at each print
-prescriptions/Ordonnance.cpp|SupprimeOrdoType|deletion of a model prescription by its key: nothing written back
 quotes/Devis.cpp|renumerote|quote line numbers shifted in the transaction of a checked insert
-quotes/Devis.cpp|SupprimeToutDevis|deletion of a whole quote by its key: nothing written back
 quotes/Devis.cpp|EnregistreCommentaireDevis|a stock comment saved under a name, its replacement confirmed by the user: no row shown is written back
 quotes/DocumentsDevis.cpp|RemplitImprimeDevis|the quote print table of this workstation, refilled at each print
 quotes/PhrasesDevisDonnees.cpp|EnregistreLignesPhrasesDevis|the phrases of a quote: the print table of this workstation, refilled at each print

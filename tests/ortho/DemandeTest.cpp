@@ -489,16 +489,28 @@ TEST_F(DemandeOrtho, DeletingARequestGoneMeanwhileIsToldAndDeletesNothing) {
 }
 
 TEST_F(DemandeOrtho, ClosingThenReopeningTheLatestRequest) {
-    ortho::ClotureDemandes();  // no request: nothing
+    ortho::ClotureDemandes(true);  // no request: nothing
     ecritDemande(1, QStringLiteral("N"));
     ecritDemande(2, QStringLiteral("O"));
     services->expectMsgBox(QStringLiteral("Attention! Les demandes d'entente ont été clôturées!"));
-    ortho::ClotureDemandes();
+    ortho::ClotureDemandes(true);
     EXPECT_EQ(colonne(2, QStringLiteral("EstModifiable")), "C");
     EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "N");
     services->expectMsgBox(QStringLiteral("Vous venez de déclôturer les demandes d'entente."));
-    ortho::ClotureDemandes();
+    ortho::ClotureDemandes(false);
     EXPECT_EQ(colonne(2, QStringLiteral("EstModifiable")), "O");
+}
+
+// The menu offers what it last showed; another workstation did it meanwhile: told, and its state kept.
+TEST_F(DemandeOrtho, ClosingOrReopeningWhatIsAlreadySoWritesNothing) {
+    ecritDemande(1, QStringLiteral("C"));
+    services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été clôturées sur un autre poste"));
+    ortho::ClotureDemandes(true);
+    EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "C");
+    Database(DepOrtho()).execute(QStringLiteral("update Feuille set EstModifiable = 'O'"));
+    services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été déclôturées sur un autre poste"));
+    ortho::ClotureDemandes(false);
+    EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "O");
 }
 
 TEST_F(DemandeOrtho, TheWindowsKeepThePatientOfTheirOpening) {
@@ -523,7 +535,7 @@ TEST_F(DemandeOrtho, TheClosingMessageComesOnceTheRowIsWritten) {
         pendantLeMessage = colonne(1, QStringLiteral("EstModifiable"));
         return int(platform::ui::vbOK);
     });
-    ortho::ClotureDemandes();
+    ortho::ClotureDemandes(true);
     EXPECT_EQ(pendantLeMessage, "C");
 }
 

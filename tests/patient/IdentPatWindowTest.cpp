@@ -4,6 +4,7 @@
 #include "patient/AjouterAlarme.h"
 #include "patient/FrmListing.h"
 #include "patient/Ident_Pat.h"
+#include "patient/Liens.h"
 #include "patient/VisualiserAlarmes.h"
 #include "patient/flist2.h"
 #include "tests/mainwindow/DemarrageFixture.h"
@@ -399,6 +400,31 @@ TEST_F(Fiche, LinksFamilyListAndTheFamilyHeadRefusedAsHisOwn) {
         EXPECT_EQ(compte(QStringLiteral("Lienfam.mdb"), QStringLiteral("TabLienFam")), 1);
         f.btn_sortie->setValue(true);
     });
+}
+
+// Another workstation removes the link shown and links the patient to another head: "X" leaves that
+// link, says so and shows it.
+TEST_F(Fiche, RemovingALinkSparesTheOneSetAgainElsewhere) {
+    const long long lea = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Léa"));
+    const long long marie = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"));
+    const long long paul = testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Paul"));
+    ASSERT_EQ(patient::EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, nullptr),
+              patient::ResultatLien::Enregistre);
+    ouvreFiche([&](Ident_Pat& f) {
+        ASSERT_TRUE(f.AfficheDonneesPatient(QString::number(lea)));
+        ASSERT_EQ(f.PLienfam->text(), QStringLiteral("Marie"));
+        ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(lea)), common::EtatLigneLue::LigneInchangee);
+        patient::EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), paul, nullptr);
+        services.expectMsgBox(QStringLiteral("Ce lien familial a été modifié sur un autre poste"));
+        f.btn_lienfam->setValue(true);
+        EXPECT_EQ(f.NLienFam->text(), QStringLiteral("MARTIN"));
+        EXPECT_EQ(f.PLienfam->text(), QStringLiteral("Paul"));
+        // What it shows now, it removes.
+        f.btn_lienfam->setValue(true);
+        EXPECT_EQ(f.NLienFam->text(), QString());
+        f.btn_sortie->setValue(true);
+    });
+    EXPECT_EQ(compte(QStringLiteral("Lienfam.mdb"), QStringLiteral("TabLienFam")), 0);
 }
 
 TEST_F(Fiche, DeletingMarieAsksTwiceAndEmptiesTheMainWindowWhenSheIsCurrent) {

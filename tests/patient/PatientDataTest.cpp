@@ -394,8 +394,9 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     EXPECT_EQ(famille[0].numero, QString::number(jean));
     EXPECT_EQ(LitListeFamille(jean).size(), 2u);
     EXPECT_TRUE(LitListeFamille(999).empty());
-    EXPECT_TRUE(patient::SupprimeLienFamilial(lea));
-    EXPECT_FALSE(patient::SupprimeLienFamilial(lea));
+    const common::LigneSuivie lienLea = patient::LitLienFamilial(lea);
+    EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneInchangee);
+    EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneAbsente);
     // Insured person: the one row is rewritten; a new row's names are cut to 20 and 15.
     EXPECT_EQ(
         patient::EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi),

@@ -75,6 +75,13 @@ long long ajoute(const QString& nom, std::array<QString, 4> familles = {}, std::
     return r.numpoint;
 }
 
+// A deletion as the drug file makes it: the drug as its list reads it now.
+common::EtatLigneLue supprimeCommeLaListe(long long n) {
+    for (const prescriptions::LigneMedicament& l : prescriptions::LitMedicaments())
+        if (l.numpoint == n) return prescriptions::SupprimeMedicament(l.lue);
+    return common::EtatLigneLue::LigneAbsente;
+}
+
 // A stand-in of the prescription line that opens the drug file for a pick.
 struct Ligne : prescriptions::CibleMedicament {
     std::optional<DonneesMedicament> recu;
@@ -463,6 +470,26 @@ TEST_F(DrugFile, DeleteTakesTheDosageRowsAndTheNextDrugInheritsNothing) {
     EXPECT_EQ(LitMedicamentChoisi(n)->contreIndications[0], "");
 }
 
+// Another workstation deletes the drug shown and adds another, who takes its number (the largest + 1):
+// the deletion is refused, told, and the list shows the drugs as they now are.
+TEST_F(DrugFile, ADeletionSparesTheDrugGivenTheNumberOfTheOneShown) {
+    ajoute(QStringLiteral("Aspirine"));
+    const long long n = ajoute(QStringLiteral("Bétadine"));
+    fichier([&](Medic& m) {
+        selectionne(m.ListeMedicament, QStringLiteral("Bétadine"));
+        ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee);
+        ASSERT_EQ(ajoute(QStringLiteral("Zyrtec")), n);
+        services->expectMsgBox(QStringLiteral("Confirmer la suppression de Bétadine?"), vbYes);
+        services->expectMsgBox(QStringLiteral("Ce médicament a été modifié sur un autre poste"));
+        emit m.btn_supp->click();
+        EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = ?"), {n}).toText(),
+                  QStringLiteral("Zyrtec"));
+        EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 1);
+        EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Aspirine", "Zyrtec"}));
+        emit m.btn_sort->click();
+    });
+}
+
 TEST_F(DrugFile, AnEmptyFileAndTheDeletionOfTheLastDrugShown) {
     Ligne ligne;
     const auto messagesDuFichierVide = [&](Medic& m) {
@@ -501,7 +528,7 @@ TEST_F(DrugFile, AChangeOfADrugDeletedMeanwhileWritesNothing) {
             [&](EcritMed& e) {
                 e.EMnom->setText(QStringLiteral("Aspirine 500"));
                 // Another workstation deletes it while the editor is open.
-                ASSERT_TRUE(prescriptions::SupprimeMedicament(n));
+                ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee);
             },
             {QStringLiteral("Erreur de modification !")});
         emit m.Btn_Modif->click();
@@ -671,7 +698,10 @@ TEST_F(TwoWorkstations, ADeleteWhileAnotherChangesLeavesNoOrphanDosageRow) {
                 .startsWith(QStringLiteral("Changé")) &&
            t.elapsed() < 20000)
         QThread::msleep(20);
-    EXPECT_TRUE(prescriptions::SupprimeMedicament(n));
+    // Each deletion refused while the other changes it shows the list again, from which it is tried anew.
+    common::EtatLigneLue e = common::EtatLigneLue::LigneChangeeAilleurs;
+    for (t.restart(); e == common::EtatLigneLue::LigneChangeeAilleurs && t.elapsed() < 20000;) e = supprimeCommeLaListe(n);
+    EXPECT_EQ(e, common::EtatLigneLue::LigneInchangee);
     attend(autre);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament")), 0);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies")), 0) << "no orphan dosage row";

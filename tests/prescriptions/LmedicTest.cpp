@@ -202,6 +202,32 @@ TEST_F(OrdonnanceTest, AnExistingTemplateIsReplacedOnlyAfterYesAndAnotherPractit
     EXPECT_EQ(LitOrdoType(1, QStringLiteral("Soins")).at(0).libelle, QStringLiteral("Nouveau"));
 }
 
+// Another workstation deletes the template shown and saves another under its name: it is neither
+// deleted nor replaced here. A name the list does not hold, taken elsewhere since, is not replaced
+// unseen either: no question, the refusal told and the template shown.
+TEST_F(OrdonnanceTest, AnotherWorkstationsTemplateIsNeitherDeletedNorReplacedUnseen) {
+    ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("A"));
+    ouvre([this](Lmedic& w) {
+        w.ListNomOrdoType->setText(QStringLiteral("Soins"));
+        ASSERT_EQ(w.Ligne(0)->caption(), QStringLiteral("A"));
+        Database(common::Bases::Ordonnances()).execute(QStringLiteral("delete from OrdoType"));
+        ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("B"));
+        services->expectMsgBox(QStringLiteral("Confirmer la suppression ?"), vbYes);
+        services->expectMsgBox(QStringLiteral("Cette ordonnance type a été modifiée sur un autre poste"));
+        w.btn_Supprimer_Click();
+        EXPECT_EQ(w.Ligne(0)->caption(), QStringLiteral("B"));
+        ordoType(QStringLiteral("01"), QStringLiteral("Urgence"), QStringLiteral("C"));
+        w.NomOrdoType->setText(QStringLiteral("Urgence"));
+        w.poseLigne(0, {QStringLiteral("D"), QString(), QString()});
+        services->expectMsgBox(QStringLiteral("Cette ordonnance type a été modifiée sur un autre poste"));
+        w.btn_creer_Click();
+        EXPECT_EQ(w.Ligne(0)->caption(), QStringLiteral("C"));
+        w.btn_sortie_Click();
+    });
+    EXPECT_EQ(LitOrdoType(1, QStringLiteral("Soins")).at(0).libelle, QStringLiteral("B"));
+    EXPECT_EQ(LitOrdoType(1, QStringLiteral("Urgence")).at(0).libelle, QStringLiteral("C"));
+}
+
 TEST_F(OrdonnanceTest, DeletingATemplateAsksFirstAndLeavesTheListUntilItsButton) {
     ordoType(QStringLiteral("01"), QStringLiteral("D'urgence"), QStringLiteral("A"));
     ordoType(QStringLiteral("01"), QStringLiteral("Gardée"), QStringLiteral("B"));

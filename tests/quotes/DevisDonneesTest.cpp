@@ -181,7 +181,7 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     // Deleting a line above a sub-total leaves its sums.
     ASSERT_TRUE(SupprimeLigneDevis(7, 2, lue(7, 2, 2)));
     EXPECT_EQ(LitDevis(7, 2).lignes[0].honoraire, "100");
-    quotes::SupprimeToutDevis(7, 2);
+    EXPECT_TRUE(quotes::SupprimeToutDevis(7, 2, LitDevis(7, 2).lignes));
     EXPECT_TRUE(LitDevis(7, 2).lignes.empty());
     EXPECT_EQ(LitDevis(7, 2).NumDevMax, 1);
 }

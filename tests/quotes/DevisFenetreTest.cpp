@@ -344,6 +344,22 @@ TEST_F(DevisFenetreOuverte, ALineChangedOnAnotherWorkstationIsNeverWrittenOverAn
     });
 }
 
+// Another workstation deletes the quote shown and makes another under its number (the largest + 1):
+// "Sup. All" deletes none of its lines, says so and shows it.
+TEST_F(DevisFenetreOuverte, DeletingAllSparesAnotherQuoteGivenTheNumberOfTheOneShown) {
+    ligne(7, 1, 2, "A", 10, 0);
+    ouvre("01", [&](Fdevis& d) {
+        executeSql(common::Bases::Devis(), QStringLiteral("delete from Devis"));
+        ligne(7, 1, 2, "De l'autre poste", 30, 0);
+        services->expectMsgBox("Confirmer la suppression de toutes les lignes du Devis ?", vbYes);
+        services->expectMsgBox("Ce devis a été modifié sur un autre poste");
+        emit d.cmdSupprimerTout->click();
+        EXPECT_EQ(colonne(d, 1), QStringList{"De l'autre poste"});
+        EXPECT_EQ(d.totalhonoraires->caption(), "30,00");
+    });
+    EXPECT_EQ(quotes::LitDevis(7, 1).lignes.size(), 1u);
+}
+
 TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten) {
     const char* montant = "Erreur de saisie du montant en Euros !";
     const char* quantite = "Erreur de saisie de la quantité !";

@@ -3,6 +3,7 @@
 // same editor class over the quote line's tables.
 #include "tests/acts/ActesFixture.h"
 
+#include "acts/catalogue/CodesRapides.h"
 #include "acts/catalogue/CouleurActe.h"
 #include "acts/Etat.h"
 #include "common/programme/ModesLignes.h"
@@ -97,6 +98,28 @@ QColor peinte(Control* c) {
 }
 bool proche(const QColor& vue, int r, int g, int b) {
     return std::abs(vue.red() - r) <= 12 && std::abs(vue.green() - g) <= 12 && std::abs(vue.blue() - b) <= 12;
+}
+
+// Another workstation empties the button and pins another code on it while the editor is open: the
+// editor's deletion leaves that code, says so and shows it.
+TEST_F(CodesRapides, ADeletionSparesTheCodePinnedAgainElsewhere) {
+    nouvelActe([&](LgActe& w) {
+        clicDroit(w, 5, [&](CouleurActe& e) {
+            e.Acte->setText(QStringLiteral("D'1"));
+            emit e.Command2->click();
+        });
+        clicDroit(w, 5, [&](CouleurActe& e) {
+            ASSERT_TRUE(acts::SupprimeCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, 5));
+            acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 5,
+                                       QStringLiteral("CO2"), {}, false, false);
+            services.expectMsgBox(QStringLiteral("Le code de ce bouton a été modifié sur un autre poste"));
+            emit e.Image1->click();
+            EXPECT_EQ(e.Acte->text(), "CO2");
+            emit e.btn_sortie->click();
+        });
+        EXPECT_EQ(valeur(Bases::PSoinUse(), "select code from PsoinPrat").toText(), "CO2");
+        w.cmdAnnuler_Click();
+    });
 }
 
 TEST_F(CodesRapides, TheButtonFacesShowTheirColours) {

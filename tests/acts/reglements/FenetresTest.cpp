@@ -389,6 +389,38 @@ TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
     });
 }
 
+// Another workstation deletes the account listed and creates another of its number: it stays, the
+// deletion says so and the list shows it. An account the list did not hold is not deleted unseen either.
+TEST_F(FenetreReglement, AnAccountDeletionSparesAnotherAccountOfTheNumberListed) {
+    auto ailleurs = [](const char* numero, const char* libelle) {
+        executeSql(QStringLiteral("ComptesBanques.mdb"),
+                   QStringLiteral("insert into Comptes (NumPrat, NumCompteMolvex, LibelléCompte) values ('01', ?, ?)"),
+                   {QString::fromUtf8(numero), QString::fromUtf8(libelle)});
+    };
+    regle([&](LGREG& g) {
+        g.CompteBanq->setListIndex(1);
+        ASSERT_EQ(g.LRcb->text(), QStringLiteral("03"));
+        executeSql(QStringLiteral("ComptesBanques.mdb"), QStringLiteral("delete from Comptes where NumCompteMolvex = '03'"));
+        ailleurs("03", "Autre banque");
+        const QString refus = QStringLiteral("Ce compte a été modifié ou supprimé sur un autre poste");
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYes);
+        services.expectMsgBox(refus);
+        g.cmdSuppressionCompte->click();
+        EXPECT_TRUE(g.CompteBanq->list(g.CompteBanq->listCount() - 1).endsWith(QStringLiteral("Autre banque")));
+        ailleurs("05", "Nouvelle");
+        g.LRcb->setText(QStringLiteral("05"));
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYes);
+        services.expectMsgBox(refus);
+        g.cmdSuppressionCompte->click();
+        g.LRcb->setText(QStringLiteral("05"));
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYes);
+        g.cmdSuppressionCompte->click();  // listed now: deleted
+        g.BTN_annul->click();
+    });
+    EXPECT_EQ(acts::LitCompte(QStringLiteral("01"), QStringLiteral("03"))->libelle, QStringLiteral("Autre banque"));
+    EXPECT_FALSE(acts::LitCompte(QStringLiteral("01"), QStringLiteral("05")));
+}
+
 TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughTheWordProcessor) {
     executeSql(QStringLiteral("PreferencesKORSA.mdb"),
                QStringLiteral("insert into Recu (CodePraticien, ValeurBoolean) values ('01', 1)"));

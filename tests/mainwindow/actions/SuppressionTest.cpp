@@ -116,6 +116,35 @@ TEST_F(Suppression, AFamilyPaymentGoesWholeFromTheHeadsHistoryOnly) {
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("7,00"));
 }
 
+// While the family question is open, another workstation deletes the payment with its receipt and
+// records another payment, whose receipt takes the same number (the largest + 1): that payment stays.
+TEST_F(Suppression, AFamilyPaymentDeletedElsewhereDuringTheQuestionSparesTheReceiptNumberedAgain) {
+    const long long membre = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
+    executeSql(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
+               {membre, patient});
+    ajouteRecette(5);
+    executeSql(QStringLiteral("Lienfamr.mdb"), QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"),
+               {patient});
+    const long long chef = ajoutePaiement(patient, QStringLiteral("30"), 5);
+    HistoBase& h = ouvre();
+    ASSERT_TRUE(choisit(h, chef, 4));
+    long long autre = 0;
+    services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), vbYes);
+    services.expectMsgBox(QStringLiteral("Attention vous allez supprimer tous les règlements familiaux"), [&] {
+        executeSql(QStringLiteral("Reglements.mdb"), QStringLiteral("delete from Règlements"));
+        executeSql(QStringLiteral("Lienfamr.mdb"), QStringLiteral("delete from TabLienFamRg"));
+        executeSql(QStringLiteral("Recette.mdb"), QStringLiteral("delete from TabRecet"));
+        ajouteRecette(5);
+        autre = ajoutePaiement(membre, QStringLiteral("40"), 5);
+        return int(vbYes);
+    });
+    services.expectMsgBox(QStringLiteral("Ce règlement a été modifié ou supprimé sur un autre poste"));
+    h.Btn_Sup->click();
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumReglement = ?"), {autre}), 1);
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet where RNordre = 5")), 1);
+    EXPECT_EQ(lignesHisto(chef, 4), 0) << "the history shows what is stored";
+}
+
 TEST_F(Suppression, ATransferredReceiptIsRefusedAfterTheFamilyQuestion) {
     const long long membre = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     executeSql(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),

@@ -1,11 +1,21 @@
 // Two workstations never overwrite each other: for each window that writes back what it showed, two
 // workstations (two processes on one data folder) open the same record, B saves, then A saves. A's
-// save is refused and B's value is what is stored. Adding a window adds a row to the table (and its
-// opening and save to the workstation program, poste/Poste.cpp).
+// save is refused and B's value is what is stored. Nor does one delete the other's record: for each
+// window that deletes what it shows, both show the record, B deletes it and creates another under the
+// same key, then A deletes: A's deletion is refused and B's record is kept. Adding a window adds a row
+// to a table (and its opening, its save or deletion to the workstation program, poste/Poste.cpp).
+#include "acts/catalogue/Catalogue.h"
+#include "acts/catalogue/CodesRapides.h"
+#include "acts/reglements/Comptes.h"
+#include "appointments/Configurations.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
+#include "patient/Liens.h"
+#include "prescriptions/FichierMedicaments.h"
+#include "prescriptions/Ordonnance.h"
+#include "quotes/Devis.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "tests/support/Construction.h"
@@ -31,8 +41,9 @@ QString valeur(const QString& base, const QString& sql) {
 class Poste {
 public:
     Poste(const QString& fenetre, long long cle, const QString& valeur) {
-        p_.start(testsupport::programme(DEUXPOSTES_POSTE),
-                 {common::EtatChemins.CheminFichiers, fenetre, QString::number(cle), valeur});
+        p_.start(testsupport::programme(DEUXPOSTES_POSTE), {common::EtatChemins.CheminFichiers, fenetre,
+                                                            QString::number(cle), valeur,
+                                                            common::EtatChemins.CheminProgramme});
     }
     ~Poste() {
         if (p_.state() != QProcess::NotRunning) {
@@ -43,16 +54,21 @@ public:
     // The window is open on what it read.
     QByteArray lu() { return ligne(); }
     // Its save: "enregistre" or "refuse".
-    QByteArray enregistre() {
-        p_.write("enregistre\n");
+    QByteArray enregistre() { return ordre("enregistre"); }
+    // Its deletion: "supprime" or "refuse"; the deletion then another record under the same key:
+    // "remplace".
+    QByteArray supprime() { return ordre("supprime"); }
+    QByteArray remplace() { return ordre("remplace"); }
+    QString erreurs() { return QString::fromUtf8(p_.readAllStandardError()); }
+
+private:
+    QByteArray ordre(const char* o) {
+        p_.write(QByteArray(o) + '\n');
         p_.closeWriteChannel();
         const QByteArray r = ligne();
         p_.waitForFinished(30000);
         return r;
     }
-    QString erreurs() { return QString::fromUtf8(p_.readAllStandardError()); }
-
-private:
     QByteArray ligne() {
         while (!p_.canReadLine())
             if (!p_.waitForReadyRead(30000)) return "<rien> " + p_.readAllStandardError();
@@ -139,6 +155,13 @@ TEST_F(DeuxPostes, TheSecondSaveOfARecordOpenOnTwoWorkstationsIsRefusedAndTheFir
          QStringLiteral("01 11 11 11 11"), QStringLiteral("02 22 22 22 22"),
          [] { return valeur(Bases::Contacts(), QStringLiteral("select Telephone from Contacts where Nom = 'Martin'")); },
          QStringLiteral("02 22 22 22 22")},
+        // A template saved under a name the list did not hold: B created it meanwhile.
+        {"Lmedic.btn_creer", [] { return 1LL; }, QStringLiteral("ligne de A"), QStringLiteral("ligne de B"),
+         [] {
+             return valeur(Bases::Ordonnances(),
+                           QStringLiteral("select LigneOrdonnance from OrdoType where NomOrdonnance = 'Ordonnance type'"));
+         },
+         QStringLiteral("ligne de B")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fenetre);
@@ -151,6 +174,155 @@ TEST_F(DeuxPostes, TheSecondSaveOfARecordOpenOnTwoWorkstationsIsRefusedAndTheFir
         EXPECT_EQ(b.enregistre().toStdString(), "enregistre") << b.erreurs().toStdString();
         EXPECT_EQ(a.enregistre().toStdString(), "refuse") << a.erreurs().toStdString();
         EXPECT_EQ(c.stockee().toStdString(), c.attendue.toStdString());
+    }
+}
+
+TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMeanwhile) {
+    const long long patient = testsupport::ajoutePatient(QStringLiteral("Lebrun"), QStringLiteral("Anne"));
+    const long long autre = testsupport::ajoutePatient(QStringLiteral("Morel"), QStringLiteral("Paul"));
+    const long long chefA = testsupport::ajoutePatient(QStringLiteral("Durand"), QStringLiteral("Jean"));
+    const long long chefB = testsupport::ajoutePatient(QStringLiteral("Petit"), QStringLiteral("Luc"));
+    auto demande = [](long long p, const QString& plan) {
+        ortho::DemandeAEnregistrer d;
+        d.numPatient = p;
+        d.codePraticien = QStringLiteral("01");
+        d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
+        d.phase = QStringLiteral("Début");
+        d.dateDocument = QStringLiteral("15/03/2024");
+        d.nomPatient = QStringLiteral("Lebrun Anne");
+        d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+        ortho::EnregistreDemande(d);
+        return p;
+    };
+    auto contact = [] {
+        contacts::Contact c;
+        c.nom = QStringLiteral("Dupont");
+        return contacts::EnregistreNouveauContact(c);  // the last row: its row id is given again
+    };
+    struct Cas {
+        const char* fenetre;
+        std::function<long long()> prepare;  // the record both show (A's); its key
+        QString valeurB;                     // what B's record under that key holds
+        std::function<QString(long long cle)> stockee;
+    };
+    const Cas cas[] = {
+        {"FrmRepTel", contact, QStringLiteral("Martin"),
+         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+        {"ListingContact", contact, QStringLiteral("Martin"),
+         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+        {"Medic",
+         [] {
+             prescriptions::SaisieMedicament s;
+             s.nom = QStringLiteral("Amoxicilline");
+             return prescriptions::EnregistreMedicament(s, std::nullopt).numpoint;  // the largest + 1
+         },
+         QStringLiteral("Doliprane"),
+         [](long long n) {
+             return valeur(Bases::Medicaments(), QStringLiteral("select NomMedicLong from Medicament where numpoint = %1").arg(n));
+         }},
+        {"Lmedic.btn_Supprimer",
+         [] {
+             prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Ordonnance type"),
+                                               {{QStringLiteral("Amoxicilline"), QString(), QString()}});
+             return 1LL;
+         },
+         QStringLiteral("Doliprane"),
+         [](long long) {
+             return valeur(Bases::Ordonnances(),
+                           QStringLiteral("select LigneOrdonnance from OrdoType where NomOrdonnance = 'Ordonnance type'"));
+         }},
+        {"Fdevis",
+         [&] {
+             quotes::SaisieLigneDevis s;
+             s.code = QStringLiteral("HBLD001");
+             quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+             return patient;
+         },
+         QStringLiteral("HBLD002"),
+         [](long long p) {
+             return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where NumPatient = %1 and NumDevis = 1").arg(p));
+         }},
+        {"GestActes",
+         [] {
+             acts::FicheCatalogue f;
+             f.code = QStringLiteral("SUPP1");
+             f.Libelle = QStringLiteral("Ancien");
+             acts::EnregistreCodeCatalogue(QStringLiteral("01"), f, false, QString());
+             return 1LL;
+         },
+         QStringLiteral("Nouveau"),
+         [](long long) { return valeur(Bases::Fisoin(), QStringLiteral("select Libelle from fisoinparprat where code = 'SUPP1'")); }},
+        {"CouleurActe",
+         [] {
+             acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 3,
+                                        QStringLiteral("HBLD001"), {}, false, false);
+             return 3LL;
+         },
+         QStringLiteral("HBLD002"),
+         [](long long) {
+             return valeur(Bases::PSoinUse(),
+                           QStringLiteral("select code from PsoinPrat where numeroPraticien = 1 and Indice = '3'"));
+         }},
+        {"LGREG",
+         [] {
+             acts::Compte c;
+             c.praticien = QStringLiteral("01");
+             c.numero = QStringLiteral("03");
+             c.libelle = QStringLiteral("Banque A");
+             acts::EnregistreCompte(c, true, false);
+             return 3LL;
+         },
+         QStringLiteral("Banque B"),
+         [](long long) {
+             return valeur(Bases::ComptesBanques(), QStringLiteral("select LibelléCompte from Comptes where NumCompteMolvex = '03'"));
+         }},
+        {"SuppConfig",
+         [] {
+             appointments::carnet::EnregistreConfiguration(appointments::carnet::Configuration{}, QStringLiteral("Lundi"), QString(),
+                                                           false, QStringLiteral("1"));
+             return 1LL;
+         },
+         QStringLiteral("30"),
+         [](long long) { return valeur(Bases::CarnetRDV(), QStringLiteral("select Intervalle from Config where NomConfig = 'Lundi'")); }},
+        {"Ident_Pat.lienFamilial",
+         [&] {
+             patient::EnregistreLienFamilial(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             return patient;
+         },
+         QString::number(chefB),
+         [](long long p) { return valeur(Bases::Lienfam(), QStringLiteral("select NumLien from TabLienFam where NumPat = %1").arg(p)); }},
+        {"Ident_Pat.lienAssure",
+         [&] {
+             patient::EnregistreLienAssure(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             return patient;
+         },
+         QString::number(chefB),
+         [](long long p) {
+             return valeur(Bases::LienAssurSocial(),
+                           QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = %1").arg(p));
+         }},
+        {"HistoDemandeEntente", [&] { return demande(patient, QStringLiteral("plan de A")); }, QStringLiteral("plan de B"),
+         [](long long p) {
+             return valeur(Bases::DepOrtho(),
+                           QStringLiteral("select group_concat(PlanTraitement) from Feuille where NumPatient = %1").arg(p));
+         }},
+        // Not a deletion: B closes the requests the menu shows open, A's "Clôturer" must not reopen them.
+        {"MClotur", [&] { return demande(autre, QStringLiteral("plan")); }, QStringLiteral("C"),
+         [](long long p) {
+             return valeur(Bases::DepOrtho(), QStringLiteral("select EstModifiable from Feuille where NumPatient = %1").arg(p));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        const long long enregistrement = c.prepare();
+        Database::releaseAll();
+        Poste a(QString::fromUtf8(c.fenetre), enregistrement, QString());
+        Poste b(QString::fromUtf8(c.fenetre), enregistrement, c.valeurB);
+        ASSERT_EQ(a.lu().toStdString(), "lu") << a.erreurs().toStdString();
+        ASSERT_EQ(b.lu().toStdString(), "lu") << b.erreurs().toStdString();
+        EXPECT_EQ(b.remplace().toStdString(), "remplace") << b.erreurs().toStdString();
+        EXPECT_EQ(a.supprime().toStdString(), "refuse") << a.erreurs().toStdString();
+        EXPECT_EQ(c.stockee(enregistrement).toStdString(), c.valeurB.toStdString());
     }
 }
 

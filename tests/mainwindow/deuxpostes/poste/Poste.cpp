@@ -1,14 +1,29 @@
-// A workstation of the two-workstation table test: it opens one record as its window does (the read
-// that fills the window), says "lu", waits for "enregistre" on its standard input, then saves the
-// record as the window's save does, with one field changed to the value it was given, and says
-// "enregistre" when the save was written or "refuse" when it was refused.
+// A workstation of the two-workstation table tests: it opens one record as its window does (the read
+// that fills the window), says "lu", then waits for one order on its standard input:
+// - "enregistre": saves the record as the window's save does, with one field changed to the value it
+//   was given, and says "enregistre" when the save was written or "refuse" when it was refused;
+// - "supprime": deletes what the window shows as its deletion does, and says "supprime" or "refuse";
+// - "remplace": that deletion, then another record created under the same key with the value given
+//   (for a state, the state set), and says "remplace" (or "refuse").
 //
-//   deuxpostes_poste <data folder> <window> <record key> <value>
+//   deuxpostes_poste <data folder> <window> <record key> <value> [<program folder>]
 // Exit code 0 when it said either, 2 on a database error (its text on standard error), 3 on bad
 // arguments or an unknown window.
+#include "acts/catalogue/Catalogue.h"
+#include "acts/catalogue/CodesRapides.h"
+#include "acts/reglements/Comptes.h"
+#include "appointments/Configurations.h"
+#include "common/donnees/Bases.h"
+#include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
+#include "patient/Liens.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ScriptedServices.h"
+#include "prescriptions/FichierMedicaments.h"
+#include "prescriptions/Ordonnance.h"
+#include "quotes/Devis.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
 #include "settings/Cabinet.h"
@@ -127,8 +142,222 @@ const std::map<QString, Ouvre>& fenetres() {
                  return contacts::EnregistreContact(id, c, lu.lue) == contacts::ResultatContact::Ecrit;
              };
          }},
+        // A template saved under a name its list did not hold (the practitioner is the key; the value is
+        // its first line).
+        {QStringLiteral("Lmedic.btn_creer"),
+         [](long long praticien, const QString& valeur) -> Enregistre {
+             const QString nom = QStringLiteral("Ordonnance type");
+             const common::LigneSuivie lue = prescriptions::NomOrdoTypeParmi(prescriptions::LitNomsOrdoType(praticien), nom)
+                                                 ? prescriptions::LitLignesOrdoType(praticien, nom)
+                                                 : prescriptions::OrdoTypeAbsent(praticien, nom);
+             return [nom, valeur, lue] {
+                 return prescriptions::EnregistreOrdoType(QStringLiteral("01"), nom, {{valeur, QString(), QString()}},
+                                                          &lue);
+             };
+         }},
     };
     return f;
+}
+
+// ---- Deletions ----
+
+using Supprime = std::function<bool()>;  // true: deleted; false: refused
+struct Suppression {
+    // The window's reading of what it shows of the record: its deletion.
+    std::function<Supprime(long long cle)> ouvre;
+    // Another record under the same key (or the state set), with the value given.
+    std::function<void(long long cle, const QString& valeur)> cree;
+};
+
+[[noreturn]] void absent(const char* quoi) {
+    throw platform::db::DbError(3021, QString::fromUtf8(quoi) + QStringLiteral(" absent"), QString());
+}
+
+template <class Liste, class Trouve>
+auto ligneDe(const Liste& l, Trouve trouve, const char* quoi) {
+    for (const auto& x : l)
+        if (trouve(x)) return x;
+    absent(quoi);
+}
+
+bool supprimee(common::EtatLigneLue e) { return e == common::EtatLigneLue::LigneInchangee; }
+
+Supprime supprimeContact(const contacts::Contact& c) {
+    return [lue = c.lue] { return contacts::SupprimeContact(lue) == contacts::ResultatContact::Ecrit; };
+}
+
+void creeContact(long long, const QString& nom) {
+    contacts::Contact c;
+    c.nom = nom;
+    contacts::EnregistreNouveauContact(c);
+}
+
+const QString kModele = QStringLiteral("Ordonnance type");
+const QString kCode = QStringLiteral("SUPP1");
+const QString kConfiguration = QStringLiteral("Lundi");
+
+const std::map<QString, Suppression>& suppressions() {
+    static const std::map<QString, Suppression> f{
+        {QStringLiteral("FrmRepTel"),
+         {[](long long id) {
+              return supprimeContact(ligneDe(contacts::LitRepertoire(QString()),
+                                             [&](const contacts::Contact& c) { return c.id == id; }, "contact"));
+          },
+          creeContact}},
+        {QStringLiteral("ListingContact"),
+         {[](long long id) {
+              return supprimeContact(ligneDe(contacts::LitContacts({}),
+                                             [&](const contacts::Contact& c) { return c.id == id; }, "contact"));
+          },
+          creeContact}},
+        {QStringLiteral("Medic"),
+         {[](long long numpoint) -> Supprime {
+              const auto m = ligneDe(prescriptions::LitMedicaments(),
+                                     [&](const prescriptions::LigneMedicament& l) { return l.numpoint == numpoint; },
+                                     "médicament");
+              return [lue = m.lue] { return supprimee(prescriptions::SupprimeMedicament(lue)); };
+          },
+          [](long long, const QString& nom) {
+              prescriptions::SaisieMedicament s;
+              s.nom = nom;
+              prescriptions::EnregistreMedicament(s, std::nullopt);
+          }}},
+        {QStringLiteral("Lmedic.btn_Supprimer"),
+         {[](long long praticien) -> Supprime {
+              return [lue = prescriptions::LitLignesOrdoType(praticien, kModele)] {
+                  return supprimee(prescriptions::SupprimeOrdoType(lue));
+              };
+          },
+          [](long long praticien, const QString& ligne) {
+              const common::LigneSuivie absente = prescriptions::OrdoTypeAbsent(praticien, kModele);
+              prescriptions::EnregistreOrdoType(QStringLiteral("01"), kModele, {{ligne, QString(), QString()}}, &absente);
+          }}},
+        // The patient's quote 1.
+        {QStringLiteral("Fdevis"),
+         {[](long long patient) -> Supprime {
+              return [patient, lues = quotes::LitDevis(patient, 1).lignes] {
+                  return quotes::SupprimeToutDevis(patient, 1, lues);
+              };
+          },
+          [](long long patient, const QString& code) {
+              quotes::SaisieLigneDevis s;
+              s.code = code;
+              quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+          }}},
+        // The practitioner's code SUPP1; the value is its label.
+        {QStringLiteral("GestActes"),
+         {[](long long) -> Supprime {
+              const auto l = ligneDe(acts::LitCatalogue(QStringLiteral("01"), std::nullopt),
+                                     [](const acts::LigneCatalogue& c) { return c.code == kCode; }, "code");
+              return [lue = l.lue] { return supprimee(acts::SupprimeCodeCatalogue(QStringLiteral("01"), lue)); };
+          },
+          [](long long, const QString& libelle) {
+              acts::FicheCatalogue f;
+              f.code = kCode;
+              f.Libelle = libelle;
+              acts::EnregistreCodeCatalogue(QStringLiteral("01"), f, false, QString());
+          }}},
+        // The act lines' quick-code button of that index; the value is its code.
+        {QStringLiteral("CouleurActe"),
+         {[](long long indice) -> Supprime {
+              return [indice, lue = acts::LitLigneCodeBouton(acts::FenetreCodesRapides::LigneActe, 1, int(indice))] {
+                  return acts::SupprimeCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, int(indice), &lue);
+              };
+          },
+          [](long long indice, const QString& code) {
+              acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), int(indice),
+                                         code, {}, false, false);
+          }}},
+        // The account of that number; the value is its label.
+        {QStringLiteral("LGREG"),
+         {[](long long numero) -> Supprime {
+              return [numero, lus = acts::LitComptes(QStringLiteral("01"))] {
+                  return acts::SupprimeCompte(QStringLiteral("01"), QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')),
+                                              lus) == acts::SuppressionCompte::Supprime;
+              };
+          },
+          [](long long numero, const QString& libelle) {
+              acts::Compte c;
+              c.praticien = QStringLiteral("01");
+              c.numero = QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'));
+              c.libelle = libelle;
+              acts::EnregistreCompte(c, true, false);
+          }}},
+        // The practitioner's configuration "Lundi"; the value is its interval.
+        {QStringLiteral("SuppConfig"),
+         {[](long long praticien) -> Supprime {
+              const auto c = ligneDe(appointments::carnet::LitConfigurationsLues(QString::number(praticien)),
+                                     [](const appointments::carnet::ConfigurationLue& l) { return l.nom == kConfiguration; },
+                                     "configuration");
+              return [c] { return supprimee(appointments::carnet::SupprimeConfiguration(c)); };
+          },
+          [](long long praticien, const QString& intervalle) {
+              appointments::carnet::Configuration c;
+              c.IntervalleMinutes = intervalle.toInt();
+              appointments::carnet::EnregistreConfiguration(c, kConfiguration, QString(), false,
+                                                            QString::number(praticien));
+          }}},
+        // The patient's links; the value is the number of the patient linked.
+        {QStringLiteral("Ident_Pat.lienFamilial"),
+         {[](long long patient) -> Supprime {
+              return [lue = patient::LitLienFamilial(patient)] { return supprimee(patient::SupprimeLienFamilial(lue)); };
+          },
+          [](long long patient, const QString& chef) {
+              patient::EnregistreLienFamilial(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chef.toLongLong(),
+                                              nullptr);
+          }}},
+        {QStringLiteral("Ident_Pat.lienAssure"),
+         {[](long long patient) -> Supprime {
+              return [lue = patient::LitLienAssure(patient)] { return supprimee(patient::SupprimeLienAssure(lue)); };
+          },
+          [](long long patient, const QString& assure) {
+              patient::EnregistreLienAssure(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
+                                            assure.toLongLong(), nullptr);
+          }}},
+        // The history line of the patient's request 1 (its comment); the value is the new request's plan.
+        {QStringLiteral("HistoDemandeEntente"),
+         {[](long long patient) -> Supprime {
+              const long long commentaire =
+                  platform::db::Database(common::Bases::Commentaires())
+                      .scalar(QStringLiteral("select max(NumCommentaire) from Commentaires where NumPatient = ?"),
+                              {patient})
+                      .toLong();
+              return [patient, commentaire] { return common::SupprimeDemandeEntente(patient, 1, 1, commentaire); };
+          },
+          [](long long patient, const QString& plan) {
+              ortho::DemandeAEnregistrer d;
+              d.numPatient = patient;
+              d.codePraticien = QStringLiteral("01");
+              d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
+              d.phase = QStringLiteral("Début");
+              d.dateDocument = QStringLiteral("15/03/2024");
+              d.nomPatient = QStringLiteral("Lebrun Anne");
+              d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+              ortho::EnregistreDemande(d);
+          }}},
+        // The orthodontics menu as it showed the patient's latest request open: "Clôturer".
+        {QStringLiteral("MClotur"),
+         {[](long long patient) -> Supprime {
+              return [patient] {
+                  return ortho::ClotureDemandesEntente(patient, true) == ortho::IssueCloture::Cloturee;
+              };
+          },
+          [](long long, const QString&) {}}},
+    };
+    return f;
+}
+
+// The order read on the standard input, the answer written on the standard output.
+int repond(const std::function<QByteArray(const std::string& ordre)>& action) {
+    std::printf("lu\n");
+    std::fflush(stdout);
+    std::string ligne;
+    if (!std::getline(std::cin, ligne)) return 3;
+    const QByteArray r = action(ligne);
+    if (r.isEmpty()) return 3;
+    std::printf("%s\n", r.constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 }  // namespace
@@ -136,21 +365,33 @@ const std::map<QString, Ouvre>& fenetres() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 5) return 3;
+    if (a.size() != 5 && a.size() != 6) return 3;
     common::EtatChemins.CheminFichiers = a[1];
-    const auto f = fenetres().find(a[2]);
-    if (f == fenetres().end()) return 3;
+    if (a.size() == 6) common::EtatChemins.CheminProgramme = a[5];
+    // The messages a deletion tells are answered as a user would, by their default.
+    platform::ui::ScriptedServices services;
+    platform::ui::setServices(&services);
+    const long long cle = a[3].toLongLong();
     try {
-        const Enregistre enregistre = f->second(a[3].toLongLong(), a[4]);
-        std::printf("lu\n");
-        std::fflush(stdout);
-        std::string ligne;
-        if (!std::getline(std::cin, ligne) || ligne != "enregistre") return 3;
-        std::printf(enregistre() ? "enregistre\n" : "refuse\n");
-        std::fflush(stdout);
+        if (const auto f = fenetres().find(a[2]); f != fenetres().end()) {
+            const Enregistre enregistre = f->second(cle, a[4]);
+            return repond([&](const std::string& ordre) -> QByteArray {
+                if (ordre != "enregistre") return {};
+                return enregistre() ? "enregistre" : "refuse";
+            });
+        }
+        const auto s = suppressions().find(a[2]);
+        if (s == suppressions().end()) return 3;
+        const Supprime supprime = s->second.ouvre(cle);
+        return repond([&](const std::string& ordre) -> QByteArray {
+            if (ordre == "supprime") return supprime() ? "supprime" : "refuse";
+            if (ordre != "remplace") return {};
+            if (!supprime()) return "refuse";
+            s->second.cree(cle, a[4]);
+            return "remplace";
+        });
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    return 0;
 }
