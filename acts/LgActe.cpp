@@ -4,6 +4,7 @@
 #include "acts/catalogue/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
+#include "common/textes/BoiteDent.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Calculatrice.h"
 #include "common/regles/CodePraticien.h"
@@ -314,6 +315,7 @@ bool LgActe::dateValide() {
 
 bool LgActe::saisieValide(platform::Currency* montant) {
     if (!dateValide()) return false;
+    if (!common::DentsEnChiffres({ladent, DentDebut, DentFin, ListeDents})) return false;
     if (!common::LitCodePraticienExistant(LACP->text())) {
         services().msgBox(QStringLiteral("Praticien Inconnu !!!"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur de saisie"));

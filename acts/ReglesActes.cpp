@@ -53,7 +53,7 @@ std::optional<QString> CalculeCoefficientPropose(const QString& codeFamille, con
     if (codeFamille == QLatin1String("EXT")) {
         // The value of the tooth's leading digits.
         int n = 0;
-        while (n < dent.size() && dent.at(n).isDigit()) ++n;
+        while (n < dent.size() && common::EstChiffre(dent.at(n))) ++n;
         const long long v = n ? dent.left(n).toLongLong() : 0;
         if (v >= 11 && v <= 48) {
             const auto c = Variant(coefficient).tryDouble();

@@ -359,7 +359,9 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
                {&ldevis::dqfacture, "1e308", quantite},  {&ldevis::dqfacture, "0", quantite},
                {&ldevis::dqremboursee, "-1", quantite},  {&ldevis::ladentdev, "abc", dent},
                {&ldevis::ladentdev, "19", dent},         {&ldevis::ladentdev, "1", dent},
-               {&ldevis::ladentdev, "56", dent},         {&ldevis::ladentdev, "11 21 x", dent}};
+               {&ldevis::ladentdev, "56", dent},         {&ldevis::ladentdev, "11 21 x", dent},
+               // Digits of other scripts read as 11 by QChar: Arabic-Indic, then full-width.
+               {&ldevis::ladentdev, "\u0661\u0661", dent}, {&ldevis::ladentdev, "\uFF11\uFF11", dent}};
     ouvre("01", [&](Fdevis& d) {
         ligneForm([&](ldevis& l) {
             l.dlibelle->setText("Couronne");
