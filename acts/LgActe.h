@@ -38,6 +38,9 @@ public:
     platform::ui::TextBox* LAcodeSS{};
     platform::ui::Label* EQte{};  // "EQté"
     platform::ui::TextBox* Laqte{};
+    // Says, after a tooth change, that the rules by tooth and age proposed another coefficient than the
+    // catalogue's (NoteCoefficientPropose); empty otherwise.
+    platform::ui::Label* lblCoefficientPropose{};
     platform::ui::Label* EMontant{};
     platform::ui::TextBox* TxtMontantEuro{};
     platform::ui::Label* LblEuro{};

@@ -10,6 +10,7 @@
 #include "quotes/ldevis.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
+#include "tests/support/Modele.h"
 #include "quotes/Etat.h"
 
 #include <QProcess>
@@ -547,11 +548,7 @@ public:
 // The installer's new practice: its starter catalogue's crown quoted on 36, its key letter SPR set or not.
 class DevisPremierJour : public DevisFenetreOuverte {
 protected:
-    schema::PracticeSetup installation() const override {
-        schema::PracticeSetup s;
-        s.starterCatalogue = true;
-        return s;
-    }
+    schema::PracticeSetup installation() const override { return testsupport::InstallationDepart(); }
     static void valeurLettre(const QString& lettre, double montant) {
         executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = ? where Code = ?"),
                    {montant, lettre});
