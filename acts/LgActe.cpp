@@ -4,6 +4,7 @@
 #include "acts/catalogue/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
+#include "common/textes/BoiteDent.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Calculatrice.h"
 #include "common/regles/CodePraticien.h"
@@ -91,6 +92,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
         {LaCProthesiste, "LaCProthesiste", QString(), 9000, 960, 1000, 315},
         {Label9, "Label9", QStringLiteral("A faire lors de la prochaine séance"), 120, 1410, 3300, 255},
         {AFaire, "AFaire", QString(), 3420, 1410, 255, 255},
+        {lblCoefficientPropose, "lblCoefficientPropose", QString(), 3900, 1410, 7620, 255},
         // Teeth
         {EDents, "EDents", QStringLiteral("Dent"), 120, 1890, 480, 255},
         {ladent, "ladent", QString(), 600, 1860, 540, 315},
@@ -173,6 +175,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     TxtMontantEuro->setAlignment(vbRightJustify);
     LAMontant->setAlignment(vbRightJustify);
     LAMontant->setLocked(true);
+    lblCoefficientPropose->setForeColor(0x00000080);  // dark red, as the plan's acts
     ListeTeinte->setStyle(2);
     teintier->setStyle(0);
     AutreM->setVisible(false);
@@ -314,6 +317,7 @@ bool LgActe::dateValide() {
 
 bool LgActe::saisieValide(platform::Currency* montant) {
     if (!dateValide()) return false;
+    if (!common::DentsEnChiffres({ladent, DentDebut, DentFin, ListeDents})) return false;
     if (!common::LitCodePraticienExistant(LACP->text())) {
         services().msgBox(QStringLiteral("Praticien Inconnu !!!"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur de saisie"));
@@ -516,11 +520,13 @@ void LgActe::positioncurseur() {
 }
 
 void LgActe::LACodeSoin_Change() {
+    lblCoefficientPropose->setCaption(QString());
     ChangeCodeActe(champs(), [this] { positioncurseur(); });
 }
 
 void LgActe::ladent_Change() {
     if (!EtatModesLignes.SaisieActeActive) return;
+    lblCoefficientPropose->setCaption(QString());
     EtatDesActes.DeuxiemeExtraction =
         DeuxiemeExtractions(pratEnCours(), LACodeSoin->text(), common::DateVersInversee(aujourdhui()));
     EtatDesActes.CibleDent = true;
@@ -529,9 +535,14 @@ void LgActe::ladent_Change() {
     // The whole code is looked up (codes are up to 30 characters long).
     if (!RechercheActeParCode(LACodeSoin->text().trimmed(), &c, nullptr)) return;
     EtatDesActes.AgePatientActe = common::session().patient.age.value_or(0);
-    if (const auto coef = CalculeCoefficientPropose(EtatDesActes.CodeFamilleActe, ladent->text(), Laqte->text(),
-                                                    EtatDesActes.DeuxiemeExtraction, EtatDesActes.AgePatientActe))
+    const QString catalogue = Laqte->text();
+    if (const auto coef = CalculeCoefficientPropose(EtatDesActes.CodeFamilleActe, ladent->text(), catalogue,
+                                                    EtatDesActes.DeuxiemeExtraction, EtatDesActes.AgePatientActe)) {
         Laqte->setText(*coef);
+        lblCoefficientPropose->setCaption(NoteCoefficientPropose(EtatDesActes.CodeFamilleActe, ladent->text(), *coef,
+                                                                 catalogue, EtatDesActes.DeuxiemeExtraction,
+                                                                 EtatDesActes.AgePatientActe));
+    }
 }
 
 void LgActe::DentDebut_LostFocus() {

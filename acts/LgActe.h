@@ -38,6 +38,9 @@ public:
     platform::ui::TextBox* LAcodeSS{};
     platform::ui::Label* EQte{};  // "EQté"
     platform::ui::TextBox* Laqte{};
+    // Says, after a tooth change, that the rules by tooth and age proposed another coefficient than the
+    // catalogue's (NoteCoefficientPropose); empty otherwise.
+    platform::ui::Label* lblCoefficientPropose{};
     platform::ui::Label* EMontant{};
     platform::ui::TextBox* TxtMontantEuro{};
     platform::ui::Label* LblEuro{};
@@ -157,9 +160,10 @@ protected:
     // `focusApresChoix` once a code is chosen.
     void ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApresChoix);
     bool dateValide();
-    // What the recording refuses before writing anything: a date that is no date, a practitioner code
-    // that names nobody, an amount that is not one. Tells it and puts the focus on the field. The
-    // amount, read once here through the one amount parser, goes to *montant (0 for an empty box).
+    // What the recording refuses before writing anything: a date that is no date, a tooth typed with
+    // digits other than 0 to 9, a practitioner code that names nobody, an amount that is not one. Tells
+    // it and puts the focus on the field. The amount, read once here through the one amount parser,
+    // goes to *montant (0 for an empty box).
     bool saisieValide(platform::Currency* montant);
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();

@@ -5,6 +5,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
+#include "common/textes/BoiteDent.h"
 #include "common/programme/ModesLignes.h"
 #include "common/programme/PatientOuvert.h"
 #include "platform/core/Variant.h"
@@ -125,6 +126,7 @@ void LgCom::cmdValiderActe_Click() {
         return;
     }
     if (!LcDateCom_LostFocus()) return;
+    if (!common::DentsEnChiffres({txtNumDent})) return;
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
     const long long patient = common::session().patient.numero().value_or(0);
     try {

@@ -53,7 +53,7 @@ std::optional<QString> CalculeCoefficientPropose(const QString& codeFamille, con
     if (codeFamille == QLatin1String("EXT")) {
         // The value of the tooth's leading digits.
         int n = 0;
-        while (n < dent.size() && dent.at(n).isDigit()) ++n;
+        while (n < dent.size() && common::EstChiffre(dent.at(n))) ++n;
         const long long v = n ? dent.left(n).toLongLong() : 0;
         if (v >= 11 && v <= 48) {
             const auto c = Variant(coefficient).tryDouble();
@@ -85,6 +85,26 @@ std::optional<QString> CalculeCoefficientPropose(const QString& codeFamille, con
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+QString NoteCoefficientPropose(const QString& codeFamille, const QString& dent, const QString& propose,
+                               const QString& avant, bool deuxiemeExtraction, int age) {
+    const auto p = platform::parseNumber(propose), a = platform::parseNumber(avant);
+    if (p && a ? *p == *a : propose.trimmed() == avant.trimmed()) return {};
+    const QString d = dent.trimmed();
+    const bool lait = !d.isEmpty() && QStringLiteral("5678").contains(d.at(0));
+    QString raison;
+    if (codeFamille == QLatin1String("EXT"))
+        raison = deuxiemeExtraction ? QStringLiteral("deuxième extraction du jour")
+                 : lait             ? QStringLiteral("dent de lait")
+                                    : QString();
+    else if (EstEnfant(age) && !lait && !d.isEmpty())
+        raison = QStringLiteral("enfant de %1 %2").arg(age).arg(age == 1 ? QLatin1String("an") : QLatin1String("ans"));
+    QString note = d.isEmpty() ? QStringLiteral("Sans dent") : QStringLiteral("Dent ") + d;
+    if (!raison.isEmpty()) note += QStringLiteral(" (") + raison + QLatin1Char(')');
+    note += QStringLiteral(" : coefficient ") + propose + QStringLiteral(" proposé");
+    if (!avant.trimmed().isEmpty()) note += QStringLiteral(" au lieu de ") + avant.trimmed();
+    return note + QLatin1Char('.');
 }
 
 namespace {

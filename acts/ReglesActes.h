@@ -31,6 +31,13 @@ bool EstEnfant(int age);
 // coefficient now in the box; nothing when no rule applies and the box stays as it is.
 std::optional<QString> CalculeCoefficientPropose(const QString& codeFamille, const QString& dent,
                                                  const QString& coefficient, bool deuxiemeExtraction, int age);
+// What the act window says beside the coefficient when the rules propose another value than the box held
+// (the catalogue's, the tooth change having just looked the code up): "Dent 46 (enfant de 9 ans) :
+// coefficient 30 proposé au lieu de 25." The reason in brackets when the rule has one: the second
+// extraction of the day, a deciduous tooth for an extraction, a child's permanent tooth for a filling or a
+// pulpectomy. Empty when the proposal is the same value.
+QString NoteCoefficientPropose(const QString& codeFamille, const QString& dent, const QString& propose,
+                               const QString& avant, bool deuxiemeExtraction, int age);
 
 // ---- Faces ----
 // Bits "vomld"-ordered ("01011") to letters ("mod"); nothing for a text that is no bit string of

@@ -1,6 +1,7 @@
 #include "appointments/Carnet.h"
 
 #include <QDateTime>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -185,19 +186,58 @@ QStringList RepartitTexteBloc(const QString& texte, int nbLignes, int largeur,
                               const std::function<int(const QString&)>& mesure) {
     if (nbLignes <= 1 || mesure(texte) <= largeur) return {texte};
     const QString marge = QStringLiteral("  ");
-    const QStringList mots = texte.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The pieces a row may end after, as the line-breaking rules find them: a word, or the part of a
+    // compound name up to its hyphen ("MONTGOLFIER-"). Each piece says whether a blank stood before it.
+    struct Morceau {
+        QString texte;
+        bool apresBlanc;
+    };
+    std::vector<Morceau> morceaux;
+    QTextBoundaryFinder coupures(QTextBoundaryFinder::Line, texte);
+    qsizetype debut = 0;
+    bool blanc = false;
+    while (coupures.toNextBoundary() != -1) {
+        const qsizetype fin = coupures.position();
+        const QString brut = texte.mid(debut, fin - debut);
+        const QString m = brut.trimmed();
+        if (!m.isEmpty()) morceaux.push_back({m, blanc});
+        blanc = !brut.isEmpty() && brut.back().isSpace();
+        debut = fin;
+    }
+    if (morceaux.empty()) return {texte};
+    auto suite = [](const QString& ligne, const Morceau& m) {
+        return ligne + (m.apresBlanc ? QStringLiteral(" ") : QString()) + m.texte;
+    };
+    const QString debutTexte = texte.left(texte.indexOf(morceaux[0].texte));
     QStringList lignes;
-    qsizetype i = 0;
-    while (i < mots.size()) {
-        QString ligne = lignes.isEmpty() ? texte.left(texte.indexOf(mots[0])) : marge;
+    std::size_t i = 0;
+    while (i < morceaux.size()) {
+        QString ligne = lignes.isEmpty() ? debutTexte : marge;
         if (lignes.size() == nbLignes - 1) {
             // The last row takes what is left.
-            lignes << ligne + mots.mid(i).join(QLatin1Char(' '));
+            ligne += morceaux[i++].texte;
+            while (i < morceaux.size()) ligne = suite(ligne, morceaux[i++]);
+            lignes << ligne;
             break;
         }
-        ligne += mots[i++];  // a word wider than the row stands alone on it
-        while (i < mots.size() && mesure(ligne + QLatin1Char(' ') + mots[i]) <= largeur)
-            ligne += QLatin1Char(' ') + mots[i++];
+        Morceau& premier = morceaux[i];
+        if (mesure(ligne + premier.texte) > largeur) {
+            // A piece wider than the row is cut where the row is full (one letter at least) and goes
+            // on at the start of the next: nothing of a name is lost while the block has rows for it.
+            QTextBoundaryFinder lettres(QTextBoundaryFinder::Grapheme, premier.texte);
+            lettres.toNextBoundary();
+            qsizetype coupe = lettres.position();
+            for (qsizetype p = lettres.toNextBoundary(); p != -1 && p < premier.texte.size();
+                 p = lettres.toNextBoundary()) {
+                if (mesure(ligne + premier.texte.left(p)) > largeur) break;
+                coupe = p;
+            }
+            lignes << ligne + premier.texte.left(coupe);
+            premier = {premier.texte.mid(coupe), false};
+            continue;
+        }
+        ligne += morceaux[i++].texte;
+        while (i < morceaux.size() && mesure(suite(ligne, morceaux[i])) <= largeur) ligne = suite(ligne, morceaux[i++]);
         lignes << ligne;
     }
     return lignes;

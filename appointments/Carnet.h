@@ -84,8 +84,11 @@ std::vector<Piece> PiecesBloc(int premiere, int derniere, int derniereGrille);
 // "  NOM Prénom  [desc]" (no brackets for a blank description).
 QString TexteBloc(const QString& nom, const QString& prenom, const QString& description);
 // A block's text laid over its `nbLignes` rows when one row `largeur` wide is too short for it: as
-// many words as fit on each row, the rest on the last one (which shows what fits). `mesure` gives a
-// text's width. The first row keeps the text's leading blanks, the others start with two blanks.
+// many words as fit on each row, the rest on the last one (which shows what fits). A compound name
+// goes on over the next row after one of its hyphens ("MONTGOLFIER-" then "DESCHAMPS"), as the
+// line-breaking rules allow; a word or part wider than a row is cut where the row is full and goes on
+// over the next. `mesure` gives a text's width. The first row keeps the text's leading blanks, the
+// others start with two blanks.
 QStringList RepartitTexteBloc(const QString& texte, int nbLignes, int largeur,
                               const std::function<int(const QString&)>& mesure);
 // Late: the block's day is today and the time now ("hh:mm") is past its first row's label.

@@ -1,6 +1,7 @@
 #include "chart/DessinsActes.h"
 
 #include "chart/painters/Peintres.h"
+#include "common/textes/Texte.h"
 
 #include <QStringList>
 #include <array>
@@ -21,8 +22,8 @@ int valeur(const QString& t) {
     int n = 0, i = 0;
     while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
     bool lu = false;
-    for (; i < t.size() && t.at(i).isDigit(); ++i) {
-        n = n * 10 + t.at(i).digitValue();
+    for (; i < t.size() && common::EstChiffre(t.at(i)); ++i) {
+        n = n * 10 + (t.at(i).unicode() - u'0');
         lu = true;
         if (n > 100000) break;
     }

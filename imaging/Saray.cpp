@@ -365,7 +365,7 @@ void BrancheSaray(const ContexteLancement& c) {
     if (!platform::fs::folderExists(dossierImages)) {
         const QString parent = QFileInfo(platform::fs::nativePath(dossierImages)).absolutePath();
         if (!QFileInfo(parent).isDir()) {
-            services.msgBox(QStringLiteral("Impossible de trouver le chemin d'accés aux fichiers"), platform::ui::vbOKOnly);
+            SignalePatientNonTransmis(entree, RaisonDossierIntrouvable(dossierImages));
             return;
         }
         platform::fs::makeFolder(dossierImages);

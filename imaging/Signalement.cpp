@@ -20,6 +20,10 @@ QString RaisonFichierNonEcrit(const QString& nom) {
     return QStringLiteral("le fichier ") + nom + QStringLiteral(" n'a pas pu être écrit");
 }
 
+QString RaisonDossierIntrouvable(const QString& dossier) {
+    return QStringLiteral("le dossier « ") + dossier + QStringLiteral(" » est introuvable");
+}
+
 QString TextePatientNonTransmis(const QString& entree, const QString& raison) {
     return QStringLiteral("Le patient n'a pas été transmis à ") + entree + QStringLiteral(" : ") + raison +
            QLatin1Char('.');

@@ -16,6 +16,8 @@ inline const QString RaisonSansReponse = QStringLiteral("le programme ne répond
 QString RaisonEchecDemarrage(const QString& programme, platform::ui::StartResult resultat);
 // A patient file that could not be written: "le fichier <nom> n'a pas pu être écrit".
 QString RaisonFichierNonEcrit(const QString& nom);
+// A folder the program's files go to that is not there: "le dossier « <dossier> » est introuvable".
+QString RaisonDossierIntrouvable(const QString& dossier);
 
 // "Le patient n'a pas été transmis à <entree> : <raison>."
 QString TextePatientNonTransmis(const QString& entree, const QString& raison);

@@ -5,6 +5,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
 
+#include "common/textes/BoiteDent.h"
 #include "common/textes/Dates.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -301,7 +302,8 @@ AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui) {
     AgePatient r;
     QDate naissance = QDate::fromString(dateNais.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!naissance.isValid()) naissance = QDate::fromString(dateNais.trimmed(), QStringLiteral("d/M/yyyy"));
-    if (!naissance.isValid()) return r;
+    // A birth date after today (a slip of the year) gives no age and no birthday: nobody is -6.
+    if (!naissance.isValid() || naissance > aujourdhui) return r;
     r.dateValide = true;
     const int jour = naissance.month() == 2 && naissance.day() == 29 ? 28 : naissance.day();
     const QDate anniversaire(aujourdhui.year(), naissance.month(), jour);
@@ -536,6 +538,14 @@ void FiltreHistoParDent() {
     if (!f.txtNumDent) return;
     const QString dent = f.txtNumDent->text();
     if (dent.isEmpty()) return;
+    if (common::ContientChiffreEtranger(dent)) {
+        // No history line is filtered on a tooth written so: told, and the box is emptied for the next one.
+        f.txtNumDent->setText(QString());
+        platform::ui::services().msgBox(common::MessageChiffresDent(),
+                                        platform::ui::vbOKOnly | platform::ui::vbCritical,
+                                        QStringLiteral("Erreur de saisie"));
+        return;
+    }
     platform::ui::HourglassGuard sablier;
     if (dent.size() != 2) return;
     AfficheHistoComplet();

@@ -86,13 +86,13 @@ QStringList CaptionsDentsLait();  // the twelve buttons without a deciduous toot
 
 // ---- Age and birthday ----
 struct AgePatient {
-    bool dateValide = false;
+    bool dateValide = false;    // a date, and not after today
     int age = 0;                // in whole years, as the header shows it
     bool anniversaire = false;  // today is the birthday (29 February counted on 28 February)
 };
 AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui);
-// The patient's age from his birth date, as of the services' clock (0 when it is no date); on his
-// birthday the wish is told once ("Joyeux ANNIVERSAIRE à Nom Prénom"), then marked.
+// The patient's age from his birth date, as of the services' clock (none when it is no date or a date
+// after today); on his birthday the wish is told once ("Joyeux ANNIVERSAIRE à Nom Prénom"), then marked.
 void RetientAgePatient(common::PatientCourant& p, const QString& dateNais);
 
 // ---- Orthodontic state (orthodontic and mixed practices) ----

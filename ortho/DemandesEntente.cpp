@@ -154,20 +154,28 @@ std::optional<DemandeLue> LitDemandeAModifier(long long numPatient, int groupe, 
     return DemandeLue{std::move(*f), std::move(*lue)};
 }
 
-int CalculeSemestreSuivant(const std::vector<QString>& semestres) {
+std::optional<int> CalculeSemestreSuivant(const std::vector<QString>& semestres) {
+    constexpr int dernier = 999;  // three digits
     int plusGrand = 0;
     bool trouve = false;
     for (const QString& s : semestres) {
         bool ok = false;
         const int n = s.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 998) continue;
+        if (!ok || n < 1 || n > dernier) continue;
         plusGrand = trouve ? std::max(plusGrand, n) : n;
         trouve = true;
     }
-    return trouve ? plusGrand + 1 : 2;
+    if (!trouve) return 2;
+    if (plusGrand == dernier) return std::nullopt;
+    return plusGrand + 1;
 }
 
-int NumeroSemestreSuivant(long long numPatient, int groupe) {
+QString TexteSemestresPleins() {
+    return QStringLiteral("Le semestre n°999 est déjà enregistré pour ce traitement : la numérotation des semestres "
+                          "est pleine.");
+}
+
+std::optional<int> NumeroSemestreSuivant(long long numPatient, int groupe) {
     Database db(DepOrtho());
     std::vector<QString> semestres;
     Recordset rs = db.openRecordset(QStringLiteral("select SuiteNumSemestre from Feuille where NumPatient = ? and NumGroupe = ?"),

@@ -58,10 +58,13 @@ std::optional<DemandeLue> LitDemandeAModifier(long long numPatient, int groupe, 
 
 // The semester a continued treatment takes: the group's largest semester as a whole number plus 1,
 // the semesters that are empty or no number (requests of the other phases) passed over; 2 when none.
-// The semester box holds three digits: a stored number outside 1 to 998 (2147483647 from another
-// tool) is no semester either, so that the next one is always a semester the box can show.
-int CalculeSemestreSuivant(const std::vector<QString>& semestres);
-int NumeroSemestreSuivant(long long numPatient, int groupe);
+// The semester box holds three digits: a stored number outside 1 to 999 (2147483647 from another
+// tool) is no semester either. Nothing when 999 is stored: the numbering is full, and no semester the
+// box can show comes next.
+std::optional<int> CalculeSemestreSuivant(const std::vector<QString>& semestres);
+std::optional<int> NumeroSemestreSuivant(long long numPatient, int groupe);
+// "Le semestre n°999 est déjà enregistré pour ce traitement : la numérotation des semestres est pleine."
+QString TexteSemestresPleins();
 
 // The reminder about the next request: the document date plus five months (the last day of a shorter
 // month), then fifteen days.

@@ -13,6 +13,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
+#include <QScopeGuard>
+
 namespace ortho {
 
 using namespace platform::ui;
@@ -296,6 +298,17 @@ void FeuilleOrtho::onLoad() {
 
 void FeuilleOrtho::PhaseClick(CheckBox* boite) {
     if (boite != DebTraite && boite->value() != 1) return;  // unticking changes nothing
+    std::optional<int> semestre;
+    if (boite == Suite) {
+        semestre = NumeroSemestreSuivant(EtatDesDemandes.NumPatientDemande, EtatDesDemandes.NumGroupeEntente);
+        if (!semestre && !chargement_) {
+            // No semester left to propose: told, and the phase ticked before stays as it was. A stored
+            // request shown again keeps its own semester (its loader writes it next).
+            Suite->setValue(0);
+            message(TexteSemestresPleins());
+            return;
+        }
+    }
     NumSemestre->setEnabled(boite == Suite);
     NumAnnee->setEnabled(boite == Contention);
     InfoAutres->setEnabled(boite == Autres);
@@ -306,8 +319,7 @@ void FeuilleOrtho::PhaseClick(CheckBox* boite) {
     if (boite == Suite) {
         CotaAct->setText(QStringLiteral("TO 90"));
         NumSemestre->setLocked(false);
-        NumSemestre->setText(QString::number(
-            NumeroSemestreSuivant(EtatDesDemandes.NumPatientDemande, EtatDesDemandes.NumGroupeEntente)));
+        NumSemestre->setText(semestre ? QString::number(*semestre) : QString());
         NumSemestre->setLocked(true);
     }
     if (boite == Contention) {
@@ -409,6 +421,8 @@ bool FeuilleOrtho::ChargeDemande() {
     if (f.RemiseDevis() == QLatin1String("O")) DevisOUI->setValue(1);
     if (f.RemiseDevis() == QLatin1String("N")) DevisNON->setValue(1);
     const QString phase = f.TraitOrtho();
+    chargement_ = true;
+    const auto finChargement = qScopeGuard([this] { chargement_ = false; });
     if (phase == QLatin1String("DEBUT")) {
         DebTraite->setValue(1);
         for (CheckBox* p : {Surveillance, Suite, Contention, Autres}) p->setEnabled(false);

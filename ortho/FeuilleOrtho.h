@@ -98,6 +98,8 @@ private:
 
     FeuilleOrthoVerso& verso() const;
     bool charge_ = true;
+    // While a stored request's phase is shown again (its boxes ticked as the user would).
+    bool chargement_ = false;
     common::LigneLue lue_;  // the saved request's row as read, the token of its save
 };
 

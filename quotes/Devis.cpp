@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Montants.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>
@@ -210,8 +211,8 @@ ContenuDevis LitDevis(long long numPatient, long long numDevis) {
 bool EstSaisieDentsDevis(const QString& texte) {
     static const QRegularExpression separateurs(QStringLiteral("[\\s-]+"));
     for (const QString& d : texte.split(separateurs, Qt::SkipEmptyParts)) {
-        if (d.size() != 2 || !d[0].isDigit() || !d[1].isDigit()) return false;
-        const int quadrant = d[0].digitValue(), rang = d[1].digitValue();
+        if (d.size() != 2 || !common::EstChiffre(d[0]) || !common::EstChiffre(d[1])) return false;
+        const int quadrant = d[0].unicode() - u'0', rang = d[1].unicode() - u'0';
         const bool permanente = quadrant >= 1 && quadrant <= 4 && rang >= 1 && rang <= 8;
         const bool lait = quadrant >= 5 && quadrant <= 8 && rang >= 1 && rang <= 5;
         if (!permanente && !lait) return false;

@@ -45,7 +45,7 @@ std::optional<double> NombreDevis(const QString& texte);
 // ("2", "1,5"); nothing for anything else (a text, "1e308", 0).
 std::optional<double> LitQuantiteDevis(const QString& texte);
 // The text of a tooth box of a quote line: empty, or tooth numbers (11 to 48, milk teeth 51 to 85)
-// apart by blanks or "-", as the tooth buttons write them.
+// apart by blanks or "-", as the tooth buttons write them, in the digits 0 to 9.
 bool EstSaisieDentsDevis(const QString& texte);
 // A line whose label is "Sous Total" (any case) is a sub-total.
 bool EstSousTotal(const QString& nature2);

@@ -5,28 +5,29 @@ namespace schema {
 using platform::Variant;
 
 const std::vector<StarterAct>& starterActs() {
-    // Coefficients as the nomenclature gives them; the practice checks them in the catalogue window
-    // (Fichiers > Actes) and sets its own fees there.
+    // Coefficients as the nomenclature gives them and as the act window's rules by tooth and age propose
+    // them for an adult's teeth the code is used on (the window tells when it proposes another); the
+    // practice checks them in the catalogue window (Fichiers > Actes) and sets its own fees there.
     static const std::vector<StarterAct> acts{
         // 0 Radios
         {"RETRO", "Radio rétro-alvéolaire", "Radiographie rétro-alvéolaire", "Z", "4", 0, "", "Radios"},
         {"PANO", "Radio panoramique", "Radiographie panoramique dentaire", "Z", "12", 0, "", nullptr},
         // 1 Extractions
+        // One code: the act window halves it for the second extraction of the day on the same code, and
+        // proposes the deciduous tooth's value itself.
         {"EXT", "Extraction", "Extraction d'une dent permanente", "DC", "16", 1, "", "Extractions"},
-        {"EXTS", "Extraction suivante", "Extraction d'une dent permanente (suivante)", "DC", "8", 1, "",
-         "Extractions"},
-        // 2 Pulpectomies
-        {"PULP1", "Dévitalisation 1 canal", "Traitement de canal d'une dent à un canal", "SC", "14", 2, "",
+        // 2 Pulpectomies: the value the act window proposes for an adult's tooth of each group (incisors
+        // and canines one canal, premolars two, molars three); a child's is higher, and the window says so.
+        {"PULP1", "Dévitalisation 1 canal", "Traitement de canal d'une dent à un canal", "SC", "10", 2, "",
          "Obturation 1 canal"},
-        {"PULP2", "Dévitalisation 2 canaux", "Traitement de canal d'une dent à deux canaux", "SC", "20", 2, "",
+        {"PULP2", "Dévitalisation 2 canaux", "Traitement de canal d'une dent à deux canaux", "SC", "15", 2, "",
          "Obturation 2 canaux"},
-        {"PULP3", "Dévitalisation 3 canaux", "Traitement de canal d'une dent à trois canaux", "SC", "34", 2, "",
+        {"PULP3", "Dévitalisation 3 canaux", "Traitement de canal d'une dent à trois canaux", "SC", "25", 2, "",
          "Obturation 3 canaux"},
         // 3 to 5 Cavities, by their faces
         {"OBT1", "Obturation 1 face", "Obturation d'une cavité une face", "SC", "7", 3, "", "Cavité 1 Face"},
         {"OBT2", "Obturation 2 faces", "Obturation d'une cavité deux faces", "SC", "12", 4, "", "Cavité 2 Faces"},
         {"OBT3", "Obturation 3 faces", "Obturation d'une cavité trois faces", "SC", "17", 5, "", "Cavité 3 Faces"},
-        {"INL", "Inlay-onlay", "Inlay-onlay", "SC", "26", 4, "", "Inlays"},
         // 6 Posts
         {"IC", "Inlay-core", "Inlay-core (reconstitution corono-radiculaire)", "SPR", "57", 6, "", "Tenons"},
         // 7 Post-crowns
@@ -47,9 +48,12 @@ const std::vector<StarterAct>& starterActs() {
         {"PTH", "Prothèse complète haut", "Prothèse amovible complète maxillaire", "SPR", "140", 11, "", nullptr},
         {"PTB", "Prothèse complète bas", "Prothèse amovible complète mandibulaire", "SPR", "140", 12, "", nullptr},
         {"REP", "Réparation prothèse", "Réparation de prothèse amovible", "SPR", "10", 13, "", nullptr},
-        // 15 Other care
+        // 15 Other care. An inlay-onlay is no two-face filling (the child's filling value would replace its
+        // own): it is drawn on the crown as a filling is, by the three-face table (its faces' zones, the
+        // whole crown for an onlay's four or five faces), "Inlays" being the post of an inlay-core.
         {"CONS", "Consultation", "Consultation", "C", "1", 15, "", nullptr},
         {"DETAR", "Détartrage", "Détartrage et polissage des dents", "SC", "12", 15, "", nullptr},
+        {"INL", "Inlay-onlay", "Inlay-onlay", "SC", "26", 15, "", "Cavité 3 Faces"},
         // 16 Outside the nomenclature, and the tooth states of a first examination
         {"IMPL", "Implant", "Pose d'un implant", "", "", 16, "Ti", "Implants"},
         {"AGEN", "Agénésie", "Agénésie", "", "", 16, "", "Agénésies"},

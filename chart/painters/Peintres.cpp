@@ -2,6 +2,7 @@
 
 #include "chart/Etat.h"
 #include "common/programme/clsLogger.h"
+#include "common/textes/Texte.h"
 #include "platform/core/Variant.h"
 #include "common/programme/EtatCommun.h"
 
@@ -110,7 +111,7 @@ std::optional<Couleur> ConvertitCouleur(const QString& varCouleur, const QLocale
     // The whole part, kept exact up to well past the 32-bit range.
     std::int64_t entier = 0;
     bool chiffres = false;
-    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+    for (; i < t.size() && common::EstChiffre(t[i]); ++i) {
         chiffres = true;
         if (entier < (std::int64_t(1) << 40)) entier = entier * 10 + (t[i].unicode() - '0');
     }
@@ -120,7 +121,7 @@ std::optional<Couleur> ConvertitCouleur(const QString& varCouleur, const QLocale
         i += virgule.size();
         bool premier = true, resteNonNul = false;
         int premierChiffre = 0;
-        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+        for (; i < t.size() && common::EstChiffre(t[i]); ++i) {
             chiffres = true;
             const int d = t[i].unicode() - '0';
             if (premier)

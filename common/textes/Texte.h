@@ -53,6 +53,11 @@ QStringList DecoupeTexte(const QString& texte);
 // TexteChampPrecedent to the field's text (a member of EtatDuCommun, common/programme/EtatCommun.h).
 QString LimiteLongueurChamp(QString& texte, int maximum);
 
+// A digit as the practice writes its numbers: 0 to 9 and nothing else (QChar::isDigit and digitValue
+// also take the digits of other scripts, Arabic-Indic or full-width, that a keyboard layout or an input
+// method may type).
+inline bool EstChiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // The text without its leading and trailing spaces (spaces only, as the entry fields trim).
 QString trimSpaces(const QString& texte);
 // The text without its trailing spaces.

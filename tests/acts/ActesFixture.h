@@ -98,7 +98,7 @@ protected:
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        testsupport::CreePratique(schema::PracticeSetup{});
+        testsupport::CreePratique(installation());
         common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
         common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
         common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
@@ -110,6 +110,8 @@ protected:
         common::sessionModifiable() = common::Session{};
         common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
+    // The practice the test starts from (a test program keeps one model per set-up).
+    virtual schema::PracticeSetup installation() const { return {}; }
     // Files made read-only by the test, made writable again at its end (so that they can be removed).
     QStringList enLectureSeule;
     void rendLectureSeule(const QString& chemin) {

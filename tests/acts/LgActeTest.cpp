@@ -9,6 +9,7 @@
 #include "common/programme/EtatCommun.h"
 #include "common/programme/ModesLignes.h"
 #include "common/programme/Globals.h"
+#include "common/textes/BoiteDent.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -182,6 +183,30 @@ TEST_F(LgActeWindow, ExtractionsOfTheDayAndChildFillingsProposeTheirCoefficient)
         w.cmdAnnuler_Click();
     });
     EXPECT_EQ(actes(), 1);
+}
+
+// A tooth typed with digits of another script (Arabic-Indic, full-width) looks like 16 but is no tooth:
+// the recording refuses it with the focus on its box, and records once it is typed in 0 to 9.
+TEST_F(LgActeWindow, AToothTypedInAnotherScriptsDigitsIsRefused) {
+    nouvelActe([&](LgActe& w) {
+        w.LACodeSoin->setText(QStringLiteral("CO1"));
+        for (const char* dent : {"\u0661\u0666", "\uFF11\uFF16", "1\uFF16"}) {
+            w.ladent->setText(QString::fromUtf8(dent));
+            services.expectMsgBox(common::MessageChiffresDent());
+            w.cmdValiderActe_Click();
+            EXPECT_TRUE(registre->isLoaded<LgActe>());
+        }
+        w.LACodeSoin->setText(QStringLiteral("BR3"));
+        w.ListeDents->setText(QString::fromUtf8("14-\u0661\u0665-16"));
+        services.expectMsgBox(common::MessageChiffresDent());
+        w.cmdValiderActe_Click();
+        EXPECT_EQ(w.focusWidget(), w.ListeDents->widget());
+        EXPECT_EQ(actes(), 0);
+        w.ListeDents->setText(QStringLiteral("14-15-16"));
+        w.cmdValiderActe_Click();
+    });
+    EXPECT_EQ(actes(), 1);
+    EXPECT_EQ(dernier("NumerosDent"), "14-15-16");
 }
 
 TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {

@@ -178,10 +178,23 @@ TEST(Blocks, TextTakesTheBlocksRowsWhenOneIsTooShort) {
         {1, 10, {texte}},  // one row only: the row shows what fits
         {4, 15, {"  BERNARD Lucie", "  [Détartrage", "  complet]"}},
         {2, 15, {"  BERNARD Lucie", "  [Détartrage complet]"}},  // the last row takes the rest
-        {3, 5, {"  BERNARD", "  Lucie", "  [Détartrage complet]"}},  // a word wider than a row stands alone
+        // A word wider than a row is cut where the row is full and goes on over the next.
+        {3, 5, {"  BER", "  NAR", "  D Lucie [Détartrage complet]"}},
     };
     for (const Cas& k : cas)
         EXPECT_EQ(RepartitTexteBloc(texte, k.lignes, k.largeur, lettres), k.attendu) << k.lignes << " " << k.largeur;
+
+    // A compound name goes on over the next row after its hyphen, as a long name does after a blank; it
+    // stays whole where the row holds it.
+    const QString compose = QStringLiteral("  MONTGOLFIER-DESCHAMPS Jean-Pierre  [Contrôle]");
+    const Cas composes[] = {
+        {4, 16, {"  MONTGOLFIER-", "  DESCHAMPS", "  Jean-Pierre", "  [Contrôle]"}},
+        {2, 16, {"  MONTGOLFIER-", "  DESCHAMPS Jean-Pierre [Contrôle]"}},
+        {3, 24, {"  MONTGOLFIER-DESCHAMPS", "  Jean-Pierre [Contrôle]"}},
+        {3, 8, {"  MONTGO", "  LFIER-", "  DESCHAMPS Jean-Pierre [Contrôle]"}},  // a part wider than a row
+    };
+    for (const Cas& k : composes)
+        EXPECT_EQ(RepartitTexteBloc(compose, k.lignes, k.largeur, lettres), k.attendu) << k.lignes << " " << k.largeur;
 }
 
 TEST(Configurations, UsableAndFirstShownDay) {

@@ -6,6 +6,7 @@
 #include "acts/OuverturesPlanBouche.h"
 #include "chart/ImagesDents.h"
 #include "chart/PlanBouche.h"
+#include "chart/painters/Composites.h"
 #include "chart/painters/Peintres.h"
 #include "common/programme/Globals.h"
 #include "common/passerelles/ServicesPlanBouche.h"
@@ -13,7 +14,9 @@
 #include "tests/support/PracticeTest.h"
 #include "common/programme/EtatCommun.h"
 
+#include <QImage>
 #include <QStringList>
+#include <set>
 
 namespace charttest {
 
@@ -106,6 +109,33 @@ protected:
         return db.scalar(sql, p).toLong();
     }
     chart::PlanBouche& chart() { return platform::ui::form<chart::PlanBouche>(); }
+    // The pixels of a tooth's drawing layer in a colour.
+    std::set<std::pair<int, int>> enCouleur(int dent, long long couleur) {
+        std::set<std::pair<int, int>> p;
+        const QImage d = chart().Dent(dent)->drawing();
+        for (int y = 0; y < d.height(); ++y)
+            for (int x = 0; x < d.width(); ++x)
+                if (qAlpha(d.pixel(x, y)) != 0 && chart().Dent(dent)->point(x, y) == couleur) p.insert({y, x});
+        return p;
+    }
+    // The number of pixels drawn on a tooth, whatever their colour.
+    int traces(int dent) {
+        const QImage d = chart().Dent(dent)->drawing();
+        int n = 0;
+        for (int y = 0; y < d.height(); ++y)
+            for (int x = 0; x < d.width(); ++x) n += qAlpha(d.pixel(x, y)) != 0;
+        return n;
+    }
+    // The pixels of a tooth's cavity zones ("g", "d", "c"), within its box.
+    std::set<std::pair<int, int>> zones(int dent, const char* lettres) {
+        std::set<std::pair<int, int>> p;
+        const QImage d = chart().Dent(dent)->drawing();
+        for (const char* z = lettres; *z; ++z)
+            for (const chart::peintres::Trait& s : chart::peintres::SpansZone(dent, *z))
+                for (int x = s.x1; x <= s.x2; ++x)
+                    if (x < d.width() && s.y1 < d.height()) p.insert({s.y1, x});
+        return p;
+    }
     // A grid's column as its rows show it (the header row left out).
     static QStringList colonne(platform::ui::FlexGrid* g, int c) {
         QStringList l;

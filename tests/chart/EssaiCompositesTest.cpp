@@ -44,32 +44,6 @@ protected:
         QCoreApplication::processEvents();
         chart().grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
     }
-    // The pixels of a tooth's drawing layer in a colour.
-    std::set<std::pair<int, int>> enCouleur(int dent, long long couleur) {
-        std::set<std::pair<int, int>> p;
-        const QImage d = chart().Dent(dent)->drawing();
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x)
-                if (qAlpha(d.pixel(x, y)) != 0 && chart().Dent(dent)->point(x, y) == couleur) p.insert({y, x});
-        return p;
-    }
-    int traces(int dent) {
-        const QImage d = chart().Dent(dent)->drawing();
-        int n = 0;
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x) n += qAlpha(d.pixel(x, y)) != 0;
-        return n;
-    }
-    // The pixels of a tooth's zones, within its box.
-    std::set<std::pair<int, int>> zones(int dent, const char* lettres) {
-        std::set<std::pair<int, int>> p;
-        const QImage d = chart().Dent(dent)->drawing();
-        for (const char* z = lettres; *z; ++z)
-            for (const peintres::Trait& s : peintres::SpansZone(dent, *z))
-                for (int x = s.x1; x <= s.x2; ++x)
-                    if (x < d.width() && s.y1 < d.height()) p.insert({s.y1, x});
-        return p;
-    }
     QString journal() {
         QFile f(platform::fs::nativePath(QStringLiteral("C:\\Molvex.log")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -34,14 +34,6 @@ protected:
         QCoreApplication::processEvents();
         chart().grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
     }
-    // The pixels of a tooth's drawing layer that something was drawn on.
-    int traces(int dent) {
-        const QImage d = chart().Dent(dent)->drawing();
-        int n = 0;
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x) n += qAlpha(d.pixel(x, y)) != 0;
-        return n;
-    }
     // Near white, as the JPEG picture of a bridge element shows where a plain tooth has its root.
     bool blanc(int dent, int x, int y) {
         const long long c = chart().Dent(dent)->point(x, y);

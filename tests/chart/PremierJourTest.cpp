@@ -7,6 +7,7 @@
 #include "schema/StarterCatalogue.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
+#include "tests/support/Modele.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +28,7 @@ protected:
         QCoreApplication::processEvents();
         chart().grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
     }
-    schema::PracticeSetup installation() const override {
-        schema::PracticeSetup s;
-        s.starterCatalogue = true;
-        return s;
-    }
+    schema::PracticeSetup installation() const override { return testsupport::InstallationDepart(); }
     // The pixels of a tooth's drawing layer against its painter's golden (drawn in red on white): every
     // pixel red there is drawn here in `couleur`, and nothing else is drawn. The number of pixels that differ.
     int ecartsAuGolden(int dent, const QString& golden, long long couleur) {
@@ -66,6 +63,23 @@ TEST_F(PremierJour, ACrownPlannedAndPerformedOn36IsDrawnInBothViewsAsItsGolden) 
     chart().AffichePlanTraitement();
     EXPECT_EQ(ecartsAuGolden(36, QStringLiteral("CouronneDent36"), schema::kStarterColourPlan), 0);
     capture(QStringLiteral("plan-bouche-traitement"));
+}
+
+// An inlay-onlay is drawn on the crown, over the zones its faces give, as a filling is: an onlay on 25
+// ("mod") and an inlay on 14 ("mo") show the crown's three zones in the view's colour and nothing else,
+// never the post an inlay-core has in the root.
+TEST_F(PremierJour, AnInlayOnlayIsDrawnOnTheCrownByItsFacesNotAsAPost) {
+    peintres::ReinitialiseRegistre();  // the program's own painters
+    ligne("Actes.mdb", "20240301", QStringLiteral("INL"), QStringLiteral("25"), QString(), QStringLiteral("mod"));
+    ligne("Traitement.mdb", "20240301", QStringLiteral("INL"), QStringLiteral("14"), QString(), QStringLiteral("mo"));
+    chart().Ouvre();
+    chart().Acte_Click();
+    EXPECT_EQ(enCouleur(25, schema::kStarterColourActs), zones(25, "gcd"));
+    EXPECT_EQ(traces(25), int(zones(25, "gcd").size()));
+    capture(QStringLiteral("plan-bouche-onlay"));
+    chart().AffichePlanTraitement();
+    EXPECT_EQ(enCouleur(14, schema::kStarterColourPlan), zones(14, "gcd"));
+    EXPECT_EQ(traces(14), int(zones(14, "gcd").size()));
 }
 
 TEST_F(PremierJour, EveryCodeOfTheStarterCatalogueThatTheChartShowsIsDrawnInEachView) {

@@ -4,6 +4,7 @@
 // it left out and why.
 #include "tests/claims/FeuilleFixture.h"
 #include "acts/LgActe.h"
+#include "tests/support/Modele.h"
 
 using acts::LgActe;
 using claims::FssN;
@@ -15,11 +16,7 @@ namespace {
 
 class PremierJour : public Feuille {
 protected:
-    schema::PracticeSetup installation() const override {
-        schema::PracticeSetup s;
-        s.starterCatalogue = true;
-        return s;
-    }
+    schema::PracticeSetup installation() const override { return testsupport::InstallationDepart(); }
     void SetUp() override {
         Feuille::SetUp();
         tarif(QStringLiteral("SPR"), 0.0);  // as the installer leaves it

@@ -166,7 +166,9 @@ TEST_F(SarayFixture, DeletionsActOnlyOnPlainFilesOfThePatientsFolder) {
 
 TEST_F(SarayFixture, AMissingImagesRootStopsTheLaunchAndAMissingSarayBringsTheWindowBack) {
     ecritRepRvg(QStringLiteral("Q:\\Absent\\Radio"));
-    services->expectMsgBox(QStringLiteral("Impossible de trouver le chemin d'accés aux fichiers"));
+    // Told as every imaging link tells a patient not passed on, the missing folder named.
+    services->expectMsgBox(QStringLiteral("Le patient n'a pas été transmis à SARAY : le dossier « "
+                                          "Q:\\Absent\\Radio\\images » est introuvable."));
     BrancheSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
     EXPECT_TRUE(services->starts().empty());
     EXPECT_FALSE(QFileInfo::exists(echange()));

@@ -9,7 +9,7 @@ namespace {
 TEST(CalculsDemande, TheNextSemesterIsTheLargestWholeNumberPlusOne) {
     const struct {
         std::vector<QString> semestres;
-        int suivant;
+        std::optional<int> suivant;
     } cas[] = {{{}, 2},
                {{QString(), QString()}, 2},
                {{QString(), QStringLiteral("2"), QStringLiteral("3")}, 4},
@@ -18,7 +18,10 @@ TEST(CalculsDemande, TheNextSemesterIsTheLargestWholeNumberPlusOne) {
                // A number the three-digit box cannot hold is no semester: never a wrapped -2147483648.
                {{QStringLiteral("3"), QStringLiteral("2147483647")}, 4},
                {{QStringLiteral("2147483647")}, 2},
-               {{QStringLiteral("998"), QStringLiteral("999"), QStringLiteral("-5")}, 999}};
+               {{QStringLiteral("997"), QStringLiteral("998"), QStringLiteral("-5")}, 999},
+               // 999 is the last semester the box holds: after it, none.
+               {{QStringLiteral("998"), QStringLiteral("999"), QStringLiteral("-5")}, std::nullopt},
+               {{QStringLiteral("999"), QStringLiteral("1000")}, std::nullopt}};
     for (const auto& c : cas) EXPECT_EQ(ortho::CalculeSemestreSuivant(c.semestres), c.suivant);
 }
 

@@ -210,6 +210,31 @@ TEST_F(DemandeOrtho, GarbledOrOutOfRangeDatesAreToldWithTheFocusOnTheirBox) {
     EXPECT_EQ(valeur(Alarmes(), QStringLiteral("select DateAlarmeInver from Alarme")).toText(), "99991231");
 }
 
+// Semester 999 stored: the numbering is full. Ticking "Suite" says so and leaves the phase as it was;
+// the request that holds 999 still opens on its own semester, without a word.
+TEST_F(DemandeOrtho, WithSemester999StoredTheNumberingIsFullAndItsRequestStillOpens) {
+    ecritDemande(1, QStringLiteral("N"));
+    ecritDemande(2, QStringLiteral("N"), QStringLiteral("SUITE"), QStringLiteral("998"));
+    ecritDemande(3, QStringLiteral("O"), QStringLiteral("SUITE"), QStringLiteral("999"));
+    nouvelle([&](FeuilleOrtho& f) {
+        f.Surveillance->setValue(1);
+        services->expectMsgBox(ortho::TexteSemestresPleins());
+        f.Suite->setValue(1);
+        EXPECT_TRUE(services->verify());
+        EXPECT_EQ(f.Suite->value(), 0);
+        EXPECT_EQ(f.Surveillance->value(), 1);
+        EXPECT_EQ(f.CotaAct->text(), "TO 5x2");
+        EXPECT_EQ(f.NumSemestre->text(), "");
+        EXPECT_FALSE(f.NumSemestre->enabled());
+        f.unload();
+    });
+    rouvre(3, [&](FeuilleOrtho& f) {
+        EXPECT_EQ(f.Suite->value(), 1);
+        EXPECT_EQ(f.NumSemestre->text(), "999");
+        f.unload();
+    }, 99);
+}
+
 TEST_F(DemandeOrtho, AFollowUpCopiesTheDiagnosisAndItsPhaseBoxesActAsOneTable) {
     ecritDemande(1, QStringLiteral("N"));
     ecritDemande(2, QStringLiteral("O"), QStringLiteral("SUITE"), QStringLiteral("9"));

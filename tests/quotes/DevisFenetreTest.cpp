@@ -10,6 +10,7 @@
 #include "quotes/ldevis.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
+#include "tests/support/Modele.h"
 #include "quotes/Etat.h"
 
 #include <QProcess>
@@ -375,7 +376,9 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
                {&ldevis::dqfacture, "1e308", quantite},  {&ldevis::dqfacture, "0", quantite},
                {&ldevis::dqremboursee, "-1", quantite},  {&ldevis::ladentdev, "abc", dent},
                {&ldevis::ladentdev, "19", dent},         {&ldevis::ladentdev, "1", dent},
-               {&ldevis::ladentdev, "56", dent},         {&ldevis::ladentdev, "11 21 x", dent}};
+               {&ldevis::ladentdev, "56", dent},         {&ldevis::ladentdev, "11 21 x", dent},
+               // Digits of other scripts read as 11 by QChar: Arabic-Indic, then full-width.
+               {&ldevis::ladentdev, "\u0661\u0661", dent}, {&ldevis::ladentdev, "\uFF11\uFF11", dent}};
     ouvre("01", [&](Fdevis& d) {
         ligneForm([&](ldevis& l) {
             l.dlibelle->setText("Couronne");
@@ -561,11 +564,7 @@ public:
 // The installer's new practice: its starter catalogue's crown quoted on 36, its key letter SPR set or not.
 class DevisPremierJour : public DevisFenetreOuverte {
 protected:
-    schema::PracticeSetup installation() const override {
-        schema::PracticeSetup s;
-        s.starterCatalogue = true;
-        return s;
-    }
+    schema::PracticeSetup installation() const override { return testsupport::InstallationDepart(); }
     static void valeurLettre(const QString& lettre, double montant) {
         executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = ? where Code = ?"),
                    {montant, lettre});

@@ -20,4 +20,12 @@ namespace testsupport {
 // What schema::createPractice(setup) does in the current MOLVEX_ROOT, with the same report.
 QStringList CreePratique(const schema::PracticeSetup& setup = {});
 
+// The practice as the installer makes it for a new practice: with the starter catalogue, its chart
+// rules and the national key letters.
+inline schema::PracticeSetup InstallationDepart() {
+    schema::PracticeSetup s;
+    s.starterCatalogue = true;
+    return s;
+}
+
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include "common/enregistrements/clsFeuille.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/textes/BoiteDent.h"
 
 using common::EtatFenetre;
 using common::EtatPraticien;
@@ -213,6 +214,18 @@ TEST_F(Display, BirthdayGreetingOnce) {
     AfficheHistoComplet();  // no second box
 }
 
+TEST_F(Display, ABirthDateAfterTodayShowsNoAgeAndNoGreeting) {
+    Database db(fichiers("Patient.mdb"));
+    db.execute(QStringLiteral("update TabPat set DateNais = '15/03/2030' where Cptid = ?"), {Variant(patient)});
+    services->setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    RemplitAffichageHisto();
+    AfficheHisto();  // no box
+    EXPECT_EQ(f->txtAgePatient->text(), "");
+    EXPECT_EQ(f->Anniv->text(), "");
+    EXPECT_FALSE(common::session().patient.age.has_value());
+    EXPECT_FALSE(common::session().patient.libelle().contains(QStringLiteral("Age")));
+}
+
 TEST(Age, MonthsAndBirthdayRule) {
     struct Cas {
         const char* naissance;
@@ -226,6 +239,9 @@ TEST(Age, MonthsAndBirthdayRule) {
         {"20/05/2000", QDate(2024, 4, 19), true, 23, false},   {"29/02/2000", QDate(2023, 2, 28), true, 23, true},
         {"29/02/2000", QDate(2024, 2, 28), true, 24, true},    {"", QDate(2024, 2, 28), false, 0, false},
         {"pas une date", QDate(2024, 2, 28), false, 0, false},
+        // A birth date after today (the year mistyped): no age, and its day and month are no birthday.
+        {"20/05/2030", QDate(2024, 5, 20), false, 0, false},   {"21/05/2024", QDate(2024, 5, 20), false, 0, false},
+        {"20/05/2024", QDate(2024, 5, 20), true, 0, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.naissance);
@@ -257,6 +273,13 @@ TEST_F(Display, ToothFilter) {
     f->txtNumDent->setText(QStringLiteral("48"));  // none: the header and one empty row
     ASSERT_EQ(g.rows(), 2);
     EXPECT_EQ(g.textMatrix(1, 1), "");
+
+    // A tooth typed in another script's digits (full-width 15) is told, not searched for.
+    AfficheHistoComplet();
+    services->expectMsgBox(common::MessageChiffresDent());
+    f->txtNumDent->setText(QString::fromUtf8("\uFF11\uFF15"));
+    EXPECT_EQ(f->txtNumDent->text(), "");
+    EXPECT_EQ(g.rows(), 15);
 }
 
 TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {

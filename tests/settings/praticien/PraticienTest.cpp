@@ -180,11 +180,7 @@ TEST_F(Settings, ACodeCreatedMeanwhileElsewhereIsToldAndNothingIsWritten) {
 // rules, so his acts are drawn from the first day; a rule he already had stays his.
 class SettingsPremierJour : public Settings {
 protected:
-    schema::PracticeSetup installation() const override {
-        schema::PracticeSetup s;
-        s.starterCatalogue = true;
-        return s;
-    }
+    schema::PracticeSetup installation() const override { return testsupport::InstallationDepart(); }
 };
 
 TEST_F(SettingsPremierJour, ANewPractitionerGetsTheCatalogueAndTheChartRulesOfPractitioner01) {
