@@ -87,7 +87,7 @@ bool imprime(WordDocument& doc, QString* erreur) {
 QString impressionPossible() {
     if (verifieImpression()) return verifieImpression()();
     if (imprimeLettre()) return QString();
-    if (WordDocument::officeProgram().isEmpty())
+    if (!WordDocument::canConvertToPdf())
         return QStringLiteral(
             "Aucune suite bureautique n'est installée sur ce poste : les lettres de relance ne "
             "peuvent pas être imprimées. Aucune relance n'a été enregistrée.");

@@ -705,6 +705,8 @@ void WordDocument::setPdfConverter(PdfConverter converter) { converterSlot() = s
 
 QString WordDocument::officeProgram() { return officeSuiteProgram(); }
 
+bool WordDocument::canConvertToPdf() { return bool(converterSlot()) || !officeSuiteProgram().isEmpty(); }
+
 bool WordDocument::convertToPdf(const QString& nativeDocx, const QString& nativePdf, QString* error) {
     bool converted = false;
     runOnDocumentThread([&] {

@@ -80,6 +80,8 @@ public:
     static bool convertToPdf(const QString& nativeDocx, const QString& nativePdf, QString* error);
     // The office suite's program (officeSuiteProgram), or empty when none is installed.
     static QString officeProgram();
+    // Whether a document can become a PDF here: a converter set in its place, or the office suite.
+    static bool canConvertToPdf();
 
 private:
     struct State;
