@@ -6,8 +6,23 @@ cd "$(dirname "$0")"
 # bindings, the system's print command and the desktop's programs (scripts/install-deps.sh --run).
 ./scripts/install-deps.sh --run
 BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes
+# The build's own output (in English) goes to its log; the user is told in French when the programs are built
+# for the first time, and shown the end of the log when the build fails.
+mkdir -p "$BUILD_DIR"
+log="$BUILD_DIR/construction.log"
+if ! cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "La configuration de Molvex a échoué : voir $log." >&2
+  exit 1
+fi
+if [[ ! -x "$BUILD_DIR/bin/Molvex" ]]; then
+  echo "Construction des programmes de Molvex (quelques minutes)…"
+fi
+if ! cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes >>"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "La construction de Molvex a échoué : voir $log." >&2
+  exit 1
+fi
 
 ROOT="${MOLVEX_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/molvex}"
 export MOLVEX_ROOT="$ROOT"

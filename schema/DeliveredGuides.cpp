@@ -66,7 +66,22 @@ const Guide& guideMolvex() {
               "documents et ses couleurs. Le voyant rouge donne les alarmes du patient en cours : cliquez dessus pour "
               "les voir ; celles du cabinet s'affichent à l'ouverture.",
               "Pour quitter : Menu > Quitter (Ctrl+Q), ou Menu > Quitter en sauvegardant (Ctrl+S) qui fait d'abord "
-              "une sauvegarde (voir « La sauvegarde »)."}},
+              "une sauvegarde (voir « La sauvegarde »).",
+              "Le premier jour, avant le premier patient, réglez dans cet ordre :",
+              "• l'identité du cabinet : Utilitaires > Paramètrage Cabinet (raison sociale, adresse, code postal, "
+              "ville, téléphone, type de cabinet). Sa ville date chaque courrier, ordonnance et relance ;",
+              "• le praticien : Utilitaires > Paramètrage Praticien > Standard (titre, nom, prénom, N° d'ordre, "
+              "téléphone). Sa fiche ne s'enregistre qu'avec un compte de produit commençant par 7 dans « Cpt. "
+              "produit associé : » (cadre « Paramètres comptables ») ;",
+              "• son en-tête : Utilitaires > Paramètrage Praticien > Personnalisé, les lignes reprises en tête de "
+              "ses notes d'honoraires, courriers, relances et ordonnances ;",
+              "• la case « Le Praticien possède Word 97 au minimum » (cadre « Paramètres divers »), cochée pour le "
+              "praticien 01 d'un cabinet neuf : ses documents s'ouvrent alors dans le traitement de texte ;",
+              "• la valeur en euros de chaque lettre clé : Fichiers > Lettres clés, colonne « Prix en Euros » ;",
+              "• les honoraires : Fichiers > Actes, code par code (« Montant ») ;",
+              "• pour les FSE, la carte du praticien (bouton « Lire la carte CPS » de sa fiche), le « Code WebFSE » "
+              "et le « N° Lecteur » (cadre « Paramètres télétransmission ») et l'« Identifiant Facturation » ;",
+              "• les comptes des règlements : « Saisie Compte » dans la fenêtre des règlements."}},
             {"Le patient",
              {"Le bouton Patient ouvre la fiche d'identification du patient en cours. On y trouve son identité "
               "(titre, nom, prénom, nom de jeune fille, date de naissance, numéro de sécurité sociale, profession), "

@@ -58,5 +58,12 @@ fi
 
 echo "Installation des paquets manquants : ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package tools speak English: their words go to a log, shown when they fail.
+log="$(mktemp "${TMPDIR:-/tmp}/molvex-paquets.XXXXXX")"
+if ! { "${SUDO[@]}" apt-get update -qq && "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "L'installation des paquets a échoué (journal complet : $log)." >&2
+  exit 1
+fi
+rm -f "$log"

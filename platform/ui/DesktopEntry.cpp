@@ -18,7 +18,11 @@ std::optional<DesktopProgram> desktopProgramOfEntry(const QString& desktopId) {
     DesktopProgram p;
     p.name = QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(entry)));
     if (const char* file = g_desktop_app_info_get_filename(entry)) p.desktopFile = QString::fromUtf8(file);
+    // One that runs in a terminal, or a terminal itself: either would open a shell in place of the file.
     p.inTerminal = g_desktop_app_info_get_boolean(entry, "Terminal");
+    if (const char* categories = g_desktop_app_info_get_categories(entry))
+        p.inTerminal = p.inTerminal ||
+                       QString::fromUtf8(categories).split(QLatin1Char(';')).contains(QStringLiteral("TerminalEmulator"));
     g_object_unref(entry);
     if (p.desktopFile.isEmpty()) return std::nullopt;
     return p;

@@ -3,11 +3,14 @@
 #include "platform/core/RuntimeFolder.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/ShowFile.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace platform::ui {
 
@@ -26,6 +29,16 @@ bool installFrench() {
 int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start) {
     // Qt's runtime folder, before Qt looks for it: a start says nothing in English.
     platform::ensureRuntimeFolder();
+    // Without a display, Qt's own platform would end the program with its English messages: say it here,
+    // in the program's words. A platform named for the run (offscreen, for the tests) is Qt's to open.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !workstationHasDisplay()) {
+        const QByteArray message =
+            (name + QStringLiteral(" ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique (ni "
+                                   "DISPLAY ni WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste.\n"))
+                .toLocal8Bit();
+        std::fputs(message.constData(), stderr);
+        return 1;
+    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
     installFrench();

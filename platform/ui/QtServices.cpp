@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -15,8 +17,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -100,6 +104,13 @@ int QtServices::msgBox(const QString& text, int style, const QString& title) {
                                                                                         : QMessageBox::AcceptRole;
         made.push_back(box.addButton(caption, role));
     }
+    // Wide enough for its title: a window manager cuts a title longer than the box ("Action Imp…e").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QString shown = box.windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+        const int width = std::min(QFontMetrics(box.font()).horizontalAdvance(shown) + 160, 640);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.setDefaultButton(made[std::size_t(defaultIndex(style, int(made.size())))]);
     // Escape answers Cancel where there is one, OK on a box with OK only; Yes/No boxes ignore it.
     for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -164,6 +175,12 @@ StartResult QtServices::startProgram(const ProgramStart& start) {
     env.insert(QString::fromLatin1(kStyleFenetreVariable), start.style == WindowStyle::Minimised   ? QStringLiteral("minimise")
                                                             : start.style == WindowStyle::Maximised ? QStringLiteral("maximise")
                                                                                                     : QStringLiteral("normal"));
+    for (const auto& [name, value] : start.environment) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     process.setProcessEnvironment(env);
     return process.startDetached() ? StartResult::Started : StartResult::Other;
 }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QObject;
 
@@ -52,6 +54,8 @@ struct ProgramStart {
     QStringList arguments;
     QString workingFolder;
     WindowStyle style = WindowStyle::Normal;
+    // Variables set for the program over the workstation's own; an empty value takes the variable away.
+    std::vector<std::pair<QString, QString>> environment = {};
 };
 
 // The services are the program's clock too (platform/core/Clock.h) while they are installed.

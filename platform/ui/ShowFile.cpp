@@ -47,8 +47,16 @@ QString mimeTypeOf(ShowKind kind) {
 ShowPlan planShowing(const QString& nativeFile, ShowKind kind, const ShowingMeans& means) {
     if (!means.display)
         return refused(ShowOutcome::NoDisplay, QStringLiteral("ce poste n'a pas d'affichage graphique où l'ouvrir"));
+    // The word processor speaks French, whatever the session's language: its messages are the
+    // category it reads for its menus and dialogs, and a language set for every category would win.
     if (kind == ShowKind::Document && !means.wordProcessor.isEmpty())
-        return {ProgramStart{means.wordProcessor, {nativeFile}, QString(), WindowStyle::Normal}, ShowOutcome::Shown, {}};
+        return {ProgramStart{means.wordProcessor,
+                             {nativeFile},
+                             QString(),
+                             WindowStyle::Normal,
+                             {{QStringLiteral("LC_ALL"), QString()}, {QStringLiteral("LC_MESSAGES"), QStringLiteral("fr_FR.UTF-8")}}},
+                ShowOutcome::Shown,
+                {}};
     if (means.desktopProgram && !means.desktopProgram->inTerminal)
         return {ProgramStart{QStringLiteral("gio"),
                              {QStringLiteral("launch"), means.desktopProgram->desktopFile, nativeFile},
@@ -87,9 +95,13 @@ QString officeSuiteLauncher() {
     return {};
 }
 
+bool workstationHasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 ShowingMeans workstationShowingMeans(const QString& mimeType) {
     ShowingMeans m;
-    m.display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    m.display = workstationHasDisplay();
     if (!m.display) return m;
     const QString suite = officeSuiteLauncher();
     if (!suite.isEmpty() && suiteHasWindows(suite)) m.wordProcessor = suite;

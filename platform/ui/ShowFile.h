@@ -26,7 +26,7 @@ namespace platform::ui {
 struct DesktopProgram {
     QString name;             // as the desktop names it ("Firefox ESR")
     QString desktopFile;      // its desktop entry (native path), which starts it
-    bool inTerminal = false;  // "Terminal=true": it runs in a terminal
+    bool inTerminal = false;  // "Terminal=true" (it runs in a terminal), or a terminal itself ("TerminalEmulator")
 };
 
 // What a workstation offers to show one kind of file.
@@ -51,6 +51,8 @@ ShowPlan planShowing(const QString& nativeFile, ShowKind kind, const ShowingMean
 // Shows the file (a native path); anything but Shown leaves *why saying why, nothing left running.
 ShowOutcome showFile(const QString& nativeFile, ShowKind kind, QString* why);
 
+// Whether this session has a display to open windows on (DISPLAY or WAYLAND_DISPLAY set).
+bool workstationHasDisplay();
 // The workstation's own means, as the desktop and the installed programs tell them.
 ShowingMeans workstationShowingMeans(const QString& mimeType);
 // The office suite's launcher ("soffice", else "libreoffice", found on the search path); empty when the

@@ -42,6 +42,27 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
     EXPECT_EQ(dit.join(QLatin1Char('\n')).toStdString(), "") << GetParam().nom;
 }
 
+// Outside a graphical session, the program ends at once saying so in French, and nothing else.
+TEST_P(AppsStart, WithoutADisplayItEndsSayingSoInFrench) {
+    testsupport::TempRoot root;
+    schema::createPractice(schema::PracticeSetup{});
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
+    QTemporaryDir tmp;
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(testsupport::programme(GetParam().chemin), {});
+    ASSERT_TRUE(p.waitForFinished(10000)) << GetParam().nom;
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAll()).toStdString(),
+              std::string(GetParam().nom) +
+                  " ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique (ni DISPLAY ni "
+                  "WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste.\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Programmes, AppsStart,
                          ::testing::Values(Programme{"Molvex", MOLVEX_EXE}, Programme{"Tolvario", TOLVARIO_EXE}),
                          [](const auto& info) { return std::string(info.param.nom); });

@@ -52,6 +52,11 @@ TEST(ShowFile, ThePlanOpensTheFileInTheWordProcessorOrTheDesktopsProgramNeverATe
         if (plan.start) {
             EXPECT_EQ(QStringList{plan.start->program} + plan.start->arguments, c.lance);
             EXPECT_EQ(plan.start->style, WindowStyle::Normal);
+            // The word processor in French whatever the session's language; the desktop's program as it is.
+            using Variables = std::vector<std::pair<QString, QString>>;
+            const Variables francais{{QStringLiteral("LC_ALL"), QString()},
+                                     {QStringLiteral("LC_MESSAGES"), QStringLiteral("fr_FR.UTF-8")}};
+            EXPECT_EQ(plan.start->environment, c.lance.front() == QStringLiteral("gio") ? Variables{} : francais);
         }
     }
 }
@@ -108,6 +113,14 @@ TEST(ShowFile, TheWorkstationTellsItsDisplayItsWordProcessorAndTheDesktopsProgra
     ASSERT_TRUE(m.desktopProgram.has_value());
     EXPECT_EQ(m.desktopProgram->name, QStringLiteral("Essai Vim"));
     EXPECT_EQ(m.desktopProgram->desktopFile, dir.filePath(QStringLiteral("donnees/applications/essai-vim.desktop")));
+    EXPECT_TRUE(m.desktopProgram->inTerminal);
+
+    // A terminal itself, named as the program for a page, is no program to show it either.
+    ecrit(QStringLiteral("donnees/applications/essai-vim.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Essai Terminal\nExec=true %F\nCategories=System;TerminalEmulator;\n",
+          false);
+    m = workstationShowingMeans(mimeTypeOf(ShowKind::Page));
+    ASSERT_TRUE(m.desktopProgram.has_value());
     EXPECT_TRUE(m.desktopProgram->inTerminal);
 
     ecrit(QStringLiteral("suite/program/libvclplug_genlo.so"), "", false);
