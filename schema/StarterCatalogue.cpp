@@ -48,12 +48,15 @@ const std::vector<StarterAct>& starterActs() {
         {"PTH", "Prothèse complète haut", "Prothèse amovible complète maxillaire", "SPR", "140", 11, "", nullptr},
         {"PTB", "Prothèse complète bas", "Prothèse amovible complète mandibulaire", "SPR", "140", 12, "", nullptr},
         {"REP", "Réparation prothèse", "Réparation de prothèse amovible", "SPR", "10", 13, "", nullptr},
-        // 15 Other care. An inlay-onlay is no two-face filling (the child's filling value would replace its
-        // own): it is drawn on the crown as a filling is, by the three-face table (its faces' zones, the
-        // whole crown for an onlay's four or five faces), "Inlays" being the post of an inlay-core.
+        // 15 Other care. An inlay-onlay is no filling for the act window (a child's filling value would
+        // replace its own), but the chart draws it on the crown as a filling is: one code by number of
+        // faces, each with the cavity drawing of its faces (the three-face one taking an onlay's four or
+        // five faces as the whole crown). "Inlays" is the post of an inlay-core, in the root.
         {"CONS", "Consultation", "Consultation", "C", "1", 15, "", nullptr},
         {"DETAR", "Détartrage", "Détartrage et polissage des dents", "SC", "12", 15, "", nullptr},
-        {"INL", "Inlay-onlay", "Inlay-onlay", "SC", "26", 15, "", "Cavité 3 Faces"},
+        {"INL1", "Inlay-onlay 1 face", "Inlay-onlay une face", "SC", "16", 15, "", "Cavité 1 Face"},
+        {"INL2", "Inlay-onlay 2 faces", "Inlay-onlay deux faces", "SC", "31", 15, "", "Cavité 2 Faces"},
+        {"INL3", "Inlay-onlay 3 faces", "Inlay-onlay trois faces ou plus", "SC", "43", 15, "", "Cavité 3 Faces"},
         // 16 Outside the nomenclature, and the tooth states of a first examination
         {"IMPL", "Implant", "Pose d'un implant", "", "", 16, "Ti", "Implants"},
         {"AGEN", "Agénésie", "Agénésie", "", "", 16, "", "Agénésies"},

@@ -55,9 +55,14 @@ TEST(CoefficientsDepart, EveryStarterCodeTheRulesTouchKeepsItsCoefficientOnTheAd
         ++verifies;
     }
     EXPECT_EQ(verifies, int(usage.size()));
-    // An inlay-onlay is no two-face filling: a child's filling value never replaces its own.
-    for (const schema::StarterAct& a : schema::starterActs())
-        if (QByteArray(a.code) == "INL") EXPECT_FALSE(famillesARegles.contains(acts::CodeFamille(QString::number(a.family))));
+    // An inlay-onlay is no filling: a child's filling value never replaces its own, whatever its faces.
+    int inlays = 0;
+    for (const schema::StarterAct& a : schema::starterActs()) {
+        if (!QByteArray(a.code).startsWith("INL")) continue;
+        ++inlays;
+        EXPECT_FALSE(famillesARegles.contains(acts::CodeFamille(QString::number(a.family)))) << a.code;
+    }
+    EXPECT_EQ(inlays, 3);
 }
 
 TEST(CoefficientsDepart, TheNoteSaysWhatWasProposedInsteadOfWhatAndWhy) {
@@ -120,12 +125,18 @@ protected:
         EXPECT_EQ(enfant.coefficient, "30");
         EXPECT_EQ(enfant.montant, "72,30");
         EXPECT_EQ(enfant.note, "Dent 46 (enfant de 9 ans) : coefficient 30 proposé au lieu de 25.");
-        // Another code clears the note; the inlay-onlay keeps its own coefficient for a child too.
-        w.LACodeSoin->setText(QStringLiteral("INL"));
+        // Another code clears the note; the inlay-onlay keeps its own coefficient for a child too, its
+        // faces ticked as the window takes them.
+        w.LACodeSoin->setText(QStringLiteral("INL3"));
         EXPECT_EQ(w.lblCoefficientPropose->caption(), "");
-        const Vu inlay = saisit(w, "INL", "25", 9);
-        EXPECT_EQ(inlay.coefficient, "26");
-        EXPECT_EQ(inlay.montant, "62,66");
+        const Vu inlay = saisit(w, "INL3", "25", 9);
+        w.Mesiale->setValue(1);
+        w.Occlusale->setValue(1);
+        w.Distale->setValue(1);
+        EXPECT_EQ(w.laface2->text(), "mod");
+        EXPECT_EQ(w.Laqte->text(), "43");
+        EXPECT_EQ(inlay.coefficient, "43");
+        EXPECT_EQ(inlay.montant, "103,63");
         EXPECT_EQ(inlay.note, "");
     }
 };

@@ -1,9 +1,14 @@
 // The chart of a new practice, on the practice the installer makes: the acts of its starter catalogue are
 // drawn from the first day. A crown planned and performed on 36 shows in both views exactly as its painter's
-// golden, in each view's colour; every code of the catalogue that the chart can show gets its drawing.
+// golden, in each view's colour; an inlay-onlay entered through the act windows is drawn by its faces as a
+// filling is; every code of the catalogue that the chart can show gets its drawing.
 #include "tests/chart/ChartFixture.h"
 
+#include "acts/Etat.h"
+#include "acts/LgActe.h"
+#include "acts/ReglesActes.h"
 #include "chart/VuesPlanBouche.h"
+#include "common/programme/ModesLignes.h"
 #include "schema/StarterCatalogue.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
@@ -12,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <map>
 
 namespace peintres = chart::peintres;
 
@@ -50,6 +56,59 @@ protected:
         EXPECT_GT(traces, 0);
         return ecarts;
     }
+    // A view shown as its button shows it.
+    void montreVue(common::VuePlanBouche vue) {
+        if (vue == common::VuePlanBouche::Actes)
+            chart().Acte_Click();
+        else if (vue == common::VuePlanBouche::Initialisation)
+            chart().AfficheInitialisation();
+        else
+            chart().AffichePlanTraitement();
+    }
+    // An act entered as the user enters it in a view: its "Acte" button, the code, the tooth, the face boxes
+    // ticked ("v", "o", "l", "m", "d"), "Valider".
+    void saisitActe(common::VuePlanBouche vue, const char* code, const char* dent, const char* faces) {
+        auto remplit = [=](acts::LgActe& w) {
+            w.LACodeSoin->setText(QString::fromUtf8(code));
+            w.ladent->setText(QString::fromUtf8(dent));
+            for (const char* f = faces; *f; ++f)
+                (*f == 'v'   ? w.Vestibulaire
+                 : *f == 'o' ? w.Occlusale
+                 : *f == 'm' ? w.Mesiale
+                 : *f == 'd' ? w.Distale
+                             : w.LingPala)
+                    ->setValue(1);
+            emit w.cmdValiderActe->click();
+        };
+        montreVue(vue);
+        if (vue == common::VuePlanBouche::Initialisation) {
+            services->expectModal(QStringLiteral("ActeInitialisation"),
+                                  [=](platform::ui::Form& f) { remplit(static_cast<acts::LgActe&>(f)); });
+            chart().Command6_Click();
+            EXPECT_TRUE(services->verify());
+            return;
+        }
+        vue == common::VuePlanBouche::Actes ? chart().Command4_Click() : chart().Command1_Click();
+        auto* w = static_cast<acts::LgActe*>(registre().findByName(
+            vue == common::VuePlanBouche::Actes ? QStringLiteral("LgActe") : QStringLiteral("ActeInitialisation")));
+        ASSERT_NE(w, nullptr);
+        remplit(*w);
+    }
+    // None of the pixels lies where the tooth's post is drawn (its painter's golden).
+    bool horsDuTenon(int dent, const std::set<std::pair<int, int>>& pixels) {
+        const QImage tenon =
+            QImage(QDir(testsupport::fichierSource(GOLDENS_DIR)).filePath(QStringLiteral("TenonDent%1.png").arg(dent)))
+                .convertToFormat(QImage::Format_RGB32);
+        int poste = 0;
+        for (int y = 0; y < tenon.height(); ++y)
+            for (int x = 0; x < tenon.width(); ++x)
+                if (tenon.pixel(x, y) == qRgb(255, 0, 0)) {
+                    ++poste;
+                    if (pixels.count({y, x})) return false;
+                }
+        EXPECT_GT(poste, 0) << "the post's golden of " << dent;
+        return true;
+    }
 };
 
 TEST_F(PremierJour, ACrownPlannedAndPerformedOn36IsDrawnInBothViewsAsItsGolden) {
@@ -65,40 +124,84 @@ TEST_F(PremierJour, ACrownPlannedAndPerformedOn36IsDrawnInBothViewsAsItsGolden) 
     capture(QStringLiteral("plan-bouche-traitement"));
 }
 
-// An inlay-onlay is drawn on the crown, over the zones its faces give, as a filling is: an onlay on 25
-// ("mod") and an inlay on 14 ("mo") show the crown's three zones in the view's colour and nothing else,
-// never the post an inlay-core has in the root.
-TEST_F(PremierJour, AnInlayOnlayIsDrawnOnTheCrownByItsFacesNotAsAPost) {
+// Inlay-onlays entered through the act windows, each view's own, with their faces ticked as the windows
+// take them: each is drawn on the crown over the zones of its faces, in the view's colour, exactly where the
+// filling of the same faces is drawn (on a second patient), and nothing of it lies where an inlay-core's
+// post is drawn in the root. One face gives its zone, two faces their two, three faces or more the three.
+TEST_F(PremierJour, AnInlayOnlayOfOneTwoOrThreeFacesIsDrawnOnTheZonesOfTheFillingOfItsFacesInEachView) {
     peintres::ReinitialiseRegistre();  // the program's own painters
-    ligne("Actes.mdb", "20240301", QStringLiteral("INL"), QStringLiteral("25"), QString(), QStringLiteral("mod"));
-    ligne("Traitement.mdb", "20240301", QStringLiteral("INL"), QStringLiteral("14"), QString(), QStringLiteral("mo"));
+    common::ReinitialiseModesLignes();
+    acts::ReinitialiseEtatActes();
+    acts::ChargeFamillesActes();
+    const struct {
+        const char *inlay, *obturation, *dent, *faces, *zones;
+    } cas[] = {
+        {"INL1", "OBT1", "36", "o", "g"},
+        {"INL2", "OBT2", "14", "mo", "cd"},
+        {"INL3", "OBT3", "25", "mod", "gcd"},   // faces outside the three-face table: the whole crown
+        {"INL3", "OBT3", "46", "mvod", "gcd"},  // an onlay's four faces
+    };
+    const struct {
+        common::VuePlanBouche vue;
+        long long couleur;
+    } vues[] = {{common::VuePlanBouche::Actes, schema::kStarterColourActs},
+                {common::VuePlanBouche::Initialisation, schema::kStarterColourInitialState},
+                {common::VuePlanBouche::Traitement, schema::kStarterColourPlan}};
+    const long long obture = testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Luc"));
+    std::map<std::pair<int, int>, std::set<std::pair<int, int>>> inlays;  // (tooth, view): its pixels
     chart().Ouvre();
-    chart().Acte_Click();
-    EXPECT_EQ(enCouleur(25, schema::kStarterColourActs), zones(25, "gcd"));
-    EXPECT_EQ(traces(25), int(zones(25, "gcd").size()));
-    capture(QStringLiteral("plan-bouche-onlay"));
-    chart().AffichePlanTraitement();
-    EXPECT_EQ(enCouleur(14, schema::kStarterColourPlan), zones(14, "gcd"));
-    EXPECT_EQ(traces(14), int(zones(14, "gcd").size()));
+    for (const long long pour : {patient, obture}) {
+        testsupport::RendPatientCourant(pour);
+        for (const auto& v : vues)
+            for (const auto& c : cas) saisitActe(v.vue, pour == patient ? c.inlay : c.obturation, c.dent, c.faces);
+    }
+    for (const auto& c : cas)
+        EXPECT_EQ(compte("Actes.mdb", QStringLiteral("select count(*) from Actes where CodeSoin = ? and "
+                                                     "NumerosDent = ? and laface = ? and NumPatient = ?"),
+                         {QString::fromUtf8(c.inlay), QString::fromUtf8(c.dent), QString::fromUtf8(c.faces), patient}),
+                  1)
+            << c.inlay << " " << c.faces << ": recorded with the faces ticked";
+    for (const long long pour : {patient, obture}) {
+        testsupport::RendPatientCourant(pour);
+        for (const auto& v : vues) {
+            montreVue(v.vue);
+            for (const auto& c : cas) {
+                const int dent = QString::fromUtf8(c.dent).toInt();
+                SCOPED_TRACE(std::string(pour == patient ? c.inlay : c.obturation) + " " + c.faces + " on " + c.dent +
+                             " in view " + std::to_string(int(v.vue)));
+                const auto pixels = enCouleur(dent, v.couleur);
+                EXPECT_EQ(pixels, zones(dent, c.zones));
+                EXPECT_EQ(traces(dent), int(pixels.size())) << "nothing else drawn on the tooth";
+                EXPECT_TRUE(horsDuTenon(dent, pixels)) << "nothing where the post is drawn";
+                const auto cle = std::make_pair(dent, int(v.vue));
+                if (pour == patient) {
+                    inlays[cle] = pixels;
+                } else {
+                    EXPECT_EQ(pixels, inlays[cle]) << "the filling of the same faces";
+                }
+            }
+            if (pour == patient && v.vue == common::VuePlanBouche::Actes) capture(QStringLiteral("plan-bouche-inlays"));
+        }
+    }
 }
 
 TEST_F(PremierJour, EveryCodeOfTheStarterCatalogueThatTheChartShowsIsDrawnInEachView) {
     // One line per code the chart draws, on a tooth its kind takes (a range for the bridges, faces for
     // the cavities); a denture ("Partiels") lies on no tooth of the chart.
-    std::vector<QString> codes;
+    std::vector<std::pair<QString, QString>> codes;  // code, kind of drawing
     for (const schema::StarterAct& a : schema::starterActs()) {
         if (!a.drawing) continue;
         EXPECT_TRUE(common::TypesActesPlanBouche().contains(QString::fromUtf8(a.drawing))) << a.code;
         if (QString::fromUtf8(a.drawing) == QLatin1String("Partiels")) continue;
-        codes.push_back(QString::fromUtf8(a.code));
+        codes.emplace_back(QString::fromUtf8(a.code), QString::fromUtf8(a.drawing));
     }
     ASSERT_GE(codes.size(), 20u);
     for (const char* base : {"Actes.mdb", "Initialisation.mdb", "Traitement.mdb"})
-        for (const QString& c : codes) {
-            const bool plage = c == QLatin1String("BR3") || c == QLatin1String("PIL") || c == QLatin1String("INTER");
-            const QString faces = c == QLatin1String("OBT1")   ? QStringLiteral("o")
-                                  : c == QLatin1String("OBT2") ? QStringLiteral("mo")
-                                                               : QString();
+        for (const auto& [c, type] : codes) {
+            const bool plage = type.contains(QLatin1String("Bridges"));
+            const QString faces = type == QStringLiteral("Cavité 1 Face")    ? QStringLiteral("o")
+                                  : type == QStringLiteral("Cavité 2 Faces") ? QStringLiteral("mo")
+                                                                            : QString();
             ligne(base, QStringLiteral("20240110"), c, plage ? QStringLiteral("34-36") : QStringLiteral("36"),
                   QString(), faces);
         }
