@@ -150,9 +150,9 @@ bool SystemPrinterSink::output(const PrintDocument& d) {
     }
     // The file's name is the job's name in the printer's queue.
     QString name = label;
-    static const QRegularExpression horsNom(QStringLiteral("[^\\w .'-]"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    name.replace(horsNom, QStringLiteral("_"));
+    static const QRegularExpression notInAName(QStringLiteral("[^\\w .'-]"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    name.replace(notInAName, QStringLiteral("_"));
     const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
     if (!writePdf(d, pdf, &error_)) return false;
     bool printed = false;
