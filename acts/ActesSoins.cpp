@@ -211,11 +211,6 @@ std::optional<ActeStocke> LitActe(long long numero) {
     return a;
 }
 
-Currency MontantActe(const QString& stocke) {
-    const QString t = common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(stocke)), 9, 2).trimmed();
-    return common::LitMontant(t).value_or(Currency());
-}
-
 MontantsStockes MontantsActeStockes(Currency euros) {
     return {common::FormateMontant(euros, 9, 2).trimmed(), common::FrancsStockes(euros)};
 }
@@ -299,14 +294,16 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         Recordset avant = actes.openRecordset(
             QStringLiteral("select MontantEuros, AFaire from Actes where NumActe = ?"), {Variant(*numero)});
         if (!avant.hasCurrentRow()) return r;  // removed since the window opened: nothing is written
-        r.ancien = MontantActe(common::TexteValeur(avant.field(0)));
+        // The stored amount as the history reads it: an amount that is no number took nothing off.
+        const std::optional<Currency> ancien = avant.field(0).tryCurrency();
+        r.ancien = ancien.value_or(Currency());
         const bool prevuAvant = avant.field(1).toBool();
         avant.close();
         if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) {
             r.changeeAilleurs = true;
             return r;
         }
-        retire = common::PartActeDansSolde(r.ancien, prevuAvant);
+        retire = common::PartActeDansSolde(ancien, prevuAvant);
         r.numActe = *numero;
     }
 
@@ -315,7 +312,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
                         .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
                                        {Variant(a.patient)});
     if (pat.hasCurrentRow()) {
-        const Currency avant = Currency::fromDouble(pat.field(1).tryDouble().value_or(0.0));
+        const Currency avant = montantStocke(pat.field(1));
         const Currency b = avant + retire - common::PartActeDansSolde(r.montant, a.aFaire);
         r.solde = common::FormateSolde(b);
         r.soldeModifie = true;

@@ -127,9 +127,6 @@ struct ResultatActe {
     bool soldeModifie = false;   // the patient row was found and its balance moved
     QString solde;               // B, "##0.00", empty when the patient row is missing
 };
-// An act's stored euro amount read back (a change's former amount): TexteVersDouble, then two
-// decimals, so that whatever an older version stored counts as the history shows it.
-platform::Currency MontantActe(const QString& stocke);
 // The two stored amounts of an act line: its euros ("0,00" for none) and the francs computed from
 // those euros (common::FrancsDe), so that the two always agree.
 struct MontantsStockes {

@@ -149,8 +149,13 @@ std::vector<LigneListing> LitAnniversaires(const QDate& jour) {
     Database db(Bases::Patient());
     db.forEachRow(QStringLiteral("select ") + kChampsTabPat +
                       QStringLiteral(" from TabPat where left(DateNais, 5) = ? order by Nom"),
-                  {Variant(jour.toString(QStringLiteral("dd/MM")))},
-                  [&](const Row& r) { lignes.push_back(ligneListing(r)); });
+                  {Variant(jour.toString(QStringLiteral("dd/MM")))}, [&](const Row& r) {
+                      // A birth date still to come (a slip of the year) is no birthday, as the history's
+                      // header shows no age nor greeting for it.
+                      const QDate naissance = QDate::fromString(r.text(10).trimmed(), QStringLiteral("dd/MM/yyyy"));
+                      if (naissance.isValid() && naissance > jour) return;
+                      lignes.push_back(ligneListing(r));
+                  });
     return lignes;
 }
 

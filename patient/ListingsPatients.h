@@ -43,7 +43,7 @@ std::vector<LigneListing> LitListingCriteres(const CriteresListing& c);
 std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::optional<long long> praticien,
                                           const QString& codeActe);
 
-// The patients born on that day and month (any year), by name.
+// The patients born on that day and month of a year up to the day's, by name.
 std::vector<LigneListing> LitAnniversaires(const QDate& jour);
 
 // The lists of the listing window.

@@ -2,6 +2,9 @@
 
 #include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Montants.h"
+#include "platform/ui/Services.h"
+
+#include <QRegularExpression>
 
 using namespace platform::ui;
 
@@ -19,18 +22,15 @@ void virguleFinaleConvertisseur(TextBox& b) {
     b.setSelStart(int(t.size()));
 }
 
-}  // namespace
-
-std::optional<QString> ConvertitMontant(const QString& texte, bool eurosVersFrancs) {
-    const auto montant = common::LitMontantSaisi(texte);
-    if (!montant) return std::nullopt;
-    const platform::Variant v = eurosVersFrancs ? common::EurosVersFrancs(platform::Variant(*montant))
-                                                : common::FrancsVersEuros(platform::Variant(*montant));
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    QString r = QString::number(v.toDouble(), 'f', 2);
-    while (r.contains(QLatin1Char('.')) && (r.endsWith(QLatin1Char('0')) || r.endsWith(QLatin1Char('.')))) r.chop(1);
-    return r.replace(QLatin1Char('.'), QLatin1Char(','));
+// Whether the text is nothing yet or only the start of an amount: blanks, a sign, a decimal separator.
+bool debutDeMontant(const QString& texte) {
+    static const QRegularExpression debut(QStringLiteral("^[+-]?[,.]?$"));
+    QString t = texte;
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return debut.match(t).hasMatch();
 }
+
+}  // namespace
 
 FrmConvertisseurs::FrmConvertisseurs()
     : Form(QStringLiteral("FrmConvertisseurs"), QStringLiteral("Convertisseur Francs/Euros"), 3585, 3210) {
@@ -61,14 +61,27 @@ void FrmConvertisseurs::onActivate() {
     if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
-void FrmConvertisseurs::TxtEuros_KeyUp() {
-    virguleFinaleConvertisseur(*TxtEuros);
-    if (const auto f = ConvertitMontant(TxtEuros->text(), true)) TxtFrancs->setText(*f);
-}
+void FrmConvertisseurs::TxtEuros_KeyUp() { convertit(*TxtEuros, *TxtFrancs, true); }
 
-void FrmConvertisseurs::TxtFrancs_KeyUp() {
-    virguleFinaleConvertisseur(*TxtFrancs);
-    if (const auto e = ConvertitMontant(TxtFrancs->text(), false)) TxtEuros->setText(*e);
+void FrmConvertisseurs::TxtFrancs_KeyUp() { convertit(*TxtFrancs, *TxtEuros, false); }
+
+void FrmConvertisseurs::convertit(TextBox& tape, TextBox& autre, bool eurosVersFrancs) {
+    virguleFinaleConvertisseur(tape);
+    const QString texte = tape.text();
+    const auto montant = common::LitMontantSaisi(texte);
+    if (montant)
+        autre.setText(common::TexteMontant(eurosVersFrancs ? common::FrancsDe(*montant) : common::EurosDe(*montant)));
+    if (montant || debutDeMontant(texte)) {
+        boiteSignalee_ = nullptr;
+        return;
+    }
+    if (boiteSignalee_ == &tape && texteSignale_ == texte) return;  // told already
+    boiteSignalee_ = &tape;
+    texteSignale_ = texte;
+    services().msgBox(QStringLiteral("Ce n'est pas un chiffre : tapez un montant de -15 244,90 à 99 999,99, deux "
+                                     "décimales au plus."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Convertisseur Francs/Euros"));
+    tape.setFocus();
 }
 
 }  // namespace settings

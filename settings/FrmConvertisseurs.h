@@ -1,8 +1,13 @@
 #pragma once
 // The currency converter "Convertisseur Francs/Euros": an amount typed in euros shows in francs and one
-// typed in francs shows in euros, at each key released (6.55957 francs to the euro, two decimals). A
-// point typed at the end becomes the decimal comma; a box emptied, or holding no amount, leaves the
-// other box as it was. Nothing is read or stored.
+// typed in francs shows in euros, at each key released (6.55957 francs to the euro, to the cent:
+// common::FrancsDe and EurosDe). Each box is read once, by the one amount parser (common::LitMontantSaisi),
+// and the other box gets the converted amount as plain number text ("65,6"). A point typed at the end
+// becomes the decimal comma. A box emptied, or holding only the start of an amount (a sign, a decimal
+// separator), leaves the other box as it was; a text that is no amount leaves it too, and is told once
+// ("Ce n'est pas un chiffre", with what an amount is), the focus back on its box: the keys that change
+// nothing after it (the one that closed the message among them) tell nothing more. Nothing is read or
+// stored.
 #include "platform/ui/Form.h"
 
 namespace settings {
@@ -23,10 +28,13 @@ public:
 
 protected:
     void onActivate() override;
-};
 
-// The converted amount as the converter shows it: two decimals at most, no trailing zero, the
-// decimal comma ("65,6"); nothing when the text is no amount.
-std::optional<QString> ConvertitMontant(const QString& texte, bool eurosVersFrancs);
+private:
+    // After a key in `tape`: converts its amount into `autre`, or tells that it is none.
+    void convertit(platform::ui::TextBox& tape, platform::ui::TextBox& autre, bool eurosVersFrancs);
+    // The last text told as no amount, and its box.
+    platform::ui::TextBox* boiteSignalee_{};
+    QString texteSignale_;
+};
 
 }  // namespace settings

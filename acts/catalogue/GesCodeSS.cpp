@@ -98,11 +98,10 @@ void GesCodeSS::afficheLettres() {
             if (s.Code.isEmpty()) continue;
             CodeSS(i)->setText(s.Code);
             CodeSSAt(i)->setText(s.Code);
-            MtCodeSS(i)->setText(s.Montant);
-            MtCodeSSAt(i)->setText(s.MontantSaisi);
+            MtCodeSS(i)->setText(TexteMontantLettreCle(s.Montant));
+            MtCodeSSAt(i)->setText(TexteMontantLettreCle(s.MontantSaisi));
         }
-        enSurplus_ = l.enSurplus;
-        lue_ = l.lue;
+        lues_ = l;
     });
 }
 
@@ -112,20 +111,37 @@ void GesCodeSS::onActivate() {
     FrameHisto->setBackColor(c);
 }
 
-LettresCles GesCodeSS::lettres() const {
-    LettresCles l;
-    for (int i = 0; i < kNombreLettresCles; ++i)
-        l.cases[size_t(i)] = {CodeSS(i)->text(), MtCodeSS(i)->text(), MtCodeSSAt(i)->text()};
-    l.enSurplus = enSurplus_;
-    l.lue = lue_;
+std::optional<LettresCles> GesCodeSS::litLettres() {
+    // One box into its amount, or the box told.
+    auto lit = [](TextBox* boite, int slot, const std::optional<platform::Currency>& lu,
+                  std::optional<platform::Currency>& montant) {
+        const auto m = LitMontantLettreCle(boite->text(), lu);
+        if (!m) {
+            services().msgBox(MessageMontantLettreCle(boite->text(), slot), vbExclamation, QStringLiteral("Lettres clés"));
+            boite->setFocus();
+            return false;
+        }
+        montant = *m;
+        return true;
+    };
+    LettresCles l = lues_;
+    for (int i = 0; i < kNombreLettresCles; ++i) {
+        const SlotLettreCle& lu = lues_.cases[size_t(i)];
+        SlotLettreCle& s = l.cases[size_t(i)];
+        s.Code = CodeSS(i)->text();
+        if (!lit(MtCodeSS(i), i, lu.Montant, s.Montant) || !lit(MtCodeSSAt(i), i, lu.MontantSaisi, s.MontantSaisi))
+            return std::nullopt;
+    }
     return l;
 }
 
 void GesCodeSS::cmdValider_Click() {
     if (!cmdValider->enabled()) return;
+    const std::optional<LettresCles> lettres = litLettres();
+    if (!lettres) return;
     std::optional<RefusLettresCles> refus;
     try {
-        refus = EnregistreLettresCles(lettres());
+        refus = EnregistreLettresCles(*lettres);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Les lettres clés n'ont pas été enregistrées.\n") + e.description(),
@@ -139,10 +155,7 @@ void GesCodeSS::cmdValider_Click() {
     }
     if (refus) {
         services().msgBox(MessageRefusLettresCles(*refus), vbExclamation, QStringLiteral("Lettres clés"));
-        TextBox* champ = refus->raison == RefusLettresCles::MemeLettre ? CodeSS(refus->slot)
-                         : refus->saisi                                ? MtCodeSSAt(refus->slot)
-                                                                       : MtCodeSS(refus->slot);
-        champ->setFocus();
+        CodeSS(refus->slot)->setFocus();
         return;
     }
     unload();

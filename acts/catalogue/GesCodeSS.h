@@ -5,9 +5,10 @@
 // (OuvreLettresCles), and from the act windows for consultation: they disable cmdValider first, and
 // nothing is saved then.
 //
-// "Valider" saves and closes; a key letter in two slots, or an amount that is not empty and is no
-// number, is refused with a French message, the focus on the field, nothing written (see
-// GesCodeSSTarifs.h for the save). "Annuler" closes without writing, and gives the focus back to the
+// "Valider" reads every amount box once, through the one amount parser (a box left as it was shown keeps
+// the stored value), then saves and closes; an amount box that is not empty and holds no amount, or a
+// key letter in two slots, is refused with a French message, the focus on the field, nothing written
+// (see GesCodeSSTarifs.h for the save). "Annuler" closes without writing, and gives the focus back to the
 // open act line's tooth box.
 #include "acts/catalogue/GesCodeSSTarifs.h"
 #include "platform/ui/ControlArray.h"
@@ -35,8 +36,9 @@ public:
 
     void cmdValider_Click();
     void cmdAnnuler_Click();
-    // The slots as the window holds them.
-    LettresCles lettres() const;
+    // The slots as the window holds them, each amount box read once; a box that holds no amount is told
+    // (focus on it) and gives nothing.
+    std::optional<LettresCles> litLettres();
 
 protected:
     void onLoad() override;
@@ -45,8 +47,7 @@ protected:
 private:
     // Fills the boxes with the stored key letters, kept as read for the save's check.
     void afficheLettres();
-    std::vector<SlotLettreCle> enSurplus_;
-    std::optional<common::LigneSuivie> lue_;
+    LettresCles lues_;  // as read and shown
 };
 
 // The main window's "&Fichiers" > "&Lettres clés": the window with its save enabled.

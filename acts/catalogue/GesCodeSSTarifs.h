@@ -9,6 +9,7 @@
 // writes are one write transaction: a failure leaves the former table, and a reader on another
 // workstation finds the former table or the new one, never an empty or partial one.
 #include "common/donnees/LigneLue.h"
+#include "platform/core/Currency.h"
 
 #include <QString>
 #include <array>
@@ -20,14 +21,16 @@ namespace acts {
 inline constexpr int kNombreLettresCles = 20;
 
 struct SlotLettreCle {
-    QString Code;          // the key letter
-    QString Montant;       // the standard amount as shown ("12,5"); empty for none
-    QString MontantSaisi;  // the practice's own amount as shown
+    QString Code;  // the key letter
+    // The standard amount and the practice's own amount: none for a value not stored (Null, or no
+    // number) or a box left empty, which a save stores as 0.
+    std::optional<platform::Currency> Montant;
+    std::optional<platform::Currency> MontantSaisi;
 };
 
 struct LettresCles {
     std::array<SlotLettreCle, kNombreLettresCles> cases;
-    // The stored rows with a key letter beyond the twentieth: Code, Montant, MontantSaisi as read.
+    // The stored rows with a key letter beyond the twentieth, as read.
     std::vector<SlotLettreCle> enSurplus;
     // The table as read (LitLettresCles): a save writes nothing when another workstation saved
     // meanwhile. Nothing: not checked.
@@ -36,21 +39,30 @@ struct LettresCles {
 
 LettresCles LitLettresCles();
 
+// The amount a box of the window holds: nothing for an empty box, the amount when it reads as one
+// (common::LitMontantSaisi), and, when the box still shows what was read (`lu`, as TexteMontantLettreCle
+// writes it), that value as stored, so that a tariff nobody touched is written back as it was. No value
+// when the text is no amount.
+std::optional<std::optional<platform::Currency>> LitMontantLettreCle(const QString& texte,
+                                                                     const std::optional<platform::Currency>& lu);
+// An amount as the window shows it ("12,5"); the empty text for none.
+QString TexteMontantLettreCle(const std::optional<platform::Currency>& montant);
+// The message of an amount that is no amount, in slot `slot` (0 to 19).
+QString MessageMontantLettreCle(const QString& texte, int slot);
+
 // Why a save is refused (nothing written).
 struct RefusLettresCles {
     // ChangeeAilleurs: the table was saved on another workstation since it was read.
-    enum Raison { MemeLettre, MontantInvalide, ChangeeAilleurs } raison;
+    enum Raison { MemeLettre, ChangeeAilleurs } raison;
     int slot = 0;        // the slot to correct
     int autreSlot = -1;  // MemeLettre: the slot that has the letter first (-1 for a letter kept beyond twenty)
-    bool saisi = false;  // MontantInvalide: the practice's own amount (else the standard one)
-    QString texte;       // the letter or the amount at fault
+    QString texte;       // the letter at fault
 };
-// The checks of a save: a key letter (trimmed, compared in capitals as readers compare) in two
-// cases, or a non-empty amount that is not a number.
+// The check of a save: a key letter (trimmed, compared in capitals as readers compare) in two cases.
 std::optional<RefusLettresCles> VerifieLettresCles(const LettresCles& l);
-// Checks, then saves; the key letters stored trimmed, an empty amount stored 0.
+// Checks, then saves; the key letters stored trimmed, an amount of none stored 0.
 std::optional<RefusLettresCles> EnregistreLettresCles(const LettresCles& l);
-// The French message of a refusal.
+// The French message of a key letter in two cases.
 QString MessageRefusLettresCles(const RefusLettresCles& r);
 
 }  // namespace acts

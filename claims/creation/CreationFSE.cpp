@@ -386,10 +386,7 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
     d.nossordre = common::TexteValeur(teletrans.nossordre);
     d.cheminCartePS = fichierXml(contexte.cheminXml, QStringLiteral("PS") + codePrat + QStringLiteral(".xml"));
     if (d.cheminCartePS.isEmpty() || !d.cartePS.load(d.cheminCartePS))
-        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : la carte du praticien n'a pas été lue "
-                                               "(« %1 » introuvable ou illisible). Lisez-la avec le bouton « Lire la "
-                                               "carte CPS » de sa fiche : %2.")
-                                    .arg(d.cheminCartePS, OuFichePraticien()));
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : ") + CartePraticienNonLue(d.cheminCartePS));
 
     // The beneficiary: from the card image, or from the record through the card model.
     if (carteLue) {
@@ -537,23 +534,21 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
                 return 1;
             case DonneesFSE::Manque::Teletrans:
                 message(QStringLiteral("Impossible de créer la FSE : la télétransmission du praticien %1 n'est pas "
-                                       "paramétrée. Saisissez son N° de lecteur (« N° Lecteur », cadre « Paramètres "
-                                       "télétransmission ») et choisissez son identifiant de facturation "
-                                       "(« Identifiant Facturation ») dans sa fiche : %2.")
-                            .arg(codePrat, OuFichePraticien()));
+                                       "paramétrée. ")
+                            .arg(codePrat) +
+                        OuReglagesTeletrans({ReglageTeletrans::Lecteur, ReglageTeletrans::IdentifiantFacturation},
+                                            codePrat));
                 return 1;
             case DonneesFSE::Manque::Lecteur:
                 services().msgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage "
-                                                 "praticien standard!\nSaisissez-le dans « N° Lecteur » (cadre "
-                                                 "« Paramètres télétransmission ») de la fiche du praticien : %1.")
-                                      .arg(OuFichePraticien()),
+                                                 "praticien standard!\n") +
+                                      OuReglagesTeletrans({ReglageTeletrans::Lecteur}, codePrat),
                                   platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
                 return 1;
             case DonneesFSE::Manque::IdentifiantFacturation:
-                message(
-                    QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
-                                   "Paramétrage Praticien --> Standard, liste « Identifiant Facturation » (elle "
-                                   "propose les identifiants de la carte CPS lue)."));
+                message(QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
+                                       "Paramétrage Praticien --> Standard\n") +
+                        OuReglagesTeletrans({ReglageTeletrans::IdentifiantFacturation}, codePrat));
                 return 1;
             case DonneesFSE::Manque::Actes:
             case DonneesFSE::Manque::Aucun: break;

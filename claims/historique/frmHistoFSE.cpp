@@ -5,6 +5,7 @@
 #include "claims/historique/RecuFSE.h"
 #include "claims/historique/SuppressionFSE.h"
 #include "claims/historique/frmDetailFSE.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -251,15 +252,22 @@ void frmHistoFSE::cmd_supprimer_Click() {
     const QString numero = g.textMatrix(r, 0).trimmed();
     const QString codePrat = g.textMatrix(r, 1).trimmed();
     std::optional<IdentifiantsFSE> ids;
+    QString ou;  // where the missing identifiers are set
     try {
         ids = LitIdentifiantsFSE(codePrat);
+        if (!ids)
+            ou = OuReglagesTeletrans(
+                ReglagesTeletransManquants(LitTeletransPraticien(codePrat),
+                                           {ReglageTeletrans::IdentifiantFacturation, ReglageTeletrans::NumeroOrdre}, true),
+                codePrat);
     } catch (const DbError& e) {
         common::AfficheErreurBase(e);
         return;
     }
     if (!ids) {
         services().msgBox(
-            QStringLiteral("Impossible de supprimer cette FSE ! il manque le N° de Facturation ou le N° d'ordre"));
+            QStringLiteral("Impossible de supprimer cette FSE ! il manque le N° de Facturation ou le N° d'ordre\n") +
+            ou);
         return;
     }
     // After a deletion the list is the current practitioner's, whatever the box shows.

@@ -113,7 +113,8 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
     const QString lecteur = common::LitNumeroLecteur(QString());
     if (lecteur == QLatin1String("____")) {
         services().msgBox(
-            QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
+            QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!\n") +
+                OuReglagesTeletrans({ReglageTeletrans::Lecteur}, codePraticien),
             platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
         return false;
     }
@@ -121,9 +122,9 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
     const TeletransPraticien t = LitTeletransPraticien(codePraticien);
     if (t.trouve && (t.NumFact.isNull() || t.NumFact.isEmpty())) {
         codeRetour = 1;
-        services().msgBox(
-            QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
-                           "Paramétrage Praticien --> Standard"));
+        services().msgBox(QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
+                                         "Paramétrage Praticien --> Standard\n") +
+                          OuReglagesTeletrans({ReglageTeletrans::IdentifiantFacturation}, codePraticien));
         return false;
     }
     const QString idFac = t.trouve ? t.NumFact.toText() : QString();
@@ -136,10 +137,10 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
                      carte.load(image);
     const XmlNode identNat = carte.selectSingleNode(QStringLiteral("//IdentNat"));
     if (!lue || identNat.isNull()) {
-        services().msgBox(QStringLiteral("La carte du praticien (PS%1.xml) est absente ou illisible : lisez la carte "
-                                         "CPS dans Utilitaires-->Paramétrage Praticien-->Standard. Aucune FSE n'a "
-                                         "été envoyée.")
-                              .arg(codePraticien));
+        QString carte = CartePraticienNonLue(claimsContext().cheminXml + QStringLiteral("\\PS") + codePraticien +
+                                             QStringLiteral(".xml"));
+        carte[0] = carte[0].toUpper();
+        services().msgBox(carte + QStringLiteral(" Aucune FSE n'a été envoyée."));
         return false;
     }
 

@@ -59,9 +59,9 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
     }
     const TeletransPraticien t = LitTeletransPraticien(codePraticien);
     if (!t.trouve || t.codeWebFSE.isNull()) {
-        services().msgBox(
-            QStringLiteral("Pour la mise à jour des Lots, il manque le code WebFSE du praticien "
-                           "(Utilitaires-->Paramétrage Praticien-->Standard) : rien n'a été demandé."));
+        services().msgBox(QStringLiteral("Pour la mise à jour des Lots, il manque le code WebFSE du praticien : rien "
+                                         "n'a été demandé.\n") +
+                          OuReglagesTeletrans({ReglageTeletrans::CodeWebFSE}, codePraticien));
         return res;
     }
 

@@ -35,13 +35,21 @@ void Teletransmission(bool ecran800) {
     std::optional<platform::ui::HourglassGuard> sablier;
     sablier.emplace();
     const QString prat = PraticienEnCours();
+    const QString nomImage = QStringLiteral("PS") + prat + QStringLiteral(".xml");
     QString image;
-    if (!platform::fs::childPath(platform::claims::claimsContext().cheminXml,
-                                 QStringLiteral("PS") + prat + QStringLiteral(".xml"), &image) ||
+    if (!platform::fs::childPath(platform::claims::claimsContext().cheminXml, nomImage, &image) ||
         !platform::fs::fileExists(image)) {
+        // What is missing is the card; the settings it goes with are named too when they are missing.
+        QString carte = CartePraticienNonLue(platform::claims::claimsContext().cheminXml + QLatin1Char('\\') + nomImage);
+        carte[0] = carte[0].toUpper();
+        const QString reglages = OuReglagesTeletrans(
+            ReglagesTeletransManquants(LitTeletransPraticien(prat),
+                                       {ReglageTeletrans::IdentifiantFacturation, ReglageTeletrans::CodeWebFSE}, false),
+            prat);
         messageTeletransmission(
             QStringLiteral("Veuiller renseigner le N° de Facturation et le code WebFSE dans "
-                           "Utilitaires-->Paramétrage Praticien-->Standard"));
+                           "Utilitaires-->Paramétrage Praticien-->Standard\n") +
+            carte + (reglages.isEmpty() ? QString() : QLatin1Char('\n') + reglages));
         return;
     }
 
@@ -58,12 +66,16 @@ void Teletransmission(bool ecran800) {
     const bool retoursSeuls = statut == ResultatRienAEnvoyer;
 
     const TeletransPraticien t = LitTeletransPraticien(prat);
-    if (!t.trouve || t.nossordre.isNull() || t.NumFact.isNull() || t.codeWebFSE.isNull()) {
+    const auto manquants = ReglagesTeletransManquants(
+        t, {ReglageTeletrans::IdentifiantFacturation, ReglageTeletrans::NumeroOrdre, ReglageTeletrans::CodeWebFSE},
+        false);
+    if (!manquants.empty()) {
         if (ecran800) RaccrocheConnexions();
         sablier.reset();
         messageTeletransmission(
             QStringLiteral("Pour la MAJ de l'Etat des FSE, il manque le N° de Facturation, le N° d'ordre ou le "
-                           "code WebFSE"));
+                           "code WebFSE\n") +
+            OuReglagesTeletrans(manquants, prat));
         if (!ecran800) RaccrocheConnexions();
         return;
     }
@@ -108,9 +120,11 @@ bool Bureau(const QString& idNat, const QString& idFac, long long& codeRetour) {
 }
 
 void MenuBureau() {
-    const TeletransPraticien t = LitTeletransPraticien(PraticienEnCours());
+    const QString prat = PraticienEnCours();
+    const TeletransPraticien t = LitTeletransPraticien(prat);
     if (!t.trouve || t.NumFact.isNull() || t.NumFact.toText().isEmpty()) {
-        messageTeletransmission(QStringLiteral("il manque le N° de Facturation"));
+        messageTeletransmission(QStringLiteral("il manque le N° de Facturation\n") +
+                                OuReglagesTeletrans({ReglageTeletrans::IdentifiantFacturation}, prat));
         return;
     }
     long long code = 0;

@@ -2,7 +2,9 @@
 // The main window's transmission (Btn_tele of Histo and Histo2) and its desk menu ("&FSE" > "&Bureau").
 //
 // Teletransmission, for the current practitioner: without his card image (CheminXml\PS<code>.xml) it
-// stops at once with its message. Otherwise it dials, sends the waiting claims (Envoyer_FSE), and,
+// stops at once with its message, which says where the card is read (and where the billing identifier and
+// the claims-service code are set, when they are missing too). Every refusal for a missing setting names
+// the box of the practitioner's record where it is made (claims/socle/TeletransPraticien.h). Otherwise it dials, sends the waiting claims (Envoyer_FSE), and,
 // when the sending may go on (result 0, or 99999999: nothing to send), fetches the states and posts
 // the automatic payments of the last month (from the same day one calendar month before today, the
 // last day of that month when it is shorter, to today), runs the update check, tells the outcome and

@@ -1,7 +1,5 @@
 #include "common/textes/Montants.h"
 
-#include "platform/ui/Services.h"
-
 #include <QLocale>
 
 #include <algorithm>
@@ -57,47 +55,10 @@ std::int64_t diviseArrondiDemiPair(Entier128 numerateur, Entier128 denominateur)
     return static_cast<std::int64_t>(q);
 }
 
-// The amount in ten-thousandths; nullopt when too large for a currency amount.
-std::optional<std::int64_t> dixMilliemes(const platform::Variant& valeur, double nombre) {
-    if (valeur.kind() == platform::Variant::Kind::Currency) return valeur.tryCurrency()->raw();
-    if (std::fabs(nombre) >= 9e14) return std::nullopt;
-    return platform::Currency::fromDouble(nombre).raw();
-}
-
 // The largest count of cents a currency amount holds.
 constexpr std::int64_t CentimesMaximum = std::numeric_limits<std::int64_t>::max() / 100;
 
-// The largest amount of euros whose francs a currency amount holds, in ten-thousandths (140 000
-// billion euros).
-constexpr std::int64_t EurosConvertiblesMaximum = 1'400'000'000'000'000'000;
-
-// Francs for euros (multiplie) or euros for francs, computed exactly from the currency amount; an
-// amount beyond a currency amount's range goes through doubles, rounded the same way.
-double convertitExactement(const platform::Variant& valeur, double nombre, bool multiplie) {
-    const auto n = dixMilliemes(valeur, nombre);
-    if (!n || (multiplie && (*n > EurosConvertiblesMaximum || *n < -EurosConvertiblesMaximum)))
-        return ArrondiDemiPair(multiplie ? nombre * TauxFrancsEuro : nombre / TauxFrancsEuro, 2);
-    const platform::Currency montant = platform::Currency::fromRaw(*n);
-    return (multiplie ? FrancsDe(montant) : EurosDe(montant)).toDouble();
-}
-
-platform::Variant convertit(const platform::Variant& valeur, bool multiplie) {
-    if (valeur.isEmpty() || (valeur.isText() && valeur.text()->isEmpty())) return platform::Variant(QString());
-    std::optional<double> nombre;
-    if (valeur.isText())
-        nombre = platform::parseNumber(*valeur.text());
-    else if (valeur.isNumber())
-        nombre = valeur.tryDouble();
-    if (!nombre || !std::isfinite(*nombre)) {
-        platform::ui::services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), platform::ui::vbOKOnly, QString());
-        return platform::Variant();
-    }
-    return platform::Variant(convertitExactement(valeur, *nombre, multiplie));
-}
-
 }  // namespace
-
-platform::Variant EurosVersFrancs(const platform::Variant& valeur) { return convertit(valeur, true); }
 
 platform::Currency FrancsDe(platform::Currency euros) {
     // euros x 6.55957 = raw x 655957 / 10^9 units, 10^7 of them to the cent.
@@ -119,8 +80,6 @@ QString TexteMontant(platform::Currency montant) {
 QString TexteFrancs(platform::Currency euros) { return TexteMontant(FrancsDe(euros)); }
 
 QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
-
-platform::Variant FrancsVersEuros(const platform::Variant& valeur) { return convertit(valeur, false); }
 
 double TexteVersDouble(const QString& texte) {
     QString t = texte;

@@ -2,7 +2,6 @@
 // Amounts and currencies: euros and French francs, typed amounts, amounts as fixed-width text.
 // Euros are the primary currency; each stored euro amount carries its value in francs beside it.
 #include "platform/core/Currency.h"
-#include "platform/core/Variant.h"
 
 #include <QString>
 #include <optional>
@@ -17,16 +16,6 @@ inline constexpr long long TauxFrancsEuroCentMilliemes = 655957;
 // as its shortest decimal writing (the one it prints as: 0.125, 3279.785), so a half in that writing
 // is a half and anything else, however near, rounds to its nearest neighbour.
 double ArrondiDemiPair(double valeur, int decimales);
-
-// Euros to francs and francs to euros, rounded once to 2 decimals, halves to the even neighbour. The
-// amount is read to four decimals (a currency amount) and converted exactly: francs are the exact
-// product euros x 6.55957, euros the exact quotient francs / 6.55957, so that 95.35 EUR gives
-// 625.45 F (625.4549995) and 1360.75 F gives 207.45 EUR (207.44500...). The value is what a text
-// box or a field holds: the empty text or an empty value give the empty text; a number or a text
-// that reads as one (decimal comma or point) gives a Double; anything else (Null, "abc") shows
-// "Ce n'est pas un chiffre" and gives an empty value.
-platform::Variant EurosVersFrancs(const platform::Variant& valeur);
-platform::Variant FrancsVersEuros(const platform::Variant& valeur);
 
 // The francs of an amount in euros: the exact product euros x 6.55957, rounded once to the cent,
 // halves to the even neighbour (95.35 EUR gives 625.45 F, 625.4549995; 500 EUR gives 3279.78 F, a

@@ -1,6 +1,7 @@
 #include "platform/print/PrintCommand.h"
 
 #include "platform/core/Trace.h"
+#include "platform/ui/Services.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -148,6 +149,13 @@ PrintHandOver handPdfToPrinter(const QString& nativePdf, int copies) {
         return {false, QStringLiteral("Le service d'impression de ce poste est arrêté : aucun document ne peut être "
                                       "imprimé avant qu'il soit redémarré.")};
     return {false, refusalInWords(lp.output)};
+}
+
+void tellHandOverNotice(const QString& documentLabel, const QString& notice) {
+    if (notice.isEmpty()) return;
+    platform::ui::services().msgBox(
+        QStringLiteral("Le document « %1 » est confié à l'imprimante.\n%2").arg(documentLabel, notice),
+        platform::ui::vbExclamation);
 }
 
 }  // namespace platform::print

@@ -12,7 +12,9 @@
 // The commands run in the C locale, so that their answers are the words read here; what they answered
 // goes to the program's trace, never to the user.
 //
-// Tests play the commands' answers through setPrintCommandRunner.
+// Every route of the program to a printer ends here: a document of the word processor converted to PDF
+// (platform/word), and what the printer object draws (reports, forms, lists), written to PDF by the
+// printer's sink (platform/print/Sinks.h). Tests play the commands' answers through setPrintCommandRunner.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,5 +40,10 @@ struct PrintHandOver {
     QString message;
 };
 PrintHandOver handPdfToPrinter(const QString& nativePdf, int copies);
+
+// Tells the user, once a document was taken, what he must know of it (PrintHandOver::message: the queue is
+// stopped), as every print route of the program ends: "Le document « <label> » est confié à
+// l'imprimante." and the notice on the next line. Nothing for an empty notice.
+void tellHandOverNotice(const QString& documentLabel, const QString& notice);
 
 }  // namespace platform::print

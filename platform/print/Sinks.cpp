@@ -5,14 +5,18 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/PrintCommand.h"
 
+#include "platform/ui/BusyStatus.h"
+#include "platform/ui/Services.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace platform::print {
@@ -138,33 +142,27 @@ PageGeometry SystemPrinterSink::geometry(int orientation) const {
 
 bool SystemPrinterSink::output(const PrintDocument& d) {
     error_.clear();
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        error_ = QStringLiteral("Aucune imprimante n'est installée sur ce poste.");
+    const QString label = d.title.isEmpty() ? QStringLiteral("Molvex") : d.title;
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        error_ = QStringLiteral("Le dossier temporaire de l'impression n'a pas pu être créé.");
         return false;
     }
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    printer.setDocName(d.title.isEmpty() ? QStringLiteral("Molvex") : d.title);
-    printer.setCopyCount(d.copies);
-    printer.setCollateCopies(true);
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(d));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        error_ =
-            QStringLiteral("L'impression n'a pas pu commencer sur l'imprimante « %1 ».").arg(printer.printerName());
-        return false;
+    // The file's name is the job's name in the printer's queue.
+    QString name = label;
+    static const QRegularExpression notInAName(QStringLiteral("[^\\w .'-]"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    name.replace(notInAName, QStringLiteral("_"));
+    const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+    if (!writePdf(d, pdf, &error_)) return false;
+    bool printed = false;
+    QString notice;
+    {
+        platform::ui::BusyStatus busy(QStringLiteral("Impression de « %1 » en cours…").arg(label));
+        platform::ui::waitInBackground([&] { printed = printPdfFile(pdf, d.copies, &error_, &notice); });
     }
-    const double scale = printer.resolution() / 1440.0;
-    for (std::size_t i = 0; i < d.pages.size(); ++i) {
-        if (i > 0) printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        painter.translate(d.geometry.margin, d.geometry.margin);
-        renderPage(painter, d.pages[i]);
-        painter.restore();
-    }
-    painter.end();
-    return true;
+    if (printed) tellHandOverNotice(label, notice);
+    return printed;
 }
 
 bool printPdfFile(const QString& nativePdf, int copies, QString* error, QString* notice) {

@@ -1,8 +1,10 @@
 #pragma once
 // Where a printed document goes. EndDoc hands the whole document to the printer object's sink:
 //   - PdfSink writes it to a PDF file (preview, documents kept on disk);
-//   - SystemPrinterSink sends it to the workstation's default printer (CUPS through Qt), without a
-//     dialog, with the document's copies and orientation;
+//   - SystemPrinterSink sends it to the workstation's default printer without a dialog: the document,
+//     its pages in their orientation, written to a PDF file and handed to the print system with its
+//     copies (printPdfFile), as a document of the word processor is; a refusal is its error(), and a
+//     queue that took it but is stopped is told to the user (tellHandOverNotice);
 //   - RecordingSink keeps the documents for tests to read.
 // The two drawing sinks share one renderer (renderPage), which the preview window uses too.
 #include "platform/print/PrintDocument.h"

@@ -1,6 +1,7 @@
 #include "platform/word/WordDocument.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/print/PrintCommand.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/BusyStatus.h"
 #include "platform/ui/Services.h"
@@ -666,10 +667,7 @@ bool WordDocument::printOut(int copies) {
     }
     if (!printed) return refuse(error);
     // Taken, but by a printer that will not print it yet.
-    if (!notice.isEmpty())
-        platform::ui::services().msgBox(
-            QStringLiteral("Le document « %1 » est confié à l'imprimante.\n%2").arg(label, notice),
-            platform::ui::vbExclamation);
+    platform::print::tellHandOverNotice(label, notice);
     return true;
 }
 

@@ -132,6 +132,28 @@ TEST_F(Recording, AChangeMovesTheBalanceByTheDifferenceAndKeepsTheActsMarks) {
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 1);
 }
 
+TEST_F(Recording, AChangeTakesOffTheFormerAmountAsTheHistoryCountsIt) {
+    // Amounts an older version stored: the history counts them as amounts read from the field, and one
+    // that is no number counts nothing; the change gives back what was counted, no more.
+    const struct {
+        const char* stocke;
+        const char* soldeAvant;  // the balance the history gives with that act
+    } cas[] = {{"30,00", "-40"}, {"12abc", "-10"}, {"abc", "-10"}, {"7.5", "-17.5"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.stocke);
+        const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("30")), std::nullopt);
+        executeSql(Bases::Actes(), QStringLiteral("update Actes set MontantEuros = ? where NumActe = ?"),
+                   {QString::fromUtf8(c.stocke), r.numActe});
+        executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"),
+                   {QString::fromUtf8(c.soldeAvant).toDouble(), patient});
+        const ResultatActe m = EnregistreActe(acte(patient, QStringLiteral("50")), r.numActe);
+        ASSERT_TRUE(m.enregistre);
+        EXPECT_EQ(m.solde, "-60,00");
+        executeSql(Bases::Actes(), QStringLiteral("delete from Actes"));
+        executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = -10 where Cptid = ?"), {patient});
+    }
+}
+
 // An act validated again without a change keeps the time it was recorded at: the history orders a
 // day's lines by it, and a new time would move the act below the payment that settled it. Any change
 // of what the act says takes the time of the change.

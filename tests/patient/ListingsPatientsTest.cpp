@@ -647,12 +647,19 @@ TEST_F(Listings, BirthdaysOfTheDayAndTheChosenPatientMadeCurrent) {
     p.nom = QStringLiteral("COURT");
     p.dateNais = QStringLiteral("1/3/1990");
     testsupport::ajoutePatient(p);
+    // Born on the day, this year: listed; a year still to come is a slip, no birthday.
+    p.nom = QStringLiteral("NOUVEAU");
+    p.dateNais = QStringLiteral("01/03/2023");
+    testsupport::ajoutePatient(p);
+    p.nom = QStringLiteral("FUTUR");
+    p.dateNais = QStringLiteral("01/03/2024");
+    testsupport::ajoutePatient(p);
     struct Jour {
         QDate jour;
         QStringList noms;
     };
     for (const Jour& j : {Jour{QDate(2024, 2, 29), {"BISSEXTIL"}}, Jour{QDate(2023, 2, 28), {}},
-                          Jour{QDate(2023, 3, 1), {"MARS"}}}) {
+                          Jour{QDate(2023, 3, 1), {"MARS", "NOUVEAU"}}}) {
         services->setNow(QDateTime(j.jour, QTime(8, 0)));
         auto& w = form<patient::ListingPatientsAnniv>();
         w.show();

@@ -543,6 +543,32 @@ TEST_F(LettresClesTest, FromTheMenuTheSlotsFillSaveAsTwentyRowsAndTheActLinePric
     EXPECT_EQ(tarif->Montant, platform::Currency::fromUnits(23));
 }
 
+TEST_F(LettresClesTest, EachAmountBoxIsReadOnceAndATariffLeftAsShownIsWrittenBackAsStored) {
+    table({{"K", 2.125, 0}, {"C", 23, 0}});
+    executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set MontantSaisi = Null where Code = 'K'"));
+    depuisLeMenu([&](GesCodeSS& g) {
+        EXPECT_EQ(g.MtCodeSS(0)->text(), "2,125");
+        EXPECT_EQ(g.MtCodeSSAt(0)->text(), "") << "no value stored";
+        // What the amount parser does not take: told, the focus on the box, nothing written.
+        for (const char* faux : {"abc", "12,345", "1e3", "100000", "12,5,0"}) {
+            SCOPED_TRACE(faux);
+            g.MtCodeSSAt(1)->setText(QString::fromUtf8(faux));
+            services.expectMsgBox(QStringLiteral("Le montant « %1 » de la ligne 2 n'est pas un chiffre").arg(faux));
+            emit g.cmdValider->click();
+            ASSERT_TRUE(services.verify());
+            ASSERT_TRUE(g.isLoaded());
+            EXPECT_EQ(g.focusWidget(), g.MtCodeSSAt(1)->widget());
+        }
+        EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select MontantSaisi from CodesSS where Code = 'C'").toDouble(), 0);
+        g.MtCodeSSAt(1)->setText(QStringLiteral(" 25,5 "));
+        emit g.cmdValider->click();
+    });
+    EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select MontantSaisi from CodesSS where Code = 'C'").toDouble(), 25.5);
+    // K's tariff, three decimals that no box takes, was not touched: written back as it was stored.
+    EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select Montant from CodesSS where Code = 'K'").toDouble(), 2.125);
+    EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select MontantSaisi from CodesSS where Code = 'K'").toDouble(), 0);
+}
+
 TEST_F(LettresClesTest, FromTheActLineNothingIsSavedAndMoreThanTwentyLettersAreNeverCut) {
     std::vector<std::tuple<QString, double, double>> rangs;
     for (int i = 0; i < 23; ++i) rangs.emplace_back(QStringLiteral("L%1").arg(i), i, 0);

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                                            {4, 5, 6}, true, true);
             } else if (quoi == QLatin1String("lettres")) {
                 acts::LettresCles l;
-                for (int s = 0; s < 3 + i % 2; ++s) l.cases[size_t(s)] = {QStringLiteral("L%1").arg(s), "1", ""};
+                for (int s = 0; s < 3 + i % 2; ++s) l.cases[size_t(s)] = {QStringLiteral("L%1").arg(s), platform::Currency::fromUnits(1), std::nullopt};
                 if (acts::EnregistreLettresCles(l)) return 1;
             } else if (quoi == QLatin1String("lit")) {
                 platform::db::Database db(common::Bases::CodeSecuSociale());

@@ -243,9 +243,21 @@ TEST_F(Suppression, EachRefusalIsToldAndNothingLocalChanges) {
         QString message;
         bool requete;
     } cas[] = {
-        {"identifiers", [] { execute("teletrans.mdb", "update Teletrans set NumFact = ''"); },
-         "Impossible de supprimer cette FSE ! il manque le N° de Facturation ou le N° d'ordre", false},
-        {"reader", [] { execute("teletrans.mdb", "update Teletrans set NumFact = '123456789', Lecteur = '____'"); },
+        // The identifiers missing are named, with the box of the practitioner's record that holds each.
+        {"billing identifier", [] { execute("teletrans.mdb", "update Teletrans set NumFact = ''"); },
+         "Impossible de supprimer cette FSE ! il manque le N° de Facturation ou le N° d'ordre\nRenseignez "
+         "l'identifiant de facturation (« Identifiant Facturation ») dans la fiche du praticien 01 : menu Utilitaires "
+         "--> Paramètrage Praticien --> Standard.",
+         false},
+        {"both identifiers", [] { execute("teletrans.mdb", "update Teletrans set nossordre = ' '"); },
+         "Renseignez l'identifiant de facturation (« Identifiant Facturation ») et le N° d'ordre (« N° d'ordre ») dans "
+         "la fiche du praticien 01",
+         false},
+        {"reader",
+         [] {
+             execute("teletrans.mdb",
+                     "update Teletrans set NumFact = '123456789', nossordre = '10000000001', Lecteur = '____'");
+         },
          "Vous n'avez pas parametré votre N° de lecteur", false},
         {"library",
          [&] {

@@ -1,17 +1,16 @@
 // Euros and francs against an exact reference: every cent amount from 0 to 10,000 in both
-// directions, as a number and as a typed text.
+// directions, as an amount and as a typed text.
 #include "common/textes/Montants.h"
-#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-using common::EurosVersFrancs;
-using common::FrancsVersEuros;
+using common::EurosDe;
+using common::FrancsDe;
 
-using platform::Variant;
+using platform::Currency;
 
 namespace {
 
@@ -33,40 +32,43 @@ QString typed(std::int64_t cents) {
     return QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
+Currency cents(std::int64_t n) { return Currency::fromRaw(n * 100); }
+
+// The amount typed as the converter's boxes read it.
+Currency typedAmount(const QString& text) {
+    const auto m = common::LitMontantSaisi(text);
+    EXPECT_TRUE(m) << text.toStdString();
+    return m.value_or(Currency());
+}
+
 }  // namespace
 
 TEST(Conversions, TheTwoAmountsThatCameOutOneCentWrong) {
-    testsupport::TestServices services;
-    EXPECT_EQ(EurosVersFrancs(Variant(95.35)), Variant(625.45));  // 625.4549995, no half
-    EXPECT_EQ(EurosVersFrancs(Variant("95,35")), Variant(625.45));
-    EXPECT_EQ(FrancsVersEuros(Variant("1360,75")), Variant(207.45));  // 207.44500..., no half
-    EXPECT_EQ(FrancsVersEuros(Variant(1360.75)), Variant(207.45));
-    EXPECT_EQ(EurosVersFrancs(Variant(-95.35)), Variant(-625.45));
-    EXPECT_EQ(EurosVersFrancs(Variant(500)), Variant(3279.78));  // a true half: to even
-    EXPECT_EQ(EurosVersFrancs(Variant(platform::Currency::fromRaw(953500))), Variant(625.45));
+    EXPECT_EQ(FrancsDe(cents(9535)), cents(62545));  // 625.4549995, no half
+    EXPECT_EQ(FrancsDe(typedAmount(QStringLiteral("95,35"))), cents(62545));
+    EXPECT_EQ(EurosDe(typedAmount(QStringLiteral("1360,75"))), cents(20745));  // 207.44500..., no half
+    EXPECT_EQ(EurosDe(cents(136075)), cents(20745));
+    EXPECT_EQ(FrancsDe(cents(-9535)), cents(-62545));
+    EXPECT_EQ(FrancsDe(cents(50000)), cents(327978));  // a true half: to even
 }
 
 TEST(Conversions, EveryCentUpToTenThousandMatchesTheExactReference) {
-    testsupport::TestServices services;
     int wrongFrancs = 0, wrongEuros = 0;
     for (std::int64_t c = 0; c <= 1'000'000; ++c) {
-        const double amount = static_cast<double>(c) / 100.0;
-        const double francs = static_cast<double>(francsReference(c)) / 100.0;
-        const double euros = static_cast<double>(eurosReference(c)) / 100.0;
-        if (EurosVersFrancs(Variant(amount)) != Variant(francs) && ++wrongFrancs <= 5)
-            ADD_FAILURE() << "EurosVersFrancs(" << amount << ") gives " << EurosVersFrancs(Variant(amount)).toDouble()
-                          << ", not " << francs;
-        if (FrancsVersEuros(Variant(amount)) != Variant(euros) && ++wrongEuros <= 5)
-            ADD_FAILURE() << "FrancsVersEuros(" << amount << ") gives " << FrancsVersEuros(Variant(amount)).toDouble()
-                          << ", not " << euros;
+        const Currency francs = cents(francsReference(c)), euros = cents(eurosReference(c));
+        if (FrancsDe(cents(c)) != francs && ++wrongFrancs <= 5)
+            ADD_FAILURE() << "FrancsDe(" << c << " cents) gives " << FrancsDe(cents(c)).raw() / 100 << ", not "
+                          << francs.raw() / 100;
+        if (EurosDe(cents(c)) != euros && ++wrongEuros <= 5)
+            ADD_FAILURE() << "EurosDe(" << c << " cents) gives " << EurosDe(cents(c)).raw() / 100 << ", not "
+                          << euros.raw() / 100;
         if (c % 97 == 0) {  // typed texts, through the decimal comma
-            EXPECT_EQ(EurosVersFrancs(Variant(typed(c))), Variant(francs)) << typed(c).toStdString();
-            EXPECT_EQ(FrancsVersEuros(Variant(typed(c))), Variant(euros)) << typed(c).toStdString();
+            EXPECT_EQ(FrancsDe(typedAmount(typed(c))), francs) << typed(c).toStdString();
+            EXPECT_EQ(EurosDe(typedAmount(typed(c))), euros) << typed(c).toStdString();
         }
     }
     EXPECT_EQ(wrongFrancs, 0);
     EXPECT_EQ(wrongEuros, 0);
-    EXPECT_TRUE(services.shownBoxes().empty());
 }
 
 TEST(Conversions, RoundingTakesTheShortestDecimalWriting) {

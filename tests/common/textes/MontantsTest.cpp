@@ -1,5 +1,4 @@
 #include "common/textes/Montants.h"
-#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -8,48 +7,34 @@
 #include <stdexcept>
 
 using common::ArrondiDemiPair;
-using common::FrancsVersEuros;
 
 using platform::Currency;
-using platform::Variant;
 
 namespace {
 Currency euros(double d) { return Currency::fromDouble(d); }
 }  // namespace
 
-TEST(Montants, ConversionsBetweenEurosAndFrancs) {
-    testsupport::TestServices services;
+TEST(Montants, ATypedAmountShowsInTheOtherCurrencyToTheCent) {
+    // What the converter does with a box: the one amount parser, the exact conversion, the plain text.
     struct Case {
-        Variant in;
-        Variant francs;
+        const char* typed;
+        bool toFrancs;
+        const char* shown;
     };
-    const Case versFrancs[] = {
-        {Variant("10"), Variant(65.6)},     {Variant(1), Variant(6.56)},
-        {Variant("12,50"), Variant(81.99)}, {Variant("12.5"), Variant(81.99)},
-        {Variant(-1.0), Variant(-6.56)},    {Variant(Currency::fromUnits(2)), Variant(13.12)},
-        {Variant(500), Variant(3279.78)},   // 3279.785: the half goes to the even neighbour
-        {Variant(1500), Variant(9839.36)},  // 9839.355
-        {Variant(""), Variant("")},         {Variant(), Variant("")},
+    const Case cases[] = {
+        {"10", true, "65,6"},        {"1", true, "6,56"},         {"12,50", true, "81,99"},
+        {"12.5", true, "81,99"},     {"-1", true, "-6,56"},       {"2", true, "13,12"},
+        {"500", true, "3279,78"},    // 3279.785: the half goes to the even neighbour
+        {"1500", true, "9839,36"},   // 9839.355
+        {"100", false, "15,24"},     {"6,56", false, "1"},        {"15,24", true, "99,97"},
+        {"0", true, "0"},            {"99999,99", true, "655956,93"}, {"99999,99", false, "15244,9"},
     };
-    for (const auto& c : versFrancs) EXPECT_EQ(common::EurosVersFrancs(c.in), c.francs) << c.in.toText().toStdString();
-    EXPECT_EQ(FrancsVersEuros(Variant("100")), Variant(15.24));
-    EXPECT_EQ(FrancsVersEuros(Variant(6.55957)), Variant(1.0));
-    EXPECT_EQ(FrancsVersEuros(Variant("")), Variant(""));
-    EXPECT_TRUE(services.shownBoxes().empty());
-
-    // Not a number: the message, and no value.
-    for (const Variant& bad : {Variant("abc"), Variant::null(), Variant("12a")}) {
-        services.expectMsgBox("Ce n'est pas un chiffre");
-        services.expectMsgBox("Ce n'est pas un chiffre");
-        EXPECT_TRUE(common::EurosVersFrancs(bad).isEmpty());
-        EXPECT_TRUE(FrancsVersEuros(bad).isEmpty());
-        EXPECT_TRUE(services.verify());
-    }
-    ASSERT_EQ(services.shownBoxes().size(), 6u);
-    for (const auto& box : services.shownBoxes()) {
-        EXPECT_EQ(box.text, "Ce n'est pas un chiffre");
-        EXPECT_EQ(box.style, platform::ui::vbOKOnly);
-        EXPECT_TRUE(box.title.isEmpty());  // the program's title
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto amount = common::LitMontantSaisi(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(common::TexteMontant(c.toFrancs ? common::FrancsDe(*amount) : common::EurosDe(*amount)),
+                  QString::fromUtf8(c.shown));
     }
 }
 

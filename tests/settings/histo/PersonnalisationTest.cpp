@@ -346,12 +346,25 @@ TEST_F(Personnalisation, TheConverterConvertsAtEachKeyAndTheAboutBoxShowsTheInst
             if (QString::fromUtf8(c.tape).endsWith(QLatin1Char('.'))) {
                 EXPECT_EQ(tape->text(), QStringLiteral("12,"));
             }
-            // Emptied, or no amount: the other box keeps its result.
-            tape->setText(QString());
-            c.euros ? f.TxtEuros_KeyUp() : f.TxtFrancs_KeyUp();
-            tape->setText(QStringLiteral("abc"));
-            c.euros ? f.TxtEuros_KeyUp() : f.TxtFrancs_KeyUp();
-            EXPECT_EQ(autre->text(), QString::fromUtf8(c.autre));
+            auto touche = [&](const char* texte) {
+                tape->setText(QString::fromUtf8(texte));
+                c.euros ? f.TxtEuros_KeyUp() : f.TxtFrancs_KeyUp();
+            };
+            // Emptied, or the start of an amount: nothing said, the other box keeps its result.
+            for (const char* debut : {"", "-", " , "}) touche(debut);
+            EXPECT_TRUE(services.verify());
+            // No amount (a text, a third decimal, beyond what a box takes): told once, the focus on the box, the
+            // other box as it was; the key that closed the message, on the same text, tells nothing more.
+            for (const char* faux : {"abc", "12,345", "100000"}) {
+                services.expectMsgBox(QStringLiteral("Ce n'est pas un chiffre : tapez un montant de -15 244,90 à "
+                                                     "99 999,99, deux décimales au plus."));
+                touche(faux);
+                EXPECT_TRUE(services.verify()) << faux;
+                EXPECT_EQ(f.focusWidget(), tape->widget()) << faux;
+                touche(faux);
+                EXPECT_EQ(autre->text(), QString::fromUtf8(c.autre)) << faux;
+            }
+            EXPECT_TRUE(services.verify());
             emit f.cmdAnnuler->click();
         });
         emit h->MnuConvertisseur->click();
