@@ -1,6 +1,7 @@
 #include "followup/GestionRelances.h"
 
 #include "common/documents/EnTeteRelance.h"
+#include "common/documents/ModeleEnTete.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -95,9 +96,15 @@ bool GestionRelances::prepareEnTete() {
         return false;
     }
     WordDocument modele;
-    if (!modele.open(CheminModeleEnTeteRelance()) || !RemplitEnTeteRelance(modele, e.cellules) ||
-        !modele.saveAs(CheminEnTeteRelance())) {
-        afficheErreur(modele.error());
+    QString erreur;
+    bool fait = common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), &erreur) &&
+                RemplitEnTeteRelance(modele, e.cellules, &erreur);
+    if (fait && !modele.saveAs(CheminEnTeteRelance())) {
+        fait = false;
+        erreur = modele.error();
+    }
+    if (!fait) {
+        afficheErreur(erreur);
         return false;
     }
     modele.close();

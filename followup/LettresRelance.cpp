@@ -1,4 +1,5 @@
 #include "followup/LettresRelance.h"
+#include "common/documents/ListeTableau.h"
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
@@ -59,13 +60,13 @@ QString CheminNiveauRelance(long n) {
     return QString();
 }
 
-bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs) {
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
-    for (int i = 0; i < valeurs.size(); ++i) {
-        if (i > 0 && !doc.moveRightCell()) return false;
-        if (!doc.typeText(valeurs[i])) return false;
+bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs, QString* erreur) {
+    if (!common::VerifieDestinataire(doc, erreur)) return false;
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, {valeurs})) {
+        if (erreur) *erreur = doc.error();
+        return false;
     }
-    return common::ComposeDestinataire(doc);
+    return common::ComposeDestinataire(doc, erreur);
 }
 
 std::vector<QStringList> FormesLettreRelance() { return {{QStringLiteral("Entete")}, {QStringLiteral("Début")}}; }
@@ -153,10 +154,15 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         // The header document is the same for every patient: a failure there stops the run.
         {
             WordDocument modele;
-            if (!modele.open(CheminModeleEnTeteRelance()) || !RemplitEnTeteRelance(modele, entete.cellules) ||
-                !modele.saveAs(CheminEnTeteRelance())) {
-                issue.echecGeneral =
-                    QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + modele.error();
+            QString pourquoi;
+            bool fait = common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), &pourquoi) &&
+                        RemplitEnTeteRelance(modele, entete.cellules, &pourquoi);
+            if (fait && !modele.saveAs(CheminEnTeteRelance())) {
+                fait = false;
+                pourquoi = modele.error();
+            }
+            if (!fait) {
+                issue.echecGeneral = QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + pourquoi;
                 return issue;
             }
             modele.close();
@@ -189,8 +195,8 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             continue;
         }
         if (*forme == 0 ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
-                        : !RemplitEnTeteRelance(lettre, entete.cellules)) {
-            echec(lettre.error());
+                        : !RemplitEnTeteRelance(lettre, entete.cellules, &refus)) {
+            echec(*forme == 0 ? lettre.error() : refus);
             continue;
         }
         QString dossier;
