@@ -30,10 +30,12 @@
 #include "ortho/ImpressionDemande.h"
 #include "patient/FichePatient.h"
 #include "platform/ui/Controls.h"
+#include "platform/word/DocxPackage.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Medic.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <functional>
 #include <tuple>
 
@@ -516,6 +518,119 @@ TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellIsRefusedNothingFiled
         ecrit(f, livre);
     }
     EXPECT_GT(lignes, 600);
+}
+
+// Each listing given two rows ends its table with the second: no empty row after the last one written.
+TEST_F(SignetsModeles, AListingEndsWithItsLastRow) {
+    const auto ligne = [](int n, int k) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i) l << QStringLiteral("L%1C%2").arg(k).arg(i);
+        return l;
+    };
+    struct Cas {
+        const char* nom;
+        int colonnes;
+        std::function<void(const std::vector<QStringList>&)> imprime;
+    };
+    const auto liste = [](const char* modele, const char* debut) {
+        return [=](const std::vector<QStringList>& lignes) {
+            common::ListeTableau l;
+            l.modele = kDonnees + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(modele);
+            l.signetDebut = QString::fromUtf8(debut);
+            l.lignes = lignes;
+            l.signets = {{QStringLiteral("nbre"), QStringLiteral("2")}};
+            l.prefixe = QStringLiteral("Listing");
+            EXPECT_TRUE(common::ImprimeListeTableau(l));
+        };
+    };
+    const Cas cas[] = {
+        {"absents", 7,
+         [](const std::vector<QStringList>& l) {
+             QString erreur;
+             EXPECT_FALSE(appointments::carnet::ImprimeListingAbsents(l, QStringLiteral("mardi"), &erreur).isEmpty())
+                 << erreur.toStdString();
+         }},
+        {"journée du carnet", 6,
+         [](const std::vector<QStringList>& l) {
+             std::vector<appointments::carnet::LigneImpression> jour;
+             for (const QStringList& c : l) jour.push_back({c[0], c[1], c[2], c[3], c[4], c[5]});
+             QString erreur;
+             EXPECT_FALSE(appointments::carnet::ImprimeJourWord(jour, QStringLiteral("Dr MARTIN"), QDate(2026, 3, 10),
+                                                                &erreur)
+                              .isEmpty())
+                 << erreur.toStdString();
+         }},
+        {"patients", 8, liste("ListingClient.doc", "Début")},
+        {"contacts", 10, liste("ListingContact.doc", "Début")},
+        {"FSE", 9,
+         [this](const std::vector<QStringList>& l) {
+             services.expectMsgBox(Succes);
+             EXPECT_TRUE(claims::ImprimeLignesListingFSE(l, QStringLiteral("Dr MARTIN")));
+         }},
+        {"règlements automatiques", 7,
+         [this](const std::vector<QStringList>& l) {
+             services.expectMsgBox(Succes);
+             EXPECT_TRUE(claims::ImprimeListingReglementsAuto(l, QStringLiteral("01/03/2026"),
+                                                              QStringLiteral("10/03/2026")));
+         }},
+        {"reçu de FSE", 6,
+         [](const std::vector<QStringList>& l) {
+             claims::RecuFSE recu;
+             for (const QString& s : claims::SignetsRecuFSE()) recu.signets.emplace_back(s, s);
+             recu.lignes = l;
+             EXPECT_TRUE(claims::EditeRecuFSE(recu));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::vector<QStringList> lignes = {ligne(c.colonnes, 1), ligne(c.colonnes, 2)};
+        const std::size_t avant = imprimes.size();
+        c.imprime(lignes);
+        EXPECT_TRUE(services.verify());
+        ASSERT_EQ(imprimes.size(), avant + 1);
+        const QStringList cellules = imprimes.back().cellules;
+        ASSERT_GE(cellules.size(), 2 * c.colonnes);
+        EXPECT_EQ(cellules.mid(cellules.size() - 2 * c.colonnes), lignes[0] + lignes[1]);
+    }
+}
+
+// Every delivered letterhead and letter that holds an addressee: no row of exact height holds a line of
+// his address, so a long name or address makes its row grow and the rows below move down.
+TEST_F(SignetsModeles, NoDeliveredAddressRowHasAnExactHeight) {
+    QStringList adresse = common::SignetsDestinataire::Tous();
+    for (int n : {11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22}) adresse << QStringLiteral("Cellule%1").arg(n);
+    for (const char* b : {"PatientTitre", "PatientNom", "PatientPrenom", "PatientAdresse1", "PatientAdresse2",
+                          "PatientCodePostal", "PatientVille"})
+        adresse << QString::fromUtf8(b);
+    QStringList documents;
+    for (const char* m : {"ModèleWord", "ModèleHonnoraire", "ModèleRelance", "ModèleDevis", "ModèleOrtho"})
+        documents << kProgramme + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(m) + QStringLiteral(".doc");
+    for (const char* d : {"AbsenceType", "AnnulRDV", "OrdonnanceType", "ConsentementEnfant", "ConsentementAdulte",
+                          "RenouvEnfant", "RenouvAdulte", "RecontactEnfant", "RecontactAdulte", "HonoraireEnfant",
+                          "HonoraireAdulte", "Remerciement1", "Remerciement2", "ExcuseAbsence"})
+        documents << document(QString::fromUtf8(d) + QStringLiteral(".doc"));
+    const QRegularExpression rangee(QStringLiteral("<w:tr[ >].*?</w:tr>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression signet(QStringLiteral("<w:bookmarkStart[^>]*w:name=\"([^\"]+)\""));
+    int vues = 0;
+    for (const QString& d : documents) {
+        SCOPED_TRACE(d.toStdString());
+        platform::word::DocxPackage paquet;
+        ASSERT_TRUE(paquet.read(natif(platform::word::docxName(d)), nullptr));
+        const QString xml = QString::fromUtf8(paquet.part(QStringLiteral("word/document.xml")));
+        for (auto r = rangee.globalMatch(xml); r.hasNext();) {
+            const QString tr = r.next().captured(0);
+            if (!tr.contains(QStringLiteral("w:hRule=\"exact\""))) continue;
+            // The heading master of the book's letters walks its cells without naming them: none is exact.
+            EXPECT_FALSE(d.contains(QStringLiteral("ModèleOrtho"))) << tr.left(300).toStdString();
+            for (auto b = signet.globalMatch(tr); b.hasNext();) {
+                const QString nom = b.next().captured(1);
+                EXPECT_FALSE(adresse.contains(nom)) << nom.toStdString();
+                ++vues;
+            }
+        }
+    }
+    EXPECT_GT(vues, 0) << "the orthodontic letters' letterhead lines keep their exact rows";
 }
 
 }  // namespace
