@@ -1,7 +1,6 @@
 #include "followup/GestionRelances.h"
 
 #include "common/documents/EnTeteRelance.h"
-#include "common/documents/ModeleEnTete.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -95,19 +94,10 @@ bool GestionRelances::prepareEnTete() {
         afficheErreur(err.description());
         return false;
     }
-    WordDocument modele;
-    QString erreur;
-    bool fait = common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), &erreur) &&
-                RemplitEnTeteRelance(modele, e.cellules, &erreur);
-    if (fait && !modele.saveAs(CheminEnTeteRelance())) {
-        fait = false;
-        erreur = modele.error();
-    }
-    if (!fait) {
+    if (QString erreur; !PrepareEnTeteRelance(e.cellules, &erreur)) {
         afficheErreur(erreur);
         return false;
     }
-    modele.close();
     setScreenMousePointer(vbHourglass);
     return true;
 }

@@ -69,6 +69,18 @@ bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs, QString
     return common::ComposeDestinataire(doc, erreur);
 }
 
+bool PrepareEnTeteRelance(const QStringList& valeurs, QString* erreur) {
+    WordDocument modele;
+    if (!common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), erreur) ||
+        !RemplitEnTeteRelance(modele, valeurs, erreur))
+        return false;
+    if (!modele.saveAs(CheminEnTeteRelance())) {
+        if (erreur) *erreur = modele.error();
+        return false;
+    }
+    return true;
+}
+
 std::vector<QStringList> FormesLettreRelance() { return {{QStringLiteral("Entete")}, {QStringLiteral("Début")}}; }
 
 QString MenuNiveauxRelance() { return QStringLiteral("Divers > Gestion Lettres de Relance"); }
@@ -152,20 +164,9 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             return issue;
         }
         // The header document is the same for every patient: a failure there stops the run.
-        {
-            WordDocument modele;
-            QString pourquoi;
-            bool fait = common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), &pourquoi) &&
-                        RemplitEnTeteRelance(modele, entete.cellules, &pourquoi);
-            if (fait && !modele.saveAs(CheminEnTeteRelance())) {
-                fait = false;
-                pourquoi = modele.error();
-            }
-            if (!fait) {
-                issue.echecGeneral = QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + pourquoi;
-                return issue;
-            }
-            modele.close();
+        if (QString pourquoi; !PrepareEnTeteRelance(entete.cellules, &pourquoi)) {
+            issue.echecGeneral = QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + pourquoi;
+            return issue;
         }
         const QString qui = QStringLiteral("Patient : ") + entete.nom + QLatin1Char(' ') + entete.prenom;
         // The level follows the stored count (cell 29), which a payment may have reset behind the grid.

@@ -101,22 +101,20 @@ protected:
         return l;
     }
 
-    // A document of an earlier shape, as the practice may still have it.
-    QByteArray docx(const std::function<void(platform::word::DocxBuilder&)>& fait) const {
-        platform::word::DocxBuilder b;
-        fait(b);
+    // A document of an earlier shape, as the practice may still have it, made by `fait`.
+    static QByteArray docx(const std::function<bool(const QString&)>& fait) {
         const QString chemin = kDonnees + QStringLiteral("\\forme.docx");
-        EXPECT_TRUE(b.save(chemin));
-        QFile f(natif(chemin));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    }
-    static QByteArray enTeteRelance() {
-        const QString chemin = kDonnees + QStringLiteral("\\forme.docx");
-        EXPECT_TRUE(schema::writeReminderHeadingTemplate(chemin));
+        EXPECT_TRUE(fait(chemin));
         QFile f(platform::fs::nativePath(chemin));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
+    }
+    static QByteArray docx(const std::function<void(platform::word::DocxBuilder&)>& fait) {
+        return docx([&](const QString& chemin) {
+            platform::word::DocxBuilder b;
+            fait(b);
+            return b.save(chemin);
+        });
     }
     // The reminders sent are forgotten, so that each run sends level 1 again.
     static void oublieRelances() {
@@ -440,7 +438,7 @@ protected:
             Commande x = trouve(QString::fromUtf8(nom));
             x.nom += QStringLiteral(" d'avant");
             x.signets = destinataire;
-            x.forme = enTeteRelance();
+            x.forme = docx([](const QString& chemin) { return schema::writeReminderHeadingTemplate(chemin); });
             // Without "Début" it holds neither shape's bookmark: the current one's is named.
             x.nomme = {QStringLiteral("Début"), QStringLiteral("Entete")};
             c.push_back(x);
