@@ -107,7 +107,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
         WordDocument doc;
         QString refus;
         if (!common::OuvreFormeModele(doc, CheminMiseEnPageOrdonnance(),
-                                      {SignetsMiseEnPageOrdonnance(!d.apercu && d.regle != RegleDouble::Aucune)},
+                                      {SignetsMiseEnPageOrdonnance()},
                                       &refus))
             throw EchecWord{refus};
         remplitValeurs(numPatient, praticien);
@@ -136,8 +136,11 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
             double_ = services().msgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbYesNo,
                                         QStringLiteral("Message")) == vbYes;
         if (double_) {
-            verifie(doc.selectBookmark(QStringLiteral("Duplicata")), doc);
-            verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
+            // A layout without the duplicate's mark gives two copies alike: the mark is the layout's choice.
+            if (doc.bookmarkExists(QStringLiteral("Duplicata"))) {
+                verifie(doc.selectBookmark(QStringLiteral("Duplicata")), doc);
+                verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
+            }
             enregistreDate(doc, dossier, prefixe);
             verifieSortie(doc.printOut());
         }
@@ -285,11 +288,7 @@ const QStringList& NomsCellulesOrdonnance() {
     return noms;
 }
 
-QStringList SignetsMiseEnPageOrdonnance(bool duplicata) {
-    QStringList l = NomsCellulesOrdonnance();
-    if (duplicata) l << QStringLiteral("Duplicata");
-    return l;
-}
+QStringList SignetsMiseEnPageOrdonnance() { return NomsCellulesOrdonnance(); }
 
 std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
     std::vector<std::optional<QString>> c = common::LitCellulesEnTete(QString::number(praticien), numPatient, 15);

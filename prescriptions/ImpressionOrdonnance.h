@@ -9,9 +9,9 @@
 //     cells from the bookmark "Début" and saved as Documents\ModèleOrdonnance1.doc (the values
 //     document); the layout Documents\OrdonnanceType.doc receives the 55 values in its bookmarks of the
 //     same names (NomsCellulesOrdonnance), is saved under the output name and printed (shown, for the
-//     preview); the duplicate writes "DUPLICATA" at the bookmark "Duplicata" and is saved under a name
-//     of its own. The layout is opened first, with every bookmark the print writes through
-//     (SignetsMiseEnPageOrdonnance: the 55, and "Duplicata" when a duplicate may be made), and the
+//     preview); the duplicate writes "DUPLICATA" at the bookmark "Duplicata" when the layout has one (a
+//     layout without it gives two copies alike) and is saved under a name of its own. The layout is
+//     opened first, with every value bookmark the print writes through (SignetsMiseEnPageOrdonnance), and the
 //     template with its "Début": one that lost any is refused before anything is written, filed or
 //     printed, as a failure of the word route;
 //   - report (ImpressionOrdonnance, in code): the letterhead, patient, place-and-date and practitioner
@@ -81,9 +81,8 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
 // "Date", "Posologie1".."Posologie7", "Quantite1".."Quantite7", "Medicament1".."Medicament7",
 // "NumLigne1".."NumLigne7".
 const QStringList& NomsCellulesOrdonnance();
-// The bookmarks the print writes through in the layout: the 55 names, then "Duplicata" when a duplicate
-// may be made (a print whose duplicate is made at once or asked after the first copy).
-QStringList SignetsMiseEnPageOrdonnance(bool duplicata);
+// The bookmarks the print writes its values through in the layout: the 55 names.
+QStringList SignetsMiseEnPageOrdonnance();
 
 
 // The documents' places in the program folder.

@@ -136,7 +136,7 @@ protected:
             return QString();
         };
         c.push_back({QStringLiteral("ordonnance et son duplicata"), programme + QStringLiteral("OrdonnanceType.doc"),
-                     prescriptions::SignetsMiseEnPageOrdonnance(true), {}, ordonnance, 2, 2});
+                     prescriptions::SignetsMiseEnPageOrdonnance(), {}, ordonnance, 2, 2});
         c.push_back({QStringLiteral("valeurs de l'ordonnance"), fichiers + QStringLiteral("ModèleOrdonnance.doc"),
                      {QStringLiteral("Début")}, {}, ordonnance, 2, 2});
         c.push_back({QStringLiteral("demande d'entente (recto)"), fichiers + QStringLiteral("FeuilleOrtho.doc"),

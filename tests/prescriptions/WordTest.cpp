@@ -168,7 +168,7 @@ TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
     EXPECT_EQ(imprimes.size(), 3);
 }
 
-TEST_F(OrdonnanceWordTest, ALayoutThatLostABookmarkIsRefusedBeforeAnythingIsFiledOrPrinted) {
+TEST_F(OrdonnanceWordTest, ALayoutThatLostAValueIsRefusedAndOneWithoutTheDuplicateMarkPrintsTwoCopiesAlike) {
     // A layout that shows one value only, and no duplicate mark.
     platform::word::DocxBuilder b;
     b.paragraph({{QStringLiteral("Ordonnance : "), {}}, {QString(), QStringLiteral("Medicament1")}});
@@ -184,20 +184,19 @@ TEST_F(OrdonnanceWordTest, ALayoutThatLostABookmarkIsRefusedBeforeAnythingIsFile
     EXPECT_TRUE(fichiers(dossierPatient()).isEmpty());
     EXPECT_EQ(imprimes.size(), 0);
     EXPECT_EQ(this->f->redessins, 0);
-    // The delivered layout without its duplicate mark: a print without duplicate is made, one with it is
-    // refused, naming the mark.
+    // The delivered layout without its duplicate mark: the mark is the layout's choice, and the two
+    // copies are alike.
     ASSERT_TRUE(platform::fs::removeFile(docxName(CheminMiseEnPageOrdonnance())));
     ASSERT_TRUE(prescriptions::EcritMiseEnPageOrdonnance(docxName(CheminMiseEnPageOrdonnance())));
     ASSERT_TRUE(SavedDocx::removeBookmark(platform::fs::nativePath(docxName(CheminMiseEnPageOrdonnance())),
                                           QStringLiteral("Duplicata")));
-    services->expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
-    services->expectMsgBox(QStringLiteral("Le signet « Duplicata » n'existe pas"));
-    EXPECT_FALSE(prescriptions::LanceImpressionOrdonnance(d));
-    EXPECT_EQ(imprimes.size(), 0);
-    d.regle = prescriptions::RegleDouble::Aucune;
     EXPECT_TRUE(prescriptions::LanceImpressionOrdonnance(d));
-    EXPECT_EQ(fichiers(dossierPatient()).size(), 1);
-    EXPECT_EQ(imprimes.size(), 1);
+    const QStringList f = fichiers(dossierPatient());
+    ASSERT_EQ(f.size(), 2);
+    for (const QString& nom : f)
+        EXPECT_EQ(signet(dossierPatient() + QStringLiteral("\\") + nom, QStringLiteral("Medicament1")),
+                  QStringLiteral("Médicament 1"));
+    EXPECT_EQ(imprimes.size(), 2);
 }
 
 TEST_F(OrdonnanceWordTest, ThePreviewSavesAnOrdoFileAndShowsItWithoutPrintingOrComment) {
