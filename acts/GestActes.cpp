@@ -1,5 +1,7 @@
 #include "acts/GestActes.h"
+#include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 
 #include "acts/catalogue/Catalogue.h"
 #include "acts/EcritSoin.h"
@@ -253,6 +255,8 @@ void GestActes::SupprimeActe() {
     Recharge();
 }
 
+QStringList SignetsListeActes() { return {QStringLiteral("Début"), QStringLiteral("PRAT")}; }
+
 bool GestActes::ImprimeListeActes() {
     if (vari->text() != QLatin1String("1")) return false;
     HourglassGuard sablier;
@@ -263,17 +267,24 @@ bool GestActes::ImprimeListeActes() {
                           vbOKOnly | vbExclamation, QStringLiteral("Impression"));
         return false;
     };
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"))) return echec();
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
-    // One table row per code: the move to the next cell adds a row, except after the last code.
-    const int derniere = gridActes->rows() - 1;
-    for (int r = 1; r <= derniere; ++r)
-        for (int c = 0; c <= 5; ++c) {
-            if (!doc.typeText(gridActes->textMatrix(r, c))) return echec();
-            if ((r < derniere || c < 5) && !doc.moveRightCell()) return echec();
-        }
-    if (doc.bookmarkExists(QStringLiteral("PRAT")) &&
-        !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(common::CodePratEnCours())))
+    // The template with every bookmark the list writes through, before anything is written.
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"),
+                                  {SignetsListeActes()}, &refus)) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + refus,
+                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+        return false;
+    }
+    // One table row per code, the table ending with the last.
+    std::vector<QStringList> lignes;
+    for (int r = 1; r < gridActes->rows(); ++r) {
+        QStringList l;
+        for (int c = 0; c <= 5; ++c) l << gridActes->textMatrix(r, c);
+        lignes.push_back(l);
+    }
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes) ||
+        !doc.selectBookmark(QStringLiteral("PRAT")) || !doc.typeText(common::CodePratEnCours()))
         return echec();
     if (!doc.printOut(1)) return false;  // the word layer has told the user
     const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");

@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // After the catalogue has closed on a choice: the field that takes the focus.
     virtual void focusApresChoix() {}
 };
+
+// The bookmarks the act listing writes through in its template.
+QStringList SignetsListeActes();
 
 class GestActes : public platform::ui::Form {
 public:
@@ -63,8 +67,10 @@ public:
     void AjoutDanEcritSoins();
     void ModifDanEcritSoins();
     void SupprimeActe();
-    // The listing of the grid's codes from the template Fichiers\\ListeActe.doc, printed and kept as
-    // Word\\Listing<date><time>.doc; false (the user told) when it could not be made.
+    // The listing of the grid's codes from the template Fichiers\\ListeActe.doc (one row per code, the
+    // table ending with the last; the practitioner at "PRAT"), printed and kept as
+    // Word\\Listing<date><time>.doc; false (the user told) when it could not be made. A template that lost
+    // one of SignetsListeActes is refused before anything is written.
     bool ImprimeListeActes();
     void ChoisitActe();
     void btn_famille_Click();

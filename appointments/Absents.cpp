@@ -5,6 +5,7 @@
 #include "appointments/RendezVous.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
 #include "common/documents/SignetsModele.h"
 #include "platform/db/Database.h"
@@ -68,16 +69,11 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
         doc.close();
         return QString();
     };
-    if (!doc.open(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"))) return echec();
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
-    // A move before each cell but the first: the table ends with the last appointment's row.
-    bool premiere = true;
-    for (const QStringList& l : lignes)
-        for (const QString& cellule : l) {
-            if (!premiere && !doc.moveRightCell()) return echec();
-            premiere = false;
-            if (!doc.typeText(cellule)) return echec();
-        }
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"),
+                                  {SignetsListingAbsents()}, erreur))
+        return QString();
+    // The table ends with the last appointment's row.
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes)) return echec();
     if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
     if (!doc.printOut(1)) return echec();
     const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
@@ -106,16 +102,26 @@ QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QS
     return cellules;
 }
 
-QStringList SignetsLettreRDV() { return {QStringLiteral("Début")}; }
+QStringList SignetsListingAbsents() { return {QStringLiteral("Début"), QStringLiteral("noprat")}; }
+
+QStringList SignetsLettreRDV() { return common::FormesModeleEntete().front(); }
 
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur) {
     const QDateTime maintenant = platform::ui::services().now();
     const QStringList cellules = CalculeEnTeteLettre(praticien, patient, jour, maintenant.date());
     const QString enTete = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");
+    const QString lettreType = EtatChemins.CheminProgramme + (lettre == Lettre::Absence
+                                                                  ? QStringLiteral("\\Documents\\AbsenceType.doc")
+                                                                  : QStringLiteral("\\Documents\\AnnulRDV.doc"));
+    // The letter and its master are checked before anything is written: one that lost a bookmark is refused.
+    WordDocument doc;
+    if (!common::OuvreEnTeteVerifie(doc, lettreType, erreur)) return QString();
     {
         WordDocument modele;
-        bool ok = modele.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")) &&
-                  modele.selectBookmark(QStringLiteral("Début"));
+        if (!common::OuvreEnTeteVerifie(
+                modele, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"), erreur))
+            return QString();
+        bool ok = modele.selectBookmark(QStringLiteral("Début"));
         for (int k = 0; ok && k < cellules.size(); ++k) {
             // Cells 12 to 15 keep the model's own content.
             if (k < 11 || k > 14) ok = modele.typeText(cellules[k]);
@@ -131,25 +137,20 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
     // The heading as the header document holds it.
     const auto lues = common::LitCellulesRemplies(enTete, 27, erreur);
     if (!lues) return QString();
-    WordDocument doc;
     const auto echec = [&] {
         if (erreur) *erreur = doc.error();
         doc.close();
         return QString();
     };
     const bool absence = lettre == Lettre::Absence;
-    if (!doc.open(EtatChemins.CheminProgramme + (absence ? QStringLiteral("\\Documents\\AbsenceType.doc")
-                                                         : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
-        return echec();
-    if (QString refus; !common::FormeModele(doc, {SignetsLettreRDV()}, &refus)) {
-        if (erreur) *erreur = refus;
-        return QString();
-    }
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (const QString& c : *lues)
         if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
     // The patient on his lines, where the letter lays him out so.
-    if (!common::ComposeDestinataire(doc)) return echec();
+    if (!common::ComposeDestinataire(doc, erreur)) {
+        doc.close();
+        return QString();
+    }
     const QString nom =
         common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                        absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);

@@ -32,6 +32,8 @@ QStringList LitCodesPraticiens();
 // the day text at "noprat", prints it, and saves it as <programme>\Word\ListingABS<date><time>.doc. Returns the saved path; empty with
 // *erreur (French) when it could not.
 QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QString& jour, QString* erreur);
+// The bookmarks the listing writes through: a template that lost one is refused before anything is placed.
+QStringList SignetsListingAbsents();
 
 // The letters. The heading (<programme>\Fichiers\ModèleOrtho.doc) is filled from cell "Début":
 // letterhead lines 1 to 10 of the practitioner, the day text, cells 12 to 15 kept, the patient's
@@ -43,8 +45,8 @@ enum class Lettre { Absence, Annulation };
 QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui);
 // Writes the letter: absence, printed and closed, saved under "\Word\Absence"; cancellation, saved
 // under "\Word\Annul" and shown; the patient composed on his lines where the letter lays him out so
-// (common::ComposeDestinataire). A letter template without its bookmarks (SignetsLettreRDV) is refused
-// before anything is written into it. Returns the saved path; empty with *erreur when it could not.
+// (common::ComposeDestinataire). A letter template or master without its bookmarks (SignetsLettreRDV, the
+// addressee's all or none: common::OuvreEnTeteVerifie) is refused before anything is written into it. Returns the saved path; empty with *erreur when it could not.
 QStringList SignetsLettreRDV();
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur);
 

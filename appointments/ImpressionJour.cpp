@@ -3,7 +3,9 @@
 #include "appointments/ModelesCarnet.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "platform/db/Database.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Services.h"
@@ -125,6 +127,10 @@ QString TexteJourImprime(const QDate& jour) {
     return QLocale(QLocale::French, QLocale::France).toString(jour, QStringLiteral("dddd dd MMMM yyyy"));
 }
 
+QStringList SignetsImpressionJour() {
+    return {QStringLiteral("DebTableau"), QStringLiteral("NomDocteur"), QStringLiteral("DateJourImprimé")};
+}
+
 QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QString& nomDocteur, const QDate& jour,
                         QString* erreur) {
     platform::word::WordDocument doc;
@@ -133,23 +139,18 @@ QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QStrin
         doc.close();
         return QString();
     };
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"))) return echec();
-    if (!doc.selectBookmark(QStringLiteral("DebTableau"))) return echec();
-    for (const LigneImpression& l : lignes) {
-        for (const QString& v :
-             {l.Heure.trimmed(), l.NomPatient.trimmed().left(27), l.PrenomPatient.trimmed().left(27),
-              l.HeurePM.trimmed(), l.NomPatientPM.trimmed().left(27), l.PrenomPatientPM.trimmed().left(27)}) {
-            if (!doc.typeText(v) || !doc.moveRightCell()) return echec();
-        }
-    }
-    if (doc.bookmarkExists(QStringLiteral("NomDocteur"))) {
-        doc.selectBookmark(QStringLiteral("NomDocteur"));
-        doc.typeText(nomDocteur);
-    }
-    if (doc.bookmarkExists(QStringLiteral("DateJourImprimé"))) {
-        doc.selectBookmark(QStringLiteral("DateJourImprimé"));
-        doc.typeText(TexteJourImprime(jour));
-    }
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"),
+                                  {SignetsImpressionJour()}, erreur))
+        return QString();
+    std::vector<QStringList> cellules;
+    for (const LigneImpression& l : lignes)
+        cellules.push_back({l.Heure.trimmed(), l.NomPatient.trimmed().left(27), l.PrenomPatient.trimmed().left(27),
+                            l.HeurePM.trimmed(), l.NomPatientPM.trimmed().left(27), l.PrenomPatientPM.trimmed().left(27)});
+    // The table ends with the day's last row.
+    if (!doc.selectBookmark(QStringLiteral("DebTableau")) || !common::EcritLignesTableau(doc, cellules) ||
+        !doc.selectBookmark(QStringLiteral("NomDocteur")) || !doc.typeText(nomDocteur) ||
+        !doc.selectBookmark(QStringLiteral("DateJourImprimé")) || !doc.typeText(TexteJourImprime(jour)))
+        return echec();
     const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                                        QStringLiteral("ImpCarnetRDV"), erreur);
     if (nom.isEmpty()) {

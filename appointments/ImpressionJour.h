@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -39,10 +40,13 @@ std::optional<Configuration> LitConfigurationFauteuil(const QString& numPraticie
 QString TexteJourImprime(const QDate& jour);
 
 // The word-processor route: fills <programme>\Documents\ImpCarnetRDV.doc (names and descriptions cut
-// to 27 characters), saves it as <programme>\Word\ImpCarnetRDV<date><time>.doc and prints it.
+// to 27 characters; the table ends with the last row, the practitioner at "NomDocteur", the day at
+// "DateJourImprimé"), saves it as <programme>\Word\ImpCarnetRDV<date><time>.doc and prints it. A template
+// that lost one of its bookmarks (SignetsImpressionJour) is refused before anything is written.
 // Returns the saved document's path; an empty text with *erreur (French) when it could not.
 QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QString& nomDocteur, const QDate& jour,
                         QString* erreur);
+QStringList SignetsImpressionJour();
 
 // The report route: the report "Impression Carnet Rendez-Vous" and its rows.
 platform::print::ReportDefinition DefinitionImpressionJour(const QString& nomDocteur, const QDate& jour);

@@ -1,5 +1,7 @@
 #include "chart/ImpressionPlanBouche.h"
+#include "common/documents/FichePatientTextes.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 
 #include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
@@ -25,8 +27,11 @@ bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& text
         doc.close();
         return false;
     };
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc")))
-        return echec(doc.error());
+    // The text bookmarks must all be there; the chart's picture goes where the template has room for it.
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"),
+                                  {common::SignetsFichePatient()}, &refus))
+        return echec(refus);
     for (const auto& [signet, texte] : textes)
         if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec(doc.error());
     if (doc.bookmarkExists(QStringLiteral("PLANBOUCHE"))) {

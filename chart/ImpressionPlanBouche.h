@@ -2,7 +2,7 @@
 // The chart's patient sheet.
 //
 // The sheet: the template "FichePatient.doc" of the program's Fichiers folder filled at its text
-// bookmarks, the chart's picture put in place of its bookmark "PLANBOUCHE" when it has one, printed once
+// bookmarks (every one of common::SignetsFichePatient, checked before anything is written), the chart's picture put in place of its bookmark "PLANBOUCHE" when it has one, printed once
 // and saved in the program's Word folder as "FichePatient<ddmmyyyy><hhmmss>.docx" (the template itself
 // stays as it is).
 #include <QDateTime>

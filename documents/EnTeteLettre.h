@@ -5,6 +5,8 @@
 // "Documents\ModèleWord1.doc", in a word processor newly started in the main window's place for it.
 // Nothing is told: a step that fails is passed over and the cells it could not write keep the master's
 // text; without a current patient the patient's cells keep it too.
+#include <QString>
+
 namespace common {
 class ApplicationWord;
 }
@@ -12,6 +14,8 @@ class ApplicationWord;
 namespace documents {
 
 // Returns the main window's new word processor, which holds no document, for the letter to open its own.
-common::ApplicationWord& RafraichitEnTeteLettre();
+// A master that is there but lost a bookmark the header writes through ("Début", the addressee's all or
+// none) is refused: nothing is filled, and *refus (when asked) says why, for the letter to be refused too.
+common::ApplicationWord& RafraichitEnTeteLettre(QString* refus = nullptr);
 
 }  // namespace documents

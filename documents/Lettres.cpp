@@ -51,7 +51,13 @@ enum class Usage {
 // Opens `chemin` in the main window's new word processor (the letter header filled first), files a
 // dated copy in the patient's Courrier folder when asked, and shows it.
 void OuvreLettre(const QString& chemin, Usage usage) {
-    ApplicationWord& word = RafraichitEnTeteLettre();
+    QString refus;
+    ApplicationWord& word = RafraichitEnTeteLettre(&refus);
+    if (usage != Usage::Montre && !refus.isEmpty()) {
+        // A letter on a letterhead that could not be made would go out without it.
+        common::SignaleErreurDocument(refus);
+        return;
+    }
     platform::ui::HourglassGuard sablier;
     QString fichier;
     try {

@@ -1,5 +1,7 @@
 #include "followup/FrmJournee.h"
 
+#include "common/documents/ListeTableau.h"
+#include "common/documents/SignetsModele.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
@@ -295,14 +297,43 @@ bool TermineListing(platform::word::WordDocument& doc, const QString& nomListing
     return true;
 }
 
-bool EchecListing(platform::word::WordDocument& doc, const QString& nomListing) {
+bool EchecListing(const QString& nomListing, const QString& pourquoi) {
     setScreenMousePointer(vbDefault);
-    services().msgBox(QStringLiteral("La liste « %1 » n'a pas pu être faite.\n").arg(nomListing) + doc.error(),
+    services().msgBox(QStringLiteral("La liste « %1 » n'a pas pu être faite.\n").arg(nomListing) + pourquoi,
                       vbOKOnly | vbExclamation, QStringLiteral("Message"));
     return false;
 }
+bool EchecListing(platform::word::WordDocument& doc, const QString& nomListing) {
+    return EchecListing(nomListing, doc.error());
+}
+
+// Opens a listing's template with every bookmark it writes through and fills its table from the first
+// cell; false once the failure is told.
+bool OuvreEtRemplitListing(platform::word::WordDocument& doc, const QString& modele, const QStringList& signets,
+                           const std::vector<QStringList>& lignes, const QString& nomListing) {
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + modele, {signets}, &refus))
+        return EchecListing(nomListing, refus);
+    if (!doc.selectBookmark(signets.front()) || !common::EcritLignesTableau(doc, lignes))
+        return EchecListing(doc, nomListing);
+    return true;
+}
 
 }  // namespace
+
+QStringList SignetsListingJournee(ListingJournee l) {
+    switch (l) {
+        case ListingJournee::Actes:
+            return {QStringLiteral("Début"), QStringLiteral("NumPrat"), QStringLiteral("DateDeb"),
+                    QStringLiteral("DateFin"), QStringLiteral("TotActe")};
+        case ListingJournee::Recettes:
+            return {QStringLiteral("Début2"), QStringLiteral("NumPrat2"), QStringLiteral("DateDeb2"),
+                    QStringLiteral("DateFin2"), QStringLiteral("TotActe2")};
+        case ListingJournee::Quantites: break;
+    }
+    return {QStringLiteral("Début2"), QStringLiteral("NumPrat2"), QStringLiteral("DateDeb2"),
+            QStringLiteral("DateFin2")};
+}
 
 bool FrmJournee::ImprimeListing(bool actes) {
     setScreenMousePointer(vbHourglass);
@@ -310,15 +341,13 @@ bool FrmJournee::ImprimeListing(bool actes) {
     const QString nomListing = actes ? QStringLiteral("des actes") : QStringLiteral("des recettes");
     const QString modele = actes ? QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc")
                                  : QStringLiteral("\\Fichiers\\LISTINGRECETTE.doc");
-    if (!doc.open(EtatChemins.CheminProgramme + modele)) return EchecListing(doc, nomListing);
-    if (!doc.selectBookmark(actes ? QStringLiteral("Début") : QStringLiteral("Début2")))
-        return EchecListing(doc, nomListing);
-    for (const LigneJournee& l : derniere_.lignes) {
-        if (l.acte != actes) continue;
-        const QString cellules[] = {l.date, l.nom, l.prenom, l.libelle, l.typeActe, actes ? l.debit : l.credit};
-        for (const QString& c : cellules)
-            if (!doc.typeText(c) || !doc.moveRightCell()) return EchecListing(doc, nomListing);
-    }
+    std::vector<QStringList> lignes;
+    for (const LigneJournee& l : derniere_.lignes)
+        if (l.acte == actes) lignes.push_back({l.date, l.nom, l.prenom, l.libelle, l.typeActe, actes ? l.debit : l.credit});
+    if (!OuvreEtRemplitListing(doc, modele,
+                               SignetsListingJournee(actes ? ListingJournee::Actes : ListingJournee::Recettes), lignes,
+                               nomListing))
+        return false;
     const QString total = actes ? TotalEurosC->text() : TotalEurosD->text();
     const EnTeteJournee e = enTeteListing();
     return TermineListing(doc, nomListing, actes ? QString() : QStringLiteral("2"), e.nomPrat, e.debut, e.fin, &total,
@@ -329,16 +358,15 @@ bool FrmJournee::menuquantite_Click() {
     setScreenMousePointer(vbHourglass);
     platform::word::WordDocument doc;
     const QString nomListing = QStringLiteral("des quantités d'actes");
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGQteActe.doc")))
-        return EchecListing(doc, nomListing);
-    if (!doc.selectBookmark(QStringLiteral("Début2"))) return EchecListing(doc, nomListing);
-    const int lignes = Lettrecle->rows(), colonnes = Lettrecle->cols();
-    for (int r = 1; r < lignes; ++r)
-        for (int c = 0; c < colonnes; ++c) {
-            Lettrecle->setCol(c);
-            Lettrecle->setRow(r);
-            if (!doc.typeText(Lettrecle->text()) || !doc.moveRightCell()) return EchecListing(doc, nomListing);
-        }
+    std::vector<QStringList> lignes;
+    for (int r = 1; r < Lettrecle->rows(); ++r) {
+        QStringList l;
+        for (int c = 0; c < Lettrecle->cols(); ++c) l << Lettrecle->textMatrix(r, c);
+        lignes.push_back(l);
+    }
+    if (!OuvreEtRemplitListing(doc, QStringLiteral("\\Fichiers\\LISTINGQteActe.doc"),
+                               SignetsListingJournee(ListingJournee::Quantites), lignes, nomListing))
+        return false;
     const EnTeteJournee e = enTeteListing();
     return TermineListing(doc, nomListing, QStringLiteral("2"), e.nomPrat, e.debut, e.fin, nullptr,
                           QStringLiteral("Listingqte"));

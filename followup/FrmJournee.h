@@ -13,6 +13,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+#include <QStringList>
+
 namespace followup {
 
 class FrmJournee : public platform::ui::Form {
@@ -79,6 +81,12 @@ private:
     std::optional<EnTeteJournee> enTete_;
     EnTeteJournee enTeteListing() const;
 };
+
+// The bookmarks each listing writes through in its template (the table's first cell, then the
+// practitioner, the period and, but for the quantities, the total): a template that lost one is refused
+// before anything is written. Each table ends with its last row.
+enum class ListingJournee { Actes, Recettes, Quantites };
+QStringList SignetsListingJournee(ListingJournee listing);
 
 // The file name of a listing: <prefix><ddmmyyyy><hhmmss>.doc in the program folder's Word folder, the
 // time moved on by a second while a listing of that name is there already.

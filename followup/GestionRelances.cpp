@@ -94,13 +94,10 @@ bool GestionRelances::prepareEnTete() {
         afficheErreur(err.description());
         return false;
     }
-    WordDocument modele;
-    if (!modele.open(CheminModeleEnTeteRelance()) || !RemplitEnTeteRelance(modele, e.cellules) ||
-        !modele.saveAs(CheminEnTeteRelance())) {
-        afficheErreur(modele.error());
+    if (QString erreur; !PrepareEnTeteRelance(e.cellules, &erreur)) {
+        afficheErreur(erreur);
         return false;
     }
-    modele.close();
     setScreenMousePointer(vbHourglass);
     return true;
 }

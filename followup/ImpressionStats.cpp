@@ -11,6 +11,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
+#include "common/documents/ListeTableau.h"
+#include "common/documents/SignetsModele.h"
 
 using namespace platform::ui;
 
@@ -103,6 +105,14 @@ void ImpressionStats::Detail_Click() {
     for (CheckBox* b : {LettresClefs, FamillesActes, CodesActes, TypesActes}) b->setValue(0);
 }
 
+std::vector<QStringList> FormesStatistique(bool note) {
+    const QStringList base = {QStringLiteral("Début"), QStringLiteral("NumPrat"), QStringLiteral("DateDeb"),
+                              QStringLiteral("DateFin")};
+    const QStringList criteres = base + QStringList{QStringLiteral("Criteres")};
+    if (!note) return {criteres, base};
+    return {criteres + QStringList{QStringLiteral("Note")}, criteres, base};
+}
+
 int ImpressionStats::btn_imprim_Click() {
     HourglassGuard sablier;
     // The practitioner is the one the statistics were computed for.
@@ -125,29 +135,45 @@ bool ImpressionStats::Imprime(int i) {
     auto ecrit = [&](const QString& signet, const QString& texte) {
         return doc.selectBookmark(signet) && doc.typeText(texte);
     };
-    bool ok = doc.open(EtatChemins.CheminProgramme + QString::fromUtf8(st.modele)) &&
-              doc.selectBookmark(QStringLiteral("Début"));
-    const int lignes = g->rows();
-    for (int r = 1; ok && r < lignes; ++r)
-        for (int col = 0; ok && col < st.colonnes; ++col) {
-            g->setRow(r);
-            g->setCol(col);
-            ok = doc.typeText(g->text()) && doc.moveRightCell();
-        }
+    auto echec = [&](const QString& pourquoi) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(
+            QStringLiteral("La statistique « %1 » n'a pas pu être imprimée.\n").arg(QString::fromUtf8(st.nom)) +
+                pourquoi,
+            vbOKOnly | vbExclamation, QStringLiteral("Statistiques"));
+        setScreenMousePointer(vbHourglass);
+        return false;
+    };
+    // The template with every bookmark it writes through, before anything is written; one made before the
+    // criteria and note lines has neither.
+    QString refus;
+    const std::vector<QStringList> formes = FormesStatistique(i == 1);
+    const auto forme =
+        common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QString::fromUtf8(st.modele), formes, &refus);
+    if (!forme) return echec(refus);
+    const QStringList& signets = formes[std::size_t(*forme)];
+    std::vector<QStringList> lignes;
+    for (int r = 1; r < g->rows(); ++r) {
+        QStringList l;
+        for (int col = 0; col < st.colonnes; ++col) l << g->textMatrix(r, col);
+        lignes.push_back(l);
+    }
+    // The table ends with the last row.
+    bool ok = doc.selectBookmark(QStringLiteral("Début")) && common::EcritLignesTableau(doc, lignes);
     // The heading says what the statistics were computed for; a template made before it had the
     // criteria and note lines takes them after the practitioner.
     const ResultatStatistiques& r = c.dernier();
     QString criteres = TexteCriteresStats(r.criteres);
     if (i == 1) {
         const QString note = TexteHorsFamillesStats(r);
-        if (doc.bookmarkExists(QStringLiteral("Note")))
+        if (signets.contains(QStringLiteral("Note")))
             ok = ok && ecrit(QStringLiteral("Note"), note);
         else
             criteres += QStringLiteral(". ") + note;
     }
     QString praticien = !r.criteres.praticien ? QStringLiteral("DE TOUS LES PRATICIENS")
                                               : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
-    if (doc.bookmarkExists(QStringLiteral("Criteres")))
+    if (signets.contains(QStringLiteral("Criteres")))
         ok = ok && ecrit(QStringLiteral("Criteres"), criteres);
     else
         praticien += QStringLiteral(" - ") + criteres;
@@ -155,15 +181,7 @@ bool ImpressionStats::Imprime(int i) {
          ecrit(QStringLiteral("DateDeb"), common::InverseeVersDate(r.criteres.debut)) &&
          ecrit(QStringLiteral("DateFin"), common::InverseeVersDate(r.criteres.fin)) &&
          doc.saveAs(NomListingJournee(QString::fromUtf8(st.prefixe)));
-    if (!ok) {
-        setScreenMousePointer(vbDefault);
-        services().msgBox(
-            QStringLiteral("La statistique « %1 » n'a pas pu être imprimée.\n").arg(QString::fromUtf8(st.nom)) +
-                doc.error(),
-            vbOKOnly | vbExclamation, QStringLiteral("Statistiques"));
-        setScreenMousePointer(vbHourglass);
-        return false;
-    }
+    if (!ok) return echec(doc.error());
     // The word layer tells why a print failed.
     return doc.printOut();
 }

@@ -5,7 +5,16 @@
 // The exit area closes this window, the statistics window and the criteria window.
 #include "platform/ui/Form.h"
 
+#include <QStringList>
+#include <vector>
+
 namespace followup {
+
+// The shapes of a statistics template, the current first: the table's first cell "Début", "NumPrat",
+// "DateDeb", "DateFin", "Criteres" and, for the families (`note`), "Note"; one made before without the note
+// line, or without either (the criteria and note then follow the practitioner). A template of none of them
+// is refused before anything is written. Each table ends with its last row.
+std::vector<QStringList> FormesStatistique(bool note);
 
 class ImpressionStats : public platform::ui::Form {
 public:

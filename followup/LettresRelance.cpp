@@ -1,4 +1,5 @@
 #include "followup/LettresRelance.h"
+#include "common/documents/ListeTableau.h"
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
@@ -59,13 +60,25 @@ QString CheminNiveauRelance(long n) {
     return QString();
 }
 
-bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs) {
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
-    for (int i = 0; i < valeurs.size(); ++i) {
-        if (i > 0 && !doc.moveRightCell()) return false;
-        if (!doc.typeText(valeurs[i])) return false;
+bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs, QString* erreur) {
+    if (!common::VerifieDestinataire(doc, erreur)) return false;
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, {valeurs})) {
+        if (erreur) *erreur = doc.error();
+        return false;
     }
-    return common::ComposeDestinataire(doc);
+    return common::ComposeDestinataire(doc, erreur);
+}
+
+bool PrepareEnTeteRelance(const QStringList& valeurs, QString* erreur) {
+    WordDocument modele;
+    if (!common::OuvreEnTeteVerifie(modele, CheminModeleEnTeteRelance(), erreur) ||
+        !RemplitEnTeteRelance(modele, valeurs, erreur))
+        return false;
+    if (!modele.saveAs(CheminEnTeteRelance())) {
+        if (erreur) *erreur = modele.error();
+        return false;
+    }
+    return true;
 }
 
 std::vector<QStringList> FormesLettreRelance() { return {{QStringLiteral("Entete")}, {QStringLiteral("Début")}}; }
@@ -151,15 +164,9 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             return issue;
         }
         // The header document is the same for every patient: a failure there stops the run.
-        {
-            WordDocument modele;
-            if (!modele.open(CheminModeleEnTeteRelance()) || !RemplitEnTeteRelance(modele, entete.cellules) ||
-                !modele.saveAs(CheminEnTeteRelance())) {
-                issue.echecGeneral =
-                    QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + modele.error();
-                return issue;
-            }
-            modele.close();
+        if (QString pourquoi; !PrepareEnTeteRelance(entete.cellules, &pourquoi)) {
+            issue.echecGeneral = QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé : ") + pourquoi;
+            return issue;
         }
         const QString qui = QStringLiteral("Patient : ") + entete.nom + QLatin1Char(' ') + entete.prenom;
         // The level follows the stored count (cell 29), which a payment may have reset behind the grid.
@@ -189,8 +196,8 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             continue;
         }
         if (*forme == 0 ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
-                        : !RemplitEnTeteRelance(lettre, entete.cellules)) {
-            echec(lettre.error());
+                        : !RemplitEnTeteRelance(lettre, entete.cellules, &refus)) {
+            echec(*forme == 0 ? lettre.error() : refus);
             continue;
         }
         QString dossier;

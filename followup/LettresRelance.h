@@ -40,8 +40,12 @@ QString CheminNiveauRelance(long n);
 
 // Fills the header table of `doc` from its bookmark "Début": the first value replaces the bookmark,
 // each further one the next cell; the addressee then composed on his lines (common::ComposeDestinataire).
-// False with the document's error.
-bool RemplitEnTeteRelance(platform::word::WordDocument& doc, const QStringList& valeurs);
+// A table that holds some of the addressee's bookmarks but not all is refused before anything is written.
+// False with *erreur (French; without it, the document's error says why).
+bool RemplitEnTeteRelance(platform::word::WordDocument& doc, const QStringList& valeurs, QString* erreur = nullptr);
+// The reminder header filled again: the master (checked as common::OuvreEnTeteVerifie does) filled with
+// `valeurs` and saved as the header document; false with *erreur (French) when it could not be.
+bool PrepareEnTeteRelance(const QStringList& valeurs, QString* erreur);
 // The shapes of a level letter: the filled header at "Entete", or, in a letter made before, the header's
 // own table from "Début". A letter with neither would go out with no letterhead, address nor amount: it
 // is refused before anything is placed.

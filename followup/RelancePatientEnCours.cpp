@@ -85,8 +85,8 @@ bool ImprimeLettreRelance(ApplicationWord& word, long long numPatient, long n, c
     platform::ui::HourglassGuard sablier;
     // The header at the letter's "Entete"; a level letter made before carries the header's own table.
     if (word.OuvreModele(lettre, FormesLettreRelance()) == 1) {
-        if (!RemplitEnTeteRelance(word.DocumentActif(), valeurs))
-            throw common::Erreurs::AppelProcedureIncorrect(word.DocumentActif().error());
+        if (QString erreur; !RemplitEnTeteRelance(word.DocumentActif(), valeurs, &erreur))
+            throw common::Erreurs::AppelProcedureIncorrect(erreur);
     } else {
         word.PlaceEnTete();
     }

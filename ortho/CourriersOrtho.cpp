@@ -179,10 +179,13 @@ void editeCourrier(const Courrier& courrier) {
     std::unique_ptr<common::ApplicationWord> local;
     common::ApplicationWord& word = nouveauWord(local);
     // The body first: one that lost a cell or its salutation is refused before anything is written.
+    QStringList signets;
     try {
-        word.OuvreModele(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") +
-                             QString::fromUtf8(courrier.corps) + QStringLiteral(".doc"),
-                         formesCourrier(courrier));
+        const auto formes = formesCourrier(courrier);
+        signets = formes[std::size_t(word.OuvreModele(common::EtatChemins.CheminProgramme +
+                                                          QStringLiteral("\\Documents\\") +
+                                                          QString::fromUtf8(courrier.corps) + QStringLiteral(".doc"),
+                                                      formes))];
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return;
@@ -214,7 +217,7 @@ void editeCourrier(const Courrier& courrier) {
         const auto lues = common::LitCellulesRemplies(
             common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), 27, &erreur);
         if (!lues) throw common::Erreurs::AppelProcedureIncorrect(erreur);
-        if (common::EcritCellulesAuxSignets(word, *lues) && word.SignetExiste(QStringLiteral("Appel"))) {
+        if (common::EcritCellulesAuxSignets(word, *lues, signets) && signets.contains(QStringLiteral("Appel"))) {
             // To a parent, the parent's title (cell 15); to the patient, the patient's (16).
             word.SelectionneSignet(QStringLiteral("Appel"));
             word.Ecrit(FormuleAppel(lues->at(14).trimmed().isEmpty() ? lues->at(15) : lues->at(14)));
@@ -325,9 +328,14 @@ void EditeHonoraires(bool enfant) { editeCourrier(courrier(enfant ? "HonoraireEn
 void EditeRemerciement(bool premier) { editeCourrier(courrier(premier ? "Remerciement1" : "Remerciement2")); }
 void EditeExcuseAbsence() { editeCourrier(courrier("ExcuseAbsence")); }
 
-QStringList SignetsCourrierOrtho(const QString& corps) {
+std::vector<QStringList> FormesCourrierOrtho(const QString& corps) {
     const Courrier* c = trouveCourrier(corps);
-    return c ? formesCourrier(*c).front() : QStringList();
+    return c ? formesCourrier(*c) : std::vector<QStringList>{};
+}
+
+QStringList SignetsCourrierOrtho(const QString& corps) {
+    const auto formes = FormesCourrierOrtho(corps);
+    return formes.empty() ? QStringList() : formes.front();
 }
 
 QStringList SignetsModeleOrtho(const QString& modele) {

@@ -34,6 +34,7 @@
 // saved then, and the masters and templates are only read.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace ortho {
 
@@ -55,6 +56,8 @@ void EditeObligationsEnfant();
 // The bookmarks a letter writes through in its body ("ConsentementEnfant"...; empty for a name that is
 // no letter's) and in a ready template ("DevisOrtho.doc"...).
 QStringList SignetsCourrierOrtho(const QString& corps);
+// Its body's shapes: the current one (SignetsCourrierOrtho), then the earlier kind ("Entete").
+std::vector<QStringList> FormesCourrierOrtho(const QString& corps);
 QStringList SignetsModeleOrtho(const QString& modele);
 
 }  // namespace ortho

@@ -215,11 +215,34 @@ SignetsDemande CalculeSignetsVerso(const PageDemande& page) {
     return appliqueRegles(reglesVerso(), page, QStringLiteral("X"));
 }
 
-bool ImprimeDemande(const QString& modele, const SignetsDemande& signets) {
+namespace {
+
+// Every bookmark a set of rules may write through, in order.
+QStringList signetsRegles(QStringList l, const std::vector<RegleSignet>& regles) {
+    for (const RegleSignet& r : regles)
+        if (!l.contains(QString::fromUtf8(r.signet))) l << QString::fromUtf8(r.signet);
+    return l;
+}
+
+}  // namespace
+
+QStringList SignetsDemandeRecto() {
+    return signetsRegles({QStringLiteral("NomChirurgien"), QStringLiteral("NomSalarie1"), QStringLiteral("NomSalarie2"),
+                          QStringLiteral("NumSalarie1"), QStringLiteral("NumSalarie2"), QStringLiteral("Adresse1"),
+                          QStringLiteral("Adresse2"), QStringLiteral("CodePostal"), QStringLiteral("Ville"),
+                          QStringLiteral("NumOrdre")},
+                         reglesRecto());
+}
+
+QStringList SignetsDemandeVerso() { return signetsRegles({}, reglesVerso()); }
+
+QStringList SignetsStatOrtho() { return {QStringLiteral("Début"), QStringLiteral("noprat")}; }
+
+bool ImprimeDemande(const QString& modele, const QStringList& signetsModele, const SignetsDemande& signets) {
     platform::ui::HourglassGuard sablier;
     common::ApplicationWord word;
     try {
-        word.Ouvre(modele);
+        word.OuvreModele(modele, signetsModele);
         for (const auto& [signet, valeur] : signets) {
             word.SelectionneSignet(signet);
             word.Ecrit(valeur);
@@ -245,25 +268,22 @@ bool ImprimeEtClasse(common::ApplicationWord& word, const QString& prefixe) {
 
 bool ImprimeDemandeRecto(const EnteteDemande& entete, const PageDemande& page) {
     return ImprimeDemande(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrtho.doc"),
-                          CalculeSignetsRecto(entete, page));
+                          SignetsDemandeRecto(), CalculeSignetsRecto(entete, page));
 }
 
 bool ImprimeDemandeVerso(const PageDemande& page) {
     return ImprimeDemande(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"),
-                          CalculeSignetsVerso(page));
+                          SignetsDemandeVerso(), CalculeSignetsVerso(page));
 }
 
 bool ImprimeStatOrtho(const QStringList& cellules, const QString& date) {
     platform::ui::HourglassGuard sablier;
     common::ApplicationWord word;
     try {
-        word.Ouvre(EtatChemins.CheminFichiers + QStringLiteral("\\StatOrtho.doc"));
+        word.OuvreModele(EtatChemins.CheminFichiers + QStringLiteral("\\StatOrtho.doc"), SignetsStatOrtho());
         word.SelectionneSignet(QStringLiteral("Début"));
-        for (int i = 0; i < cellules.size(); ++i) {
-            // No move after the last cell: the table keeps its five rows.
-            if (i > 0) word.PasseCelluleSuivante();
-            word.Ecrit(cellules[i]);
-        }
+        // No move after the last cell: the table keeps its five rows.
+        word.EcritLignes(std::vector<QStringList>{cellules});
         word.SelectionneSignet(QStringLiteral("noprat"));
         word.Ecrit(date);
     } catch (const DbError& e) {

@@ -49,9 +49,15 @@ SignetsDemande CalculeSignetsVerso(const PageDemande& page);
 // folder under a new dated name of that prefix; a failure is told (true once printed and filed).
 bool ImprimeEtClasse(common::ApplicationWord& word, const QString& prefixe);
 
-// Fills the template (full Windows path) with the bookmarks, prints one copy and files the copy;
-// true once printed and filed.
-bool ImprimeDemande(const QString& modele, const SignetsDemande& signets);
+// Every bookmark each page writes through, whichever apply to the page's values, and the statistics'.
+QStringList SignetsDemandeRecto();
+QStringList SignetsDemandeVerso();
+QStringList SignetsStatOrtho();
+
+// Fills the template (full Windows path), which must hold every one of `signetsModele` (one that lost any
+// is refused before anything is written, told with SignaleErreurDocument), with the bookmarks, prints one
+// copy and files the copy; true once printed and filed.
+bool ImprimeDemande(const QString& modele, const QStringList& signetsModele, const SignetsDemande& signets);
 bool ImprimeDemandeRecto(const EnteteDemande& entete, const PageDemande& page);
 bool ImprimeDemandeVerso(const PageDemande& page);
 

@@ -1,5 +1,6 @@
 #include "patient/FichePatient.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
@@ -26,7 +27,9 @@ bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes,
         doc.close();
         return false;
     };
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec();
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"),
+                                  {common::SignetsFichePatient()}, erreur))
+        return false;
     for (const auto& [signet, texte] : textes)
         if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec();
     QString pourquoi;

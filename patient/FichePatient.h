@@ -12,7 +12,8 @@
 
 namespace patient {
 
-// Fills the template with `textes`, files it as "Word\FichePatient<ddmmyyyy><hhmmss>.doc" of the program
+// Fills the template with `textes` (a template that lost one of common::SignetsFichePatient is refused
+// before anything is written), files it as "Word\FichePatient<ddmmyyyy><hhmmss>.doc" of the program
 // folder and prints one copy. False with *erreur
 // (French) when the template, a bookmark or the save failed; *erreur empty when the print failed (the
 // print has told the user).

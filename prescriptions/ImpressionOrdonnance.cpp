@@ -5,6 +5,7 @@
 #include "common/documents/EnTeteDocument.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
@@ -70,7 +71,9 @@ void afficheEchecRapport(const QString& description) {
 void remplitValeurs(long long numPatient, long long praticien) {
     const auto cellules = CellulesModeleOrdonnance(numPatient, praticien);
     WordDocument modele;
-    verifie(modele.open(CheminModeleOrdonnance()), modele);
+    QString refus;
+    if (!common::OuvreFormeModele(modele, CheminModeleOrdonnance(), {{QStringLiteral("Début")}}, &refus))
+        throw EchecWord{refus};
     verifie(modele.selectBookmark(QStringLiteral("Début")), modele);
     for (const auto& c : cellules) {
         if (c) verifie(modele.typeText(*c), modele);
@@ -81,7 +84,8 @@ void remplitValeurs(long long numPatient, long long praticien) {
     modele.close();
 }
 
-// The layout receives the values document's 55 cells in its bookmarks of the same names.
+// The layout (checked as it was opened) receives the values document's 55 cells in its bookmarks of the
+// same names.
 void reporteValeurs(WordDocument& miseEnPage) {
     WordDocument valeurs;
     verifie(valeurs.open(CheminValeursOrdonnance()), valeurs);
@@ -89,7 +93,6 @@ void reporteValeurs(WordDocument& miseEnPage) {
     const QStringList& noms = NomsCellulesOrdonnance();
     for (int i = 0; i < noms.size(); ++i) {
         if (i > 0) verifie(valeurs.moveRightCell(), valeurs);
-        if (!miseEnPage.bookmarkExists(noms[i])) continue;
         verifie(miseEnPage.selectBookmark(noms[i]), miseEnPage);
         verifie(miseEnPage.typeText(valeurs.selectionText()), miseEnPage);
     }
@@ -99,6 +102,14 @@ void reporteValeurs(WordDocument& miseEnPage) {
 bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long long praticien) {
     HourglassGuard sablier;
     try {
+        // The layout first: one that lost a bookmark the print writes through is refused before anything
+        // is written.
+        WordDocument doc;
+        QString refus;
+        if (!common::OuvreFormeModele(doc, CheminMiseEnPageOrdonnance(),
+                                      {SignetsMiseEnPageOrdonnance()},
+                                      &refus))
+            throw EchecWord{refus};
         remplitValeurs(numPatient, praticien);
         QString dossier;
         if (d.dossierPatient && !d.apercu) {
@@ -112,8 +123,6 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
             platform::fs::makeFolder(dossier);
         }
         const QString prefixe = d.dossierPatient && !d.apercu ? QString() : QStringLiteral("Ordo");
-        WordDocument doc;
-        verifie(doc.open(CheminMiseEnPageOrdonnance()), doc);
         reporteValeurs(doc);
         enregistreDate(doc, dossier, prefixe);
         if (d.apercu) {
@@ -127,6 +136,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
             double_ = services().msgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbYesNo,
                                         QStringLiteral("Message")) == vbYes;
         if (double_) {
+            // A layout without the duplicate's mark gives two copies alike: the mark is the layout's choice.
             if (doc.bookmarkExists(QStringLiteral("Duplicata"))) {
                 verifie(doc.selectBookmark(QStringLiteral("Duplicata")), doc);
                 verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
@@ -277,6 +287,8 @@ const QStringList& NomsCellulesOrdonnance() {
     }();
     return noms;
 }
+
+QStringList SignetsMiseEnPageOrdonnance() { return NomsCellulesOrdonnance(); }
 
 std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
     std::vector<std::optional<QString>> c = common::LitCellulesEnTete(QString::number(praticien), numPatient, 15);

@@ -7,10 +7,13 @@
 // by the practitioner's route:
 //   - word processor (PratWord): the template Fichiers\ModèleOrdonnance.doc is filled through its 55
 //     cells from the bookmark "Début" and saved as Documents\ModèleOrdonnance1.doc (the values
-//     document); the layout Documents\OrdonnanceType.doc is opened, receives the 55 values in its
-//     bookmarks of the same names (NomsCellulesOrdonnance: a layout may hold any of them), is saved
-//     under the output name and printed (shown, for the preview); the duplicate writes "DUPLICATA" at
-//     the bookmark "Duplicata" when there is one and is saved under a name of its own;
+//     document); the layout Documents\OrdonnanceType.doc receives the 55 values in its bookmarks of the
+//     same names (NomsCellulesOrdonnance), is saved under the output name and printed (shown, for the
+//     preview); the duplicate writes "DUPLICATA" at the bookmark "Duplicata" when the layout has one (a
+//     layout without it gives two copies alike) and is saved under a name of its own. The layout is
+//     opened first, with every value bookmark the print writes through (SignetsMiseEnPageOrdonnance), and the
+//     template with its "Début": one that lost any is refused before anything is written, filed or
+//     printed, as a failure of the word route;
 //   - report (ImpressionOrdonnance, in code): the letterhead, patient, place-and-date and practitioner
 //     captions over the staged rows; printed on the program's printer, or previewed.
 // Then, for a print, the history comment when the practitioner's ImpressionLigneCommentaire is on,
@@ -78,6 +81,8 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
 // "Date", "Posologie1".."Posologie7", "Quantite1".."Quantite7", "Medicament1".."Medicament7",
 // "NumLigne1".."NumLigne7".
 const QStringList& NomsCellulesOrdonnance();
+// The bookmarks the print writes its values through in the layout: the 55 names.
+QStringList SignetsMiseEnPageOrdonnance();
 
 
 // The documents' places in the program folder.

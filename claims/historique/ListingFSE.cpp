@@ -1,6 +1,8 @@
 #include "claims/historique/ListingFSE.h"
 
 #include "claims/socle/DocumentsFSE.h"
+#include "common/documents/ListeTableau.h"
+#include "common/documents/SignetsModele.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/ui/FlexGrid.h"
@@ -40,20 +42,22 @@ bool ImprimeListingFSE(const FlexGrid& grille, const QString& noprat) {
                           vbOKOnly | vbInformation);
         return false;
     }
+    return ImprimeLignesListingFSE(lignes, noprat);
+}
+
+QStringList SignetsListingFSE() { return {QStringLiteral("Début"), QStringLiteral("noprat")}; }
+
+bool ImprimeLignesListingFSE(const std::vector<QStringList>& lignes, const QString& noprat) {
+    const QString quoi = QStringLiteral("la liste des FSE");
     setScreenMousePointer(vbHourglass);
     platform::word::WordDocument doc;
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc")))
-        return EchecDocumentFSE(quoi, doc.error());
-    for (const char* signet : {"Début", "noprat"})
-        if (!doc.bookmarkExists(QString::fromUtf8(signet)))
-            return EchecDocumentFSE(
-                quoi,
-                QStringLiteral("le signet « %1 » manque au modèle « %2 ».").arg(QString::fromUtf8(signet), doc.path()));
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return EchecDocumentFSE(quoi, doc.error());
-    for (const QStringList& l : lignes)
-        for (const QString& c : l)
-            if (!doc.typeText(c) || !doc.moveRightCell()) return EchecDocumentFSE(quoi, doc.error());
-    if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(noprat))
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"),
+                                  {SignetsListingFSE()}, &refus))
+        return EchecDocumentFSE(quoi, refus);
+    // The table ends with the last claim's row.
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes) ||
+        !doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(noprat))
         return EchecDocumentFSE(quoi, doc.error());
     return TermineDocumentFSE(doc, QStringLiteral("ListingIMP"), quoi);
 }

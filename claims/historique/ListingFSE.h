@@ -26,5 +26,9 @@ std::vector<QStringList> LitLignesSurlignees(const platform::ui::FlexGrid& grill
 
 // True once saved and printed.
 bool ImprimeListingFSE(const platform::ui::FlexGrid& grille, const QString& noprat);
+// The listing of those rows: the template must hold every one of SignetsListingFSE (one that lost any is
+// refused, named, before anything is written); the table ends with the last claim's row.
+QStringList SignetsListingFSE();
+bool ImprimeLignesListingFSE(const std::vector<QStringList>& lignes, const QString& noprat);
 
 }  // namespace claims

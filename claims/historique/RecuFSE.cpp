@@ -1,6 +1,8 @@
 #include "claims/historique/RecuFSE.h"
 
 #include "claims/socle/DocumentsFSE.h"
+#include "common/documents/ListeTableau.h"
+#include "common/documents/SignetsModele.h"
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
@@ -221,33 +223,45 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
     }
     if (!recu) return EchecDocumentFSE(kQuoi, QStringLiteral("il manque %1.").arg(manque));
 
+    if (!EditeRecuFSE(*recu)) return false;
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
+    Trace(2, QStringLiteral("arret impression"));
+    AfficheSuccesFSE();
+    return true;
+}
+
+QStringList SignetsRecuFSE() {
+    QStringList l;
+    for (const char* s : {"NUMINSEE", "NumFact", "Regime", "NomPrenom", "NumFSE", "DateFSE", "NomPrenomPatient", "Rang",
+                          "IdentMutuelle", "DATENAISSANCE", "debut", "MontantRembsecu", "MontantTotal",
+                          "MontantRestant", "typetierspayant", "TYPEPAIEMENT"})
+        l << QString::fromUtf8(s);
+    return l;
+}
+
+bool EditeRecuFSE(const RecuFSE& recu) {
+    platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     platform::word::WordDocument doc;
-    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc")))
-        return EchecDocumentFSE(kQuoi, doc.error());
-    for (const auto& [signet, valeur] : recu->signets)
-        if (!doc.bookmarkExists(signet))
-            return EchecDocumentFSE(
-                kQuoi, QStringLiteral("le signet « %1 » manque au modèle « %2 ».").arg(signet, doc.path()));
+    // Every bookmark the receipt writes through, before anything is written.
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc"),
+                                  {SignetsRecuFSE()}, &refus))
+        return EchecDocumentFSE(kQuoi, refus);
     // The values traced after their bookmark; the table's cells are not.
     static const QStringList sansTrace = {QStringLiteral("NumFSE"), QStringLiteral("DateFSE"),
                                           QStringLiteral("NomPrenomPatient"), QStringLiteral("NomPrenom"),
                                           QStringLiteral("debut")};
-    for (const auto& [signet, valeur] : recu->signets) {
+    for (const auto& [signet, valeur] : recu.signets) {
         if (!doc.selectBookmark(signet)) return EchecDocumentFSE(kQuoi, doc.error());
         if (signet == QStringLiteral("debut")) {
-            for (const QStringList& ligne : recu->lignes)
-                for (const QString& c : ligne)
-                    if (!doc.typeText(c) || !doc.moveRightCell()) return EchecDocumentFSE(kQuoi, doc.error());
+            // The table ends with the last act's row.
+            if (!common::EcritLignesTableau(doc, recu.lignes)) return EchecDocumentFSE(kQuoi, doc.error());
             continue;
         }
         if (!doc.typeText(valeur)) return EchecDocumentFSE(kQuoi, doc.error());
         if (!sansTrace.contains(signet)) Trace(3, signet + QStringLiteral(" = ") + valeur);
     }
-    if (!EnregistreEtImprimeFSE(doc, QStringLiteral("RecuFSE"), kQuoi)) return false;
-    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
-    Trace(2, QStringLiteral("arret impression"));
-    AfficheSuccesFSE();
-    return true;
+    return EnregistreEtImprimeFSE(doc, QStringLiteral("RecuFSE"), kQuoi);
 }
 
 }  // namespace claims

@@ -47,5 +47,10 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
 
 // The receipt of the grid's current row (columns 0, 1, 4, 5, 6 and 7). True once saved and printed.
 bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille);
+// The bookmarks the receipt writes through, every one checked in the template before anything is
+// written; then the receipt made of `recu` (its lines' table ending with the last line), saved and
+// printed. False once a failure is told.
+QStringList SignetsRecuFSE();
+bool EditeRecuFSE(const RecuFSE& recu);
 
 }  // namespace claims

@@ -1,6 +1,8 @@
 #include "claims/transmission/ReglementsAuto.h"
 
 #include "claims/socle/DocumentsFSE.h"
+#include "common/documents/ListeTableau.h"
+#include "common/documents/SignetsModele.h"
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/programme/Globals.h"
@@ -73,25 +75,30 @@ QString CalculeTotalReglementsAuto(const QStringList& montants) {
     return common::FormateSolde(total);
 }
 
+QStringList SignetsListingReglementsAuto() {
+    return {QStringLiteral("Début"), QStringLiteral("Total"), QStringLiteral("DateD"), QStringLiteral("DateF")};
+}
+
 bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const QString& dateDebut,
                                   const QString& dateFin) {
     const QString quoi = QStringLiteral("le listing des règlements automatiques");
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     platform::word::WordDocument doc;
-    if (!doc.open(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc")))
-        return EchecDocumentFSE(quoi, doc.error());
-    for (const char* signet : {"Début", "Total", "DateD", "DateF"})
-        if (!doc.bookmarkExists(QString::fromUtf8(signet)))
-            return EchecDocumentFSE(
-                quoi,
-                QStringLiteral("Le signet « %1 » manque au modèle « %2 ».").arg(QString::fromUtf8(signet), doc.path()));
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return EchecDocumentFSE(quoi, doc.error());
+    QString refus;
+    if (!common::OuvreFormeModele(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc"),
+                                  {SignetsListingReglementsAuto()}, &refus))
+        return EchecDocumentFSE(quoi, refus);
     QStringList montants;
+    std::vector<QStringList> cellules;
     for (const QStringList& l : lignes) {
-        for (int c = 0; c < 7; ++c)
-            if (!doc.typeText(l.value(c)) || !doc.moveRightCell()) return EchecDocumentFSE(quoi, doc.error());
+        QStringList c;
+        for (int k = 0; k < 7; ++k) c << l.value(k);
+        cellules.push_back(c);
         montants << l.value(5);
     }
+    // The table ends with the last payment's row.
+    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, cellules))
+        return EchecDocumentFSE(quoi, doc.error());
     const std::pair<const char*, QString> signets[] = {
         {"Total", CalculeTotalReglementsAuto(montants)}, {"DateD", dateDebut}, {"DateF", dateFin}};
     for (const auto& [signet, valeur] : signets)

@@ -38,7 +38,10 @@ QString CalculeTotalReglementsAuto(const QStringList& montants);
 
 // The listing: one table row of seven cells per payment from the bookmark "Début", the total at
 // "Total", the two dates as typed at "DateD" and "DateF"; saved as Word\ListingRegl<ddmmyyyy><hhmmss>
-// in the program folder, then printed. True once saved and printed (the success message shown).
+// in the program folder, then printed; the table ends with the last payment's row. A template that lost
+// one of SignetsListingReglementsAuto is refused, named, before anything is written. True once saved and
+// printed (the success message shown).
+QStringList SignetsListingReglementsAuto();
 bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const QString& dateDebut,
                                   const QString& dateFin);
 

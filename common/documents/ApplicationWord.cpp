@@ -1,6 +1,7 @@
 #include "common/documents/ApplicationWord.h"
 
 #include "common/donnees/Erreurs.h"
+#include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
 #include "common/documents/SignetsModele.h"
 #include "platform/word/WordDocument.h"
@@ -69,6 +70,18 @@ void ApplicationWord::Ecrit(const QString& texte) {
 void ApplicationWord::PasseCelluleSuivante() {
     Document& d = actif();
     if (!d.document.moveRightCell()) EchecWord(d.document.error());
+    d.signetSelectionne.clear();
+}
+
+void ApplicationWord::EcritLignes(const std::vector<QStringList>& lignes) {
+    Document& d = actif();
+    if (!EcritLignesTableau(d.document, lignes)) EchecWord(d.document.error());
+    d.signetSelectionne.clear();
+}
+
+void ApplicationWord::EcritLignes(const std::vector<std::vector<std::optional<QString>>>& lignes) {
+    Document& d = actif();
+    if (!EcritLignesTableau(d.document, lignes)) EchecWord(d.document.error());
     d.signetSelectionne.clear();
 }
 

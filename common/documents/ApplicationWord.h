@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::word {
@@ -57,6 +58,10 @@ public:
     void SelectionneSignet(const QString& nom);
     void Ecrit(const QString& texte);
     void PasseCelluleSuivante();
+    // Rows written into the table from the selected cell (common/documents/ListeTableau.h: a move before
+    // each cell but the first, so the table ends with the last row; a cell without text keeps its own).
+    void EcritLignes(const std::vector<QStringList>& lignes);
+    void EcritLignes(const std::vector<std::vector<std::optional<QString>>>& lignes);
     // Saves the active document under a full path; it bears that name from then on.
     void EnregistreSous(const QString& chemin);
     // Saves the active document as a new dated document of `dossier` (common/documents/NomsDates.h) and

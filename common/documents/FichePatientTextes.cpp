@@ -107,6 +107,14 @@ std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& co
     return t;
 }
 
+QStringList SignetsFichePatient() {
+    QStringList l;
+    for (const char* s : {"Prat", "Cptid", "Titre", "Nom", "Prenom", "Adresse1", "Adresse2", "CPVille", "Tel", "Prof",
+                          "telbur", "datenaiss", "NomJF", "Mut", "lienfam", "NumSEcu", "NomAssu", "Medecin", "Observation"})
+        l << QString::fromUtf8(s);
+    return l;
+}
+
 void VidePatientAImprimer() {
     Database impression(BasesImpression::ImpressionPatients());
     impression.execute(QStringLiteral("delete from Patient"));

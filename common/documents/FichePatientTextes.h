@@ -4,6 +4,7 @@
 // bookmarks are read back from that row. A column that holds no value gives the empty text. Failures of
 // the database layer go to the caller as DbError.
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -17,5 +18,8 @@ void VidePatientAImprimer();
 // The sheet's bookmarks and their texts for the staged patient, in the template's order; the
 // practitioner's line from his Praticien row (`codePrat`), empty without one. Empty without a staged row.
 std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& codePrat);
+// The sheet's text bookmarks, in the template's order: every one the sheet writes through (the patient
+// record's print and the chart's), which the template must hold before anything is written.
+QStringList SignetsFichePatient();
 
 }  // namespace common

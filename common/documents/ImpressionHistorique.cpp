@@ -1,4 +1,5 @@
 #include "common/documents/ImpressionHistorique.h"
+#include "common/documents/ListeTableau.h"
 
 #include "common/donnees/Bases.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -167,16 +168,13 @@ bool routeWordHisto(bool montants, const QString& depuis) {
         RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
         EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
         word.PlaceEnTete();
+        // One row per line, the table ending with the last; a line without sheet letter keeps its cell.
+        std::vector<CellulesLigne> lignes;
+        for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis))
+            lignes.push_back({InverseeVersDate(l.date), l.libelle, l.codeSecu, l.coefficient, l.dents, l.praticien,
+                              montants ? l.montant : QString(), montants ? l.solde : QString(), l.lettre});
         word.SelectionneSignet(QStringLiteral("Début"));
-        for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis)) {
-            for (const QString& c : {InverseeVersDate(l.date), l.libelle, l.codeSecu, l.coefficient, l.dents,
-                                     l.praticien, montants ? l.montant : QString(), montants ? l.solde : QString()}) {
-                word.Ecrit(c);
-                word.PasseCelluleSuivante();
-            }
-            if (l.lettre) word.Ecrit(*l.lettre);
-            word.PasseCelluleSuivante();
-        }
+        word.EcritLignes(lignes);
         word.EnregistreSous(CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                             QStringLiteral("edit"), QStringLiteral(".doc")));
         try {

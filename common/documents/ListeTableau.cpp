@@ -4,20 +4,40 @@
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/NomsDates.h"
 #include "platform/db/DbError.h"
+#include "platform/word/WordDocument.h"
 
 namespace common {
 
+bool EcritLignesTableau(platform::word::WordDocument& doc, const std::vector<CellulesLigne>& lignes) {
+    bool premiere = true;
+    for (const CellulesLigne& ligne : lignes)
+        for (const std::optional<QString>& cellule : ligne) {
+            if (!premiere && !doc.moveRightCell()) return false;
+            premiere = false;
+            if (cellule && !doc.typeText(*cellule)) return false;
+        }
+    return true;
+}
+
+bool EcritLignesTableau(platform::word::WordDocument& doc, const std::vector<QStringList>& lignes) {
+    std::vector<CellulesLigne> l;
+    l.reserve(lignes.size());
+    for (const QStringList& ligne : lignes) l.emplace_back(ligne.begin(), ligne.end());
+    return EcritLignesTableau(doc, l);
+}
+
+QStringList SignetsListeTableau(const ListeTableau& liste) {
+    QStringList l{liste.signetDebut};
+    for (const auto& [signet, texte] : liste.signets) l << signet;
+    return l;
+}
+
 bool ImprimeListeTableau(const ListeTableau& liste, QString* copie) {
     ApplicationWord word;
-    word.Ouvre(liste.modele);
+    word.OuvreModele(liste.modele, SignetsListeTableau(liste));
     word.SelectionneSignet(liste.signetDebut);
-    for (const QStringList& ligne : liste.lignes)
-        for (const QString& cellule : ligne) {
-            word.Ecrit(cellule);
-            word.PasseCelluleSuivante();
-        }
+    word.EcritLignes(liste.lignes);
     for (const auto& [signet, texte] : liste.signets) {
-        if (!word.SignetExiste(signet)) continue;
         word.SelectionneSignet(signet);
         word.Ecrit(texte);
     }

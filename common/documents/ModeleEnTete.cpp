@@ -4,10 +4,14 @@
 #include "common/donnees/Erreurs.h"
 #include "common/programme/Session.h"
 #include "common/documents/ApplicationWord.h"
+#include "common/documents/SignetsModele.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
+
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace common {
 
@@ -140,8 +144,15 @@ bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const Cel
                          EchecEnTete echec, bool deplaceApresDerniere) {
     const int avant = word.NombreDocuments();
     auto marche = [&] {
-        // Without its master, or the bookmark where the walk starts, nothing is written anywhere.
-        if (!etape(echec, [&] { word.Ouvre(modele); })) return false;
+        // Without its master, or a bookmark it writes through, nothing is written anywhere.
+        if (!etape(echec, [&] {
+                if (word.OuvreModele(modele, FormesModeleEntete()) == 0) return;
+                QString refus;
+                if (VerifieDestinataire(word.DocumentActif(), &refus)) return;
+                word.FermeSansEnregistrer();
+                throw Erreurs::AppelProcedureIncorrect(refus);
+            }))
+            return false;
         if (!etape(echec, [&] { word.SelectionneSignet(QStringLiteral("Début")); })) {
             word.FermeSansEnregistrer();
             return false;
@@ -163,8 +174,8 @@ bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const Cel
 
 void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme, EchecEnTete echec) {
     etape(echec, [&] {
-        if (!ComposeDestinataire(word.DocumentActif()))
-            throw Erreurs::AppelProcedureIncorrect(word.DocumentActif().error());
+        QString erreur;
+        if (!ComposeDestinataire(word.DocumentActif(), &erreur)) throw Erreurs::AppelProcedureIncorrect(erreur);
     });
     if (etape(echec, [&] { word.EnregistreSous(enregistre); })) word.RetientEnTete(enregistre);
     if (ferme) etape(echec, [&] { word.FermeSansEnregistrer(); });
@@ -191,32 +202,72 @@ const QString SignetsDestinataire::Nom = QStringLiteral("NomDestinataire");
 const QString SignetsDestinataire::CodePostal = QStringLiteral("CodePostalDestinataire");
 const QString SignetsDestinataire::Ville = QStringLiteral("VilleDestinataire");
 
-bool ComposeDestinataire(platform::word::WordDocument& doc) {
-    // The texts of the bookmarks the heading has, in order, joined by a blank; the line goes in the first.
+QStringList SignetsDestinataire::Tous() {
+    return {SignetsDestinataire::Titre, SignetsDestinataire::Prenom, SignetsDestinataire::Nom,
+            SignetsDestinataire::CodePostal, SignetsDestinataire::Ville};
+}
+
+std::vector<QStringList> FormesModeleEntete() {
+    return {QStringList{QStringLiteral("Début")} + SignetsDestinataire::Tous(), {QStringLiteral("Début")}};
+}
+
+bool VerifieDestinataire(const platform::word::WordDocument& doc, QString* refus) {
+    const QStringList tous = SignetsDestinataire::Tous();
+    if (std::none_of(tous.begin(), tous.end(), [&](const QString& s) { return doc.bookmarkExists(s); })) return true;
+    return FormeModele(doc, {tous}, refus).has_value();
+}
+
+std::optional<int> OuvreEnTeteVerifie(platform::word::WordDocument& doc, const QString& chemin, QString* refus) {
+    const auto forme = OuvreFormeModele(doc, chemin, FormesModeleEntete(), refus);
+    if (!forme || VerifieDestinataire(doc, refus)) return forme;
+    doc.close();
+    return std::nullopt;
+}
+
+bool ComposeDestinataire(platform::word::WordDocument& doc, QString* erreur) {
+    if (!VerifieDestinataire(doc, erreur)) return false;
+    if (!doc.bookmarkExists(SignetsDestinataire::Titre)) return true;
+    // The texts of the bookmarks, in order, joined by a blank; the line goes in the first.
     const auto compose = [&](const QStringList& signets) {
-        if (!doc.bookmarkExists(signets.front())) return true;
         QStringList textes;
-        for (const QString& s : signets)
-            if (doc.bookmarkExists(s)) {
-                if (!doc.selectBookmark(s)) return false;
-                if (const QString t = doc.selectionText().trimmed(); !t.isEmpty()) textes << t;
-            }
+        for (const QString& s : signets) {
+            if (!doc.selectBookmark(s)) return false;
+            if (const QString t = doc.selectionText().trimmed(); !t.isEmpty()) textes << t;
+        }
         return doc.selectBookmark(signets.front()) && doc.typeText(textes.join(QLatin1Char(' ')));
     };
     using S = SignetsDestinataire;
-    return compose({S::Titre, S::Prenom, S::Nom}) && compose({S::CodePostal, S::Ville});
+    if (compose({S::Titre, S::Prenom, S::Nom}) && compose({S::CodePostal, S::Ville})) return true;
+    if (erreur) *erreur = doc.error();
+    return false;
 }
 
-bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules) {
-    bool un = false;
-    for (int k = 0; k < cellules.size(); ++k) {
-        const QString signet = QStringLiteral("Cellule%1").arg(k + 1);
-        if (!word.SignetExiste(signet)) continue;
+bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules, const QStringList& signets) {
+    // The cells the letter lays out, all checked before the first is written.
+    static const QRegularExpression nomCellule(QStringLiteral("^Cellule([0-9]+)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<QString, int>> aEcrire;
+    QStringList lesCellules;
+    for (const QString& s : signets)
+        if (const auto m = nomCellule.match(s); m.hasMatch()) {
+            aEcrire.emplace_back(s, m.captured(1).toInt());
+            lesCellules << s;
+        }
+    QString refus;
+    if (!FormeModele(word.DocumentActif(), {lesCellules}, &refus)) throw Erreurs::AppelProcedureIncorrect(refus);
+    for (const auto& [signet, n] : aEcrire)
+        if (n < 1 || n > cellules.size())
+            throw Erreurs::AppelProcedureIncorrect(
+                QStringLiteral("L'en-tête rempli n'a que %1 cellules : la cellule %2 que le document « %3 » montre "
+                               "n'y est pas, le document n'a pas été fait.")
+                    .arg(cellules.size())
+                    .arg(n)
+                    .arg(word.DocumentActif().path().section(QLatin1Char('\\'), -1)));
+    for (const auto& [signet, n] : aEcrire) {
         word.SelectionneSignet(signet);
-        word.Ecrit(cellules[k]);
-        un = true;
+        word.Ecrit(cellules[n - 1]);
     }
-    return un;
+    return !aEcrire.empty();
 }
 
 void SignaleErreurDocument(const QString& description) {

@@ -12,7 +12,9 @@
 // title, first name, name, post code and town) then shows him composed: "<title> <first name> <name>" in
 // the title's cell, "<post code> <town>" in the post code's, each one text that wraps as a line does; the
 // cells of the first name, the name and the town are hidden there (ComposeDestinataire, as the filled
-// copy is saved). A master without these bookmarks shows each cell where it lies.
+// copy is saved). A master of the earlier kind, without any of these bookmarks, shows each cell where it
+// lies; one that holds some of them but not all (it lost one) is refused as it is opened, the missing ones
+// named, before anything is written (FormesModeleEntete).
 // The filled copy is saved in the program folder's Documents folder under the name its command gives,
 // replacing the earlier one (a whole save: a failed one leaves the earlier file as it was); the master
 // is only read.
@@ -66,7 +68,17 @@ CellulesEnTete PraticienEnTete(std::optional<long long> praticien, EchecEnTete e
 CelluleEnTete VilleEnTete(EchecEnTete echec);
 QString DateEnTete(const QDate& jour);  // "dd/mm/yyyy"
 
-// Opens `modele` (full Windows path) in `word`, selects "Début" and writes the cells in order, moving
+// The shapes of a letterhead master: "Début" and the addressee's five bookmarks, or "Début" alone (a
+// master of the earlier kind, which then holds none of the five).
+std::vector<QStringList> FormesModeleEntete();
+
+// Opens a heading laid out from "Début" (a master, or a letter that carries the heading's table) at
+// `chemin` in `doc`, of FormesModeleEntete, its addressee's bookmarks all five or none; nothing, with
+// *refus (French), the document closed, when it cannot be opened or lost a bookmark.
+std::optional<int> OuvreEnTeteVerifie(platform::word::WordDocument& doc, const QString& chemin, QString* refus);
+
+// Opens `modele` (full Windows path) in `word` as a master of FormesModeleEntete (one that lost a bookmark
+// is refused, nothing written: Arrete raises the error, Passe gives false), selects "Début" and writes the cells in order, moving
 // to the next cell after each (after the last too when `deplaceApresDerniere`, so that the selection
 // stands in the first cell left to the command). Passe: false when nothing could be written.
 bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const CellulesEnTete& cellules,
@@ -82,20 +94,28 @@ void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bo
 // town's.
 struct SignetsDestinataire {
     static const QString Titre, Prenom, Nom, CodePostal, Ville;
+    // The five, in that order.
+    static QStringList Tous();
 };
-// In a filled heading, once every cell is written, the addressee's lines composed at the bookmarks that
-// `doc` has of those above; nothing done without them. The selection is then no longer where the walk
-// left it. False, with the document's error, when a text could not be written.
-bool ComposeDestinataire(platform::word::WordDocument& doc);
+// Whether `doc` holds the addressee's bookmarks all five or none (a heading of the earlier kind); false,
+// with *refus (French, as common::FormeModele says it) naming those it lacks, when it holds some only.
+bool VerifieDestinataire(const platform::word::WordDocument& doc, QString* refus = nullptr);
+// In a filled heading, once every cell is written, the addressee's lines composed at his bookmarks;
+// nothing done in a heading that has none of them. The selection is then no longer where the walk left
+// it. False, with *erreur (French), when the heading holds some of the bookmarks only (nothing written) or
+// a text could not be written.
+bool ComposeDestinataire(platform::word::WordDocument& doc, QString* erreur = nullptr);
 
 // The texts of the first `n` cells of a saved heading from its bookmark "Début", as a letter shows
 // them (what a walk wrote, the master's own text where it passed over); nothing, with *erreur (French),
 // when the document or its bookmark is missing or the table ends before.
 std::optional<QStringList> LitCellulesRemplies(const QString& chemin, int n, QString* erreur = nullptr);
-// Writes cell n (from 1) of a filled heading at the active document's bookmark "Cellule<n>", for each
-// such bookmark it has: a letter that shows the heading's cells where it wants them. True when it had
+// Writes cell n (from 1) of a filled heading at the active document's bookmark "Cellule<n>", for each such
+// name of `signets` (the bookmarks the letter writes through; its other names are not cells): a letter that
+// shows the heading's cells where it wants them. Every one must be there, and each n a cell of `cellules`:
+// otherwise the error is raised naming what is missing, before anything is written. True when it wrote
 // one at least.
-bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules);
+bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules, const QStringList& signets);
 
 // The two boxes that tell a word-processor failure of a command: "Une erreur s'est produite, fermez Word
 // et enregistrez de nouveau!!!" under the program's title, then the failure's description under

@@ -4,8 +4,9 @@
 // of a line table, the fields, the heading's cells "Cellule<n>"). A type document may come in several
 // shapes (one the practice receives now, others made before), each the list of its bookmarks; the
 // document is of the first shape it holds whole. One that holds none is refused, the refusal naming what
-// it lacks of the first shape: "Le signet « X » n'existe pas dans le document « Y.docx » : le document
-// n'a pas été fait." (several: "Les signets « X », « Z » n'existent pas ...").
+// it lacks of the shape it comes nearest to (the fewest bookmarks missing; the earlier in the list among
+// equals, so the current shape first): "Le signet « X » n'existe pas dans le document « Y.docx » : le
+// document n'a pas été fait." (several: "Les signets « X », « Z » n'existent pas ...").
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,5 +22,11 @@ namespace common {
 // whole. An empty list of shapes, or a shape without bookmarks, asks nothing.
 std::optional<int> FormeModele(const platform::word::WordDocument& doc, const std::vector<QStringList>& formes,
                                QString* refus = nullptr);
+
+// Opens the type document at `chemin` (Windows path) in `doc` and gives its shape as FormeModele does;
+// nothing, with *refus (French), when it cannot be opened (the document's own error) or holds no shape
+// whole, and the document is then closed: nothing of it can be filed, printed or shown.
+std::optional<int> OuvreFormeModele(platform::word::WordDocument& doc, const QString& chemin,
+                                    const std::vector<QStringList>& formes, QString* refus = nullptr);
 
 }  // namespace common

@@ -313,7 +313,7 @@ TEST_F(Listings, ActsReceiptsAndQuantitiesPrintTheLastRunWithTheirHeaders) {
     EXPECT_EQ(actes[0], "ListingACTE15032024100000.docx");
     EXPECT_EQ(actes[1], "ListingACTE15032024100001.docx");
     auto a = cellules(actes[0]);
-    ASSERT_EQ(a.size(), 3u) << "two acts, then the empty row the last move added";
+    ASSERT_EQ(a.size(), 2u) << "two acts, the table ending with the last";
     EXPECT_EQ(a[0], (QStringList{"15/03/2024", "DURAND", "Léa", "Détartrage", "SC 2", "20,00"}));
     EXPECT_EQ(a[1], (QStringList{"15/03/2024", "MARTIN", "Paul", "Radio", "Z 1", "5,50"}));
     EXPECT_EQ(signet(actes[0], QStringLiteral("NumPrat")), "DU PRATICIEN Dr DUPONT Anne");
@@ -321,14 +321,14 @@ TEST_F(Listings, ActsReceiptsAndQuantitiesPrintTheLastRunWithTheirHeaders) {
     EXPECT_EQ(signet(actes[0], QStringLiteral("DateFin")), "15/03/2024");
     EXPECT_EQ(signet(actes[0], QStringLiteral("TotActe")), "25,50");
     auto r = cellules(actes[1]);
-    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0], (QStringList{"15/03/2024", "MARTIN", "Paul", "Chèque", "2", "25,50"}));
     EXPECT_EQ(signet(actes[1], QStringLiteral("TotActe2")), "25,50");
 
     const QStringList qte = fichiers("Listingqte*.docx");
     ASSERT_EQ(qte, QStringList{"Listingqte15032024100000.docx"});
     auto q = cellules(qte[0]);
-    ASSERT_EQ(q.size(), 14u) << "the 13 key letters and the empty row";
+    ASSERT_EQ(q.size(), 13u) << "the 13 key letters, the table ending with the last";
     EXPECT_EQ(q[0], (QStringList{"SC", "2", "20,00"}));
     EXPECT_EQ(q[1], (QStringList{"Z", "1", "5,50"}));
     EXPECT_EQ(q[12], (QStringList{"INKM", "0", "0,00"}));

@@ -220,7 +220,7 @@ TEST_F(ImpressionOrtho, FailuresAreToldAndFileNothing) {
     nouvelle([&](FeuilleOrtho& f) {
         attendMessage(QStringLiteral("Demande d'entente créée avec succès. Impression lancée..."));
         attendMessage(QStringLiteral("Une erreur s'est produite"));
-        attendMessage(QStringLiteral("Le signet « Adresse1 » n'existe pas"));
+        attendMessage(QStringLiteral("« Adresse1 »"));
         f.btn_Imprimer->click();
         EXPECT_EQ(octets(recto), partiel);
         // The template gone.

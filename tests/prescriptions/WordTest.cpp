@@ -7,6 +7,7 @@
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
 #include "common/programme/Globals.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -167,7 +168,8 @@ TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
     EXPECT_EQ(imprimes.size(), 3);
 }
 
-TEST_F(OrdonnanceWordTest, WithoutTheDuplicataBookmarkTheTwoCopiesAreAlike) {
+TEST_F(OrdonnanceWordTest, ALayoutThatLostAValueIsRefusedAndOneWithoutTheDuplicateMarkPrintsTwoCopiesAlike) {
+    // A layout that shows one value only, and no duplicate mark.
     platform::word::DocxBuilder b;
     b.paragraph({{QStringLiteral("Ordonnance : "), {}}, {QString(), QStringLiteral("Medicament1")}});
     ASSERT_TRUE(platform::fs::removeFile(docxName(CheminMiseEnPageOrdonnance())));
@@ -176,6 +178,18 @@ TEST_F(OrdonnanceWordTest, WithoutTheDuplicataBookmarkTheTwoCopiesAreAlike) {
     d.lignes = lignes(1);
     d.regle = prescriptions::RegleDouble::Automatique;
     d.dossierPatient = true;
+    services->expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
+    services->expectMsgBox(QStringLiteral("« Entete1 »"));
+    EXPECT_FALSE(prescriptions::LanceImpressionOrdonnance(d));
+    EXPECT_TRUE(fichiers(dossierPatient()).isEmpty());
+    EXPECT_EQ(imprimes.size(), 0);
+    EXPECT_EQ(this->f->redessins, 0);
+    // The delivered layout without its duplicate mark: the mark is the layout's choice, and the two
+    // copies are alike.
+    ASSERT_TRUE(platform::fs::removeFile(docxName(CheminMiseEnPageOrdonnance())));
+    ASSERT_TRUE(prescriptions::EcritMiseEnPageOrdonnance(docxName(CheminMiseEnPageOrdonnance())));
+    ASSERT_TRUE(SavedDocx::removeBookmark(platform::fs::nativePath(docxName(CheminMiseEnPageOrdonnance())),
+                                          QStringLiteral("Duplicata")));
     EXPECT_TRUE(prescriptions::LanceImpressionOrdonnance(d));
     const QStringList f = fichiers(dossierPatient());
     ASSERT_EQ(f.size(), 2);

@@ -274,7 +274,7 @@ TEST_F(DocumentsFSE, EachMissingPieceIsNamedAndNoReceiptIsMade) {
          [] { cartePS("02", "MARTIN", "Paul"); }},
         {"recufse", [&] { QFile::remove(platform::fs::nativePath(modele)); },
          [&] { ASSERT_TRUE(schema::writeClaimReceiptTemplate(modele)); }},
-        {"le signet « NumFact »",
+        {"« NumFact »",
          [&] {
              platform::word::DocxBuilder b;
              b.field(QStringLiteral("N° : "), QStringLiteral("NUMINSEE"));
@@ -335,7 +335,7 @@ TEST_F(DocumentsFSE, TheListingPrintsTheHighlightedClaimsInGridOrder) {
     platform::word::DocxBuilder b;
     b.table({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, {}, 1, QStringLiteral("Début"));
     ASSERT_TRUE(b.save(modele));
-    services->expectMsgBox(QStringLiteral("le signet « noprat »"));
+    services->expectMsgBox(QStringLiteral("Le signet « noprat » n'existe pas"));
     EXPECT_FALSE(ImprimeListingFSE(*g, QStringLiteral("Dr Test")));
     EXPECT_EQ(documents("ListingIMP*").size(), 1);
     EXPECT_EQ(impressions, 1);
