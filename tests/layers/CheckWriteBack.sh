@@ -97,7 +97,6 @@ prescriptions/FichierMedicaments.cpp|SupprimeMedicament|the dosage rows of a dru
 prescriptions/FichierMedicaments.cpp|RenommeFamille|a family renamed: a predicate update of the rows that name it
 prescriptions/ImpressionOrdonnance.cpp|PrepareImprimeOrdonnance|the prescription print table of this workstation, refilled at each print
 quotes/Devis.cpp|renumerote|quote line numbers shifted in the transaction of a checked insert
-quotes/Devis.cpp|EnregistreCommentaireDevis|a stock comment saved under a name, its replacement confirmed by the user: no row shown is written back
 quotes/DocumentsDevis.cpp|RemplitImprimeDevis|the quote print table of this workstation, refilled at each print
 settings/MotsDePasse.cpp|EnregistreMotsDePasse|a password replaced once the old one is checked: a secret, never shown
 settings/ReglagesImpression.cpp|EnregistreReglagesImpression|print margins and fonts of this workstation, in its own files (BasesPoste)
