@@ -215,7 +215,7 @@ const std::map<QString, Suppression>& suppressions() {
               const auto m = ligneDe(prescriptions::LitMedicaments(),
                                      [&](const prescriptions::LigneMedicament& l) { return l.numpoint == numpoint; },
                                      "médicament");
-              return [lue = m.lue] { return supprimee(prescriptions::SupprimeMedicament(lue)); };
+              return [lu = m.lu] { return supprimee(prescriptions::SupprimeMedicament(lu)); };
           },
           [](long long, const QString& nom) {
               prescriptions::SaisieMedicament s;
