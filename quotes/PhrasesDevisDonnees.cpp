@@ -30,7 +30,8 @@ namespace {
 const QString kRowsDuDevis = QStringLiteral("clng(NumPatient) = ? and clng(NumDevis) = ?");
 
 platform::db::Params rangsDuDevis(const PhrasesDevisLues& l) {
-    return {Variant(l.numPatient()), Variant(Variant(l.numDevis().trimmed()).tryLong().value_or(0))};
+    const long long devis = Variant(l.numDevis().trimmed()).tryLong().value_or(0);
+    return {Variant(l.numPatient()), Variant(devis)};
 }
 }  // namespace
 

@@ -93,7 +93,6 @@ patient/Liens.cpp|EnregistreLienAssure|a link set by choosing a patient (an acti
 patient/ListingsPatients.cpp|EnregistreCorrections|the post-code and town corrections: predicate updates that name the old value
 patient/ListingsPatients.cpp|LimiteFichesVisualisees|the list of records seen on this workstation, trimmed to its last hundred
 patient/Patient.cpp|EnregistreSuppressionPatient|deletion of a patient and his lines by his key: nothing written back
-prescriptions/FichierMedicaments.cpp|SupprimeMedicament|the dosage rows of a drug deleted as listed, once its row is compared and deleted in the same transaction (SupprimeLignesSuivies)
 prescriptions/FichierMedicaments.cpp|RenommeFamille|a family renamed: a predicate update of the rows that name it
 prescriptions/ImpressionOrdonnance.cpp|PrepareImprimeOrdonnance|the prescription print table of this workstation, refilled at each print
 quotes/Devis.cpp|renumerote|quote line numbers shifted in the transaction of a checked insert
