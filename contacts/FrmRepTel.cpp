@@ -2,7 +2,6 @@
 
 #include "common/donnees/ErreurBase.h"
 #include "common/donnees/LigneLue.h"
-#include "common/programme/Session.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmAjouterContact.h"
 #include "platform/ui/FormRegistry.h"
@@ -144,9 +143,19 @@ void FrmRepTel::MSFlexGrid1_Click() {
     boutons(!(MSFlexGrid1->row() == 1 && MSFlexGrid1->textMatrix(1, kColonneId).isEmpty()));
 }
 
+std::optional<Contact> FrmRepTel::contactDeLigne(int r) const {
+    // The hidden column holds the row id of the contact this window wrote there, among those it read.
+    bool lu = false;
+    const long long id = MSFlexGrid1->textMatrix(r, kColonneId).toLongLong(&lu);
+    const auto c = lu ? lus_.find(id) : lus_.end();
+    if (c == lus_.end()) return std::nullopt;
+    return c->second;
+}
+
 void FrmRepTel::CmdModifier_Click() {
     const int r = MSFlexGrid1->row();
-    const auto id = common::LitNumeroPatient(MSFlexGrid1->textMatrix(r, kColonneId));
+    const std::optional<Contact> contact = contactDeLigne(r);
+    const std::optional<long long> id = contact ? std::optional(contact->id) : std::nullopt;
     EtatDesContacts.NomContactChoisi = MSFlexGrid1->textMatrix(r, 0);
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     EtatDesContacts.ContactChoisi = id;
@@ -172,7 +181,8 @@ void FrmRepTel::cmdAjouter_Click() {
 
 void FrmRepTel::CmdSupprimer_Click() {
     const int r = MSFlexGrid1->row();
-    auto id = common::LitNumeroPatient(MSFlexGrid1->textMatrix(r, kColonneId));
+    const std::optional<Contact> contact = contactDeLigne(r);
+    std::optional<long long> id = contact ? std::optional(contact->id) : std::nullopt;
     EtatDesContacts.NomContactChoisi = MSFlexGrid1->textMatrix(r, 0);
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     if (services().msgBox(QStringLiteral("Vous allez supprimer ") + EtatDesContacts.NomContactChoisi + u' ' +
@@ -181,9 +191,7 @@ void FrmRepTel::CmdSupprimer_Click() {
             platform::ui::vbYes &&
         id) {
         try {
-            const auto lu = lus_.find(*id);
-            const ResultatContact resultat =
-                lu == lus_.end() ? ResultatContact::ChangeAilleurs : SupprimeContact(lu->second.lue);
+            const ResultatContact resultat = SupprimeContact(contact->lue);
             if (resultat == ResultatContact::ChangeAilleurs) {
                 common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce contact a été modifié"));
                 if (const auto maintenant = LitContact(*id)) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 
 #include <map>
+#include <optional>
 
 namespace contacts {
 
@@ -40,6 +41,8 @@ private:
     void entete();
     void ecritLigne(int r, const Contact& c);
     void boutons(bool actifs);
+    // The contact of grid row r as the list read it; none for an empty row.
+    std::optional<Contact> contactDeLigne(int r) const;
     // The contacts of the grid's rows as read, by row id: what a deletion compares.
     std::map<long long, Contact> lus_;
 };

@@ -1,11 +1,13 @@
 #include "prescriptions/FichierMedicaments.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Texte.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/word/WordDocument.h"
+
+#include <QHashFunctions>
+#include <algorithm>
 
 namespace prescriptions {
 
@@ -18,21 +20,131 @@ using platform::db::Row;
 
 namespace {
 
-// The drug list's rows, each with its name as read: what the list shows, and what names one drug in the
-// file (no two drugs bear one name).
-std::vector<LigneMedicament> litLignes(const QString& condition, const platform::db::Params& p) {
-    static const QStringList colonnes{QStringLiteral("NomMedicLong")};
-    std::vector<LigneMedicament> lignes;
-    for (common::LigneSuivie& lue :
-         common::LitLignesSuiviesUneParUne(Bases::Medicaments(), QStringLiteral("Medicament"), QStringLiteral("numpoint"),
-                                           condition, p, colonnes, QStringLiteral("NomMedicLong asc, numpoint"))) {
-        LigneMedicament l;
-        l.numpoint = lue.valeurs.front().toLong();
-        l.nom = common::TexteValeur(lue.lue->valeurs().front());
-        l.lue = std::move(lue);
-        lignes.push_back(std::move(l));
+// What a list shows of a drug (MedicamentLu): its Medicament columns, then its first dosage row's.
+const QString kColonnesMedicamentLu = QStringLiteral("numpoint, NomMedicLong, fam1, fam2, fam3, fam4");
+const QString kColonnesPosologieLue = QStringLiteral(
+    "numpoint, POSOLOGIE, ContreIndication, ContreIndication2, ContreIndication3, ContreIndication4, indication, "
+    "conditionnement, contenance");
+constexpr int kNbColonnesMedicamentLu = 5, kNbColonnesPosologieLue = 8;
+
+// The fingerprint of values read: each value's kind (Null, a text, a number) and its text or number, in
+// order.
+class Empreinte {
+public:
+    explicit Empreinte(int nombre) : h_(std::uint64_t(nombre)) {}
+    void ajoute(const Row& r, int k) {
+        if (r.isNull(k)) {
+            melange(0);
+            return;
+        }
+        const Variant v = r.value(k);  // a text repeated from row to row is shared, not decoded again
+        if (const QString* t = v.text())
+            ajoute(*t);
+        else
+            ajoute(v.kind(), v.toText());
     }
-    return lignes;
+    void ajoute(const QString& texte) { ajoute(Variant::Kind::Text, texte); }
+    void ajoute(const Row& r, int premiere, int nombre) {
+        for (int k = premiere; k < premiere + nombre; ++k) ajoute(r, k);
+    }
+    std::uint64_t valeur() const { return h_; }
+
+private:
+    void ajoute(Variant::Kind genre, const QString& texte) {
+        melange(1 + std::uint64_t(genre));
+        melange(std::uint64_t(qHash(texte, 0)) ^ (std::uint64_t(texte.size()) << 40));
+    }
+    // splitmix64's finaliser over the value added: every bit of it reaches every bit of the result.
+    void melange(std::uint64_t v) {
+        std::uint64_t z = h_ ^ (v + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2));
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        h_ = z ^ (z >> 31);
+    }
+    std::uint64_t h_;
+};
+
+std::uint64_t empreintePosologie(const Row& r) {
+    Empreinte e(kNbColonnesPosologieLue);
+    e.ajoute(r, 1, kNbColonnesPosologieLue);
+    return e.valeur();
+}
+
+}  // namespace
+
+struct LectureMedicaments {
+    // The drugs `condition` finds, by name, each with what the windows show of it: two reads, the drugs
+    // then the dosage rows of the drugs found, in stored order (the first of each drug's number is its
+    // dosage).
+    static std::vector<LigneMedicament> liste(Database& db, const QString& condition, const platform::db::Params& p) {
+        const QString ou = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+        std::vector<LigneMedicament> lignes;
+        db.forEachRow(QStringLiteral("select %1 from Medicament").arg(kColonnesMedicamentLu) + ou +
+                          QStringLiteral(" order by NomMedicLong asc, numpoint"),
+                      p, [&](const Row& r) {
+                          LigneMedicament l;
+                          l.numpoint = r.value(0).toLong();
+                          l.nom = r.text(1);
+                          l.lu = medicament(r, l.nom);
+                          lignes.push_back(std::move(l));
+                      });
+        if (lignes.empty()) return lignes;
+        // Each drug's place in the list, by its number.
+        std::vector<std::pair<long long, std::size_t>> places;
+        places.reserve(lignes.size());
+        for (std::size_t i = 0; i < lignes.size(); ++i) places.emplace_back(lignes[i].numpoint, i);
+        std::sort(places.begin(), places.end());
+        db.forEachRow(QStringLiteral("select %1 from Posologies").arg(kColonnesPosologieLue) +
+                          (condition.isEmpty() ? QString()
+                                               : QStringLiteral(" where numpoint in (select numpoint from Medicament") +
+                                                     ou + QLatin1Char(')')) +
+                          QStringLiteral(" order by rowid"),
+                      p, [&](const Row& r) {
+                          const auto n = r.value(0).tryLong();
+                          if (!n) return;
+                          const auto it = std::lower_bound(places.begin(), places.end(), std::make_pair(static_cast<long long>(*n), std::size_t(0)));
+                          if (it == places.end() || it->first != *n) return;
+                          MedicamentLu& lu = lignes[it->second].lu;
+                          if (!lu.posologie_) lu.posologie_ = empreintePosologie(r);
+                      });
+        return lignes;
+    }
+    // The drug of that number as the list would read it now; nothing when there is none.
+    static std::optional<MedicamentLu> une(Database& db, long long numpoint) {
+        std::optional<MedicamentLu> lu;
+        db.forEachRow(QStringLiteral("select %1 from Medicament where numpoint = ?").arg(kColonnesMedicamentLu),
+                      {Variant(numpoint)}, [&](const Row& r) {
+                          if (!lu) lu = medicament(r, r.text(1));
+                      });
+        if (!lu) return lu;
+        db.forEachRow(QStringLiteral("select top 1 %1 from Posologies where numpoint = ? order by rowid")
+                          .arg(kColonnesPosologieLue),
+                      {Variant(numpoint)}, [&](const Row& r) { lu->posologie_ = empreintePosologie(r); });
+        return lu;
+    }
+
+private:
+    // Its Medicament row, whose name `nom` the caller read.
+    static MedicamentLu medicament(const Row& r, const QString& nom) {
+        MedicamentLu lu;
+        lu.numpoint_ = r.value(0).toLong();
+        Empreinte e(kNbColonnesMedicamentLu);
+        if (r.isNull(1))
+            e.ajoute(r, 1);
+        else
+            e.ajoute(nom);
+        e.ajoute(r, 2, kNbColonnesMedicamentLu - 1);
+        lu.medicament_ = e.valeur();
+        lu.lu_ = true;
+        return lu;
+    }
+};
+
+namespace {
+
+std::vector<LigneMedicament> litLignes(const QString& condition, const platform::db::Params& p) {
+    Database db(Bases::Medicaments());
+    return LectureMedicaments::liste(db, condition, p);
 }
 
 std::optional<Posologie> litPosologie(Database& db, long long numpoint) {
@@ -241,13 +353,16 @@ ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional
     return {EcritureMedicament::Enregistre, numero};
 }
 
-common::EtatLigneLue SupprimeMedicament(const common::LigneSuivie& lue) {
+common::EtatLigneLue SupprimeMedicament(const MedicamentLu& lu) {
     Database db(Bases::Medicaments());
     return db.inWriteTransaction([&] {
-        const common::EtatLigneLue e = lue.lue ? common::SupprimeLignesSuivies(db, {lue}) : common::EtatLigneLue::LigneAbsente;
-        // Its dosage rows go with it: those of the number it had, now nobody's.
-        if (e == common::EtatLigneLue::LigneInchangee)
-            db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), lue.valeurs);
+        const std::optional<MedicamentLu> maintenant = LectureMedicaments::une(db, lu.numpoint());
+        if (!maintenant) return common::EtatLigneLue::LigneAbsente;
+        const common::EtatLigneLue e = common::VerifieValeursLues(db, *maintenant, lu);
+        if (e != common::EtatLigneLue::LigneInchangee) return e;
+        // The drug and its dosage rows, those of the number it had.
+        db.execute(QStringLiteral("delete from Medicament where numpoint = ?"), {Variant(lu.numpoint())});
+        db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(lu.numpoint())});
         return e;
     });
 }

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,11 +38,29 @@ inline constexpr int kLongueurTexteMedicament = 255;
 inline constexpr int kLongueurConditionnement = 10;
 inline constexpr int kLongueurContenance = 4;
 
+// A drug as a list showed it, the token of its deletion: its number, and what the windows show of that
+// drug, as stored when the list was read: its name (the list), its families (the editor) and its first
+// dosage row (what choosing it hands to a prescription line, what the editor shows). A list holds every
+// drug of the file, so that the values are kept as fingerprints (each value's kind and text, in column
+// order; two different sets of values give one fingerprint but for one chance in 2^64). Made only by the
+// list's reading; one made otherwise was never read and deletes nothing.
+class MedicamentLu {
+public:
+    long long numpoint() const { return numpoint_; }
+    bool operator==(const MedicamentLu&) const = default;
+
+private:
+    friend struct LectureMedicaments;
+    long long numpoint_ = 0;
+    std::uint64_t medicament_ = 0;              // NomMedicLong, fam1 to fam4
+    std::optional<std::uint64_t> posologie_;    // its first dosage row; none without one
+    bool lu_ = false;
+};
+
 struct LigneMedicament {
     long long numpoint = 0;
     QString nom;  // NomMedicLong
-    // Its name as the list read it, by its number: the token of its deletion.
-    common::LigneSuivie lue;
+    MedicamentLu lu;
 };
 
 struct FamilleMedicament {
@@ -112,12 +131,12 @@ struct ResultatMedicament {
 ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie,
                                         const std::vector<common::LigneSuivie>* lues = nullptr);
 
-// Deletes the drug a list shows (LigneMedicament::lue) and its dosage rows together, only while the drug
-// of its number still bears the name the list read (no two drugs bear one name): a number is handed
-// out again (the largest + 1), so that the drug of that number may be another workstation's new one.
-// LigneInchangee: deleted; LigneAbsente: no longer in the file; LigneChangeeAilleurs: renamed or
-// another drug (nothing deleted).
-common::EtatLigneLue SupprimeMedicament(const common::LigneSuivie& lue);
+// Deletes the drug a list shows (LigneMedicament::lu) and its dosage rows together, only while the drug
+// of its number still holds what the list read, compared inside the deletion's transaction: a number
+// is handed out again (the largest + 1), so that the drug of that number may be another workstation's
+// new one, even under the same name. LigneInchangee: deleted; LigneAbsente: no longer in the file;
+// LigneChangeeAilleurs: changed, or another drug (nothing deleted).
+common::EtatLigneLue SupprimeMedicament(const MedicamentLu& lu);
 
 // ---- The family editor ----
 enum class EcritureFamille {

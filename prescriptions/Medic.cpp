@@ -29,24 +29,29 @@ namespace {
 
 const QString kFormatMedicaments = QStringLiteral("<Nom Médicament|numpoint");
 
-// Empties a grid to its header and one empty row, then adds one row per entry; an empty result
-// leaves the one empty row.
-void remplitGrille(FlexGrid* g, const QString& format, int largeur, const std::vector<QStringList>& lignes) {
+// Empties a grid to its header and one empty row, then adds `n` rows, `remplit(r)` writing the cells of
+// grid row r; an empty result leaves the one empty row.
+template <class Remplit>
+void remplitGrille(FlexGrid* g, const QString& format, int largeur, std::size_t n, Remplit&& remplit) {
     g->setRedraw(false);
     g->setRows(2);
     g->clear();
     g->setFormatString(format);
     g->setColWidth(0, largeur);
     for (int c = 1; c < g->cols(); ++c) g->setColWidth(c, 0);  // hidden columns
-    if (!lignes.empty()) {
-        g->setRows(int(lignes.size()) + 1);
-        for (std::size_t r = 0; r < lignes.size(); ++r)
-            for (int c = 0; c < lignes[r].size() && c < g->cols(); ++c)
-                g->setTextMatrix(int(r) + 1, c, lignes[r].at(c));
+    if (n > 0) {
+        g->setRows(int(n) + 1);
+        for (std::size_t r = 0; r < n; ++r) remplit(int(r) + 1);
     }
     g->setRow(1);
     g->setCol(0);
     g->setRedraw(true);
+}
+
+// A grid of one column, one row per text.
+void remplitGrille(FlexGrid* g, const QString& format, int largeur, const QStringList& textes) {
+    remplitGrille(g, format, largeur, std::size_t(textes.size()),
+                  [&](int r) { g->setTextMatrix(r, 0, textes.at(r - 1)); });
 }
 
 void message(const QString& texte, const QString& titre) { services().msgBox(texte, vbOKOnly | vbCritical, titre); }
@@ -125,10 +130,11 @@ void Medic::ouvre(CibleMedicament* cible) {
 }
 
 void Medic::afficheMedicaments(std::vector<LigneMedicament> lignes) {
-    std::vector<QStringList> l;
-    l.reserve(lignes.size());
-    for (const LigneMedicament& m : lignes) l.push_back({m.nom, QString::number(m.numpoint)});
-    remplitGrille(ListeMedicament, kFormatMedicaments, 3000, l);
+    remplitGrille(ListeMedicament, kFormatMedicaments, 3000, lignes.size(), [&](int r) {
+        const LigneMedicament& m = lignes[std::size_t(r - 1)];
+        ListeMedicament->setTextMatrix(r, 0, m.nom);
+        ListeMedicament->setTextMatrix(r, 1, QString::number(m.numpoint));
+    });
     lignes_ = std::move(lignes);
 }
 
@@ -148,12 +154,10 @@ void Medic::chargementDonnées() {
     ListeFamilles->addItem(kToutesFamillesMedicaments);
     ListeFamilles->setListIndex(-1);
     remplissage_ = false;
-    std::vector<QStringList> l;
-    for (const FamilleMedicament& f : familles) l.push_back({f.nom});
-    remplitGrille(ListeFamilles1, QStringLiteral("<Nom Famille"), 3500, l);
-    l.clear();
-    for (const QString& c : LitListeContreIndications()) l.push_back({c});
-    remplitGrille(ListeContreIndic, QStringLiteral("<Nom Contre Indication"), 3500, l);
+    QStringList noms;
+    for (const FamilleMedicament& f : familles) noms << f.nom;
+    remplitGrille(ListeFamilles1, QStringLiteral("<Nom Famille"), 3500, noms);
+    remplitGrille(ListeContreIndic, QStringLiteral("<Nom Contre Indication"), 3500, LitListeContreIndications());
 }
 
 long long Medic::numeroSelectionne() const {
@@ -230,7 +234,7 @@ void Medic::btn_supp_Click() {
     const int r = ListeMedicament->row();
     const bool lue = n > 0 && std::size_t(r - 1) < lignes_.size() && lignes_[std::size_t(r - 1)].numpoint == n;
     const common::EtatLigneLue e =
-        lue ? SupprimeMedicament(lignes_[std::size_t(r - 1)].lue) : common::EtatLigneLue::LigneAbsente;
+        lue ? SupprimeMedicament(lignes_[std::size_t(r - 1)].lu) : common::EtatLigneLue::LigneAbsente;
     if (e == common::EtatLigneLue::LigneChangeeAilleurs) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce médicament a été modifié"));
         rechargeMedicaments();

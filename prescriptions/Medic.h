@@ -8,9 +8,10 @@
 // Hidden, never unloaded, by choose: its next opening shows the lists, the filter and the selection
 // as they were left. Every action works on the drug of the row clicked, by its number (a hidden
 // column), never on the first drug of that name. After deleting the last drug shown, the grid shows
-// one empty row, as an empty file does. A deletion reaches the drug only while it still is what its
-// row shows (another workstation may have deleted it and given its number to a new drug): otherwise
-// it is told, nothing is deleted and the list shows the drugs as they are. A database failure is
+// one empty row, as an empty file does. A deletion reaches the drug only while it still is what the
+// list read of it, its name, families and dosage (another workstation may have changed it, or deleted it
+// and given its number to a new drug, even one of the same name): otherwise it is told, nothing is
+// deleted and the list shows the drugs as they are. A database failure is
 // told and the window stays as it was.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

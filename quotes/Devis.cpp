@@ -570,14 +570,20 @@ std::optional<QString> LitCommentaireDevis(const QString& nom) {
     return out;
 }
 
-bool CommentaireDevisExiste(const QString& nom) {
-    Database db(Bases::Comm());
-    return db.scalar(QStringLiteral("select count(*) from TabComm where NomComm = ?"), {Variant(nom)}).toLong() > 0;
+common::LigneSuivie LitCommentaireDevisLu(const QString& nom) {
+    return common::LitLigneSuivie(
+        {Bases::Comm(), QStringLiteral("TabComm"), QStringLiteral("NomComm = ?"), {Variant(nom)}, {QStringLiteral("Commentaire")}, {}});
 }
 
-void EnregistreCommentaireDevis(const QString& nom, const QString& texte) {
+std::optional<QString> TexteCommentaireDevisLu(const common::LigneSuivie& lue) {
+    if (!lue.lue || lue.lue->valeurs().empty()) return std::nullopt;
+    return lue.lue->valeurs().front().toText();
+}
+
+bool EnregistreCommentaireDevis(const QString& nom, const QString& texte, const common::LigneSuivie& lue) {
     Database db(Bases::Comm());
-    db.inWriteTransaction([&] {
+    return db.inWriteTransaction([&] {
+        if (common::VerifieLignesSuivies(db, {lue}) != common::EtatLigneLue::LigneInchangee) return false;
         const Variant rowid =
             db.scalar(QStringLiteral("select min(rowid) from TabComm where NomComm = ?"), {Variant(nom)});
         if (rowid.isNull())
@@ -585,6 +591,7 @@ void EnregistreCommentaireDevis(const QString& nom, const QString& texte) {
                        {Variant(nom), Variant(texte)});
         else
             db.execute(QStringLiteral("update TabComm set Commentaire = ? where rowid = ?"), {Variant(texte), rowid});
+        return true;
     });
 }
 

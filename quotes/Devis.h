@@ -170,8 +170,15 @@ Estimation CalculeEstimation(const std::vector<LigneEstimation>& lignes, const Q
 // ---- Stock comments (TabComm) ----
 QStringList LitNomsCommentairesDevis();  // Type not 1, table order
 std::optional<QString> LitCommentaireDevis(const QString& nom);
-bool CommentaireDevisExiste(const QString& nom);
-// Replaces the text of the first row of that name, or adds a row of Type 3.
-void EnregistreCommentaireDevis(const QString& nom, const QString& texte);
+// The stock comments of that name as a window reads them before it asks whether to replace one: their
+// texts, every row of the name in stored order (nothing read: there is none). The question shows the
+// first one's text (TexteCommentaireDevisLu), the one a replacement writes over.
+common::LigneSuivie LitCommentaireDevisLu(const QString& nom);
+std::optional<QString> TexteCommentaireDevisLu(const common::LigneSuivie& lue);
+// Replaces the text of the first row of that name, or adds a row of Type 3, only while the comments of
+// that name still hold what the window read (`lue`, compared inside the write's transaction): a name
+// is given again, and the comment under it may be another workstation's, created or changed since the
+// question. False, nothing written, otherwise.
+bool EnregistreCommentaireDevis(const QString& nom, const QString& texte, const common::LigneSuivie& lue);
 
 }  // namespace quotes

@@ -433,12 +433,17 @@ void Fdevis::cmdCreerComm_Click() {
         TexteComm->setFocus();
         return;
     }
-    if (CommentaireDevisExiste(nom) &&
-        services().msgBox(
-            QStringLiteral("Le commentaire « %1 » existe déjà : voulez-vous remplacer son texte ?").arg(nom),
-            vbYesNo | vbQuestion, QStringLiteral("Attention")) != vbYes)
+    // What a replacement compares: the comment of that name as read now, none or the text the question
+    // shows; one created or changed elsewhere since is refused, never replaced unseen.
+    const common::LigneSuivie lue = LitCommentaireDevisLu(nom);
+    if (const auto texte = TexteCommentaireDevisLu(lue);
+        texte && services().msgBox(QStringLiteral("Le commentaire « %1 » existe déjà : voulez-vous remplacer son "
+                                                  "texte ?\n\nTexte enregistré : %2")
+                                       .arg(nom, *texte),
+                                   vbYesNo | vbQuestion, QStringLiteral("Attention")) != vbYes)
         return;
-    EnregistreCommentaireDevis(nom, commglobal->text());
+    if (!EnregistreCommentaireDevis(nom, commglobal->text(), lue))
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce commentaire type a été modifié"));
     ListTexteComm->clear();
     for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
 }

@@ -1,6 +1,7 @@
 #include "quotes/PhrasesDevis.h"
 
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/LigneLue.h"
 #include "common/programme/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/FormRegistry.h"
@@ -90,11 +91,16 @@ bool PhrasesDevis::Ouvre(const DemandeImpressionDevis& d, const QString& vientDe
     PhrasesDevis& f = form<PhrasesDevis>();
     f.demande_ = d;
     f.VientDe->setText(vientDe);
-    ExecuteSansArret([&] {
-        for (const QString& l : LitLignesPhrasesDevis(d.numPatient, d.numDevis)) f.PhraseFinie->addItem(l);
-    });
+    f.lues_ = PhrasesDevisLues();
+    ExecuteSansArret([&] { f.afficheLignes(LitLignesPhrasesDevis(d.numPatient, d.numDevis)); });
     f.show(vbModal);
     return f.classe_;
+}
+
+void PhrasesDevis::afficheLignes(PhrasesDevisLues lues) {
+    PhraseFinie->clear();
+    for (const QString& l : lues.lignes()) PhraseFinie->addItem(l);
+    lues_ = std::move(lues);
 }
 
 void PhrasesDevis::LesPhrases_Click() {
@@ -149,7 +155,13 @@ void PhrasesDevis::PhraseFinie_KeyPress(int& keyAscii) {
 void PhrasesDevis::BTN_GO_Click() {
     QStringList lignes;
     for (int i = 0; i < PhraseFinie->listCount(); ++i) lignes << PhraseFinie->list(i);
-    EnregistreLignesPhrasesDevis(demande_.numPatient, demande_.numDevis, lignes);
+    const std::optional<PhrasesDevisLues> ecrites = EnregistreLignesPhrasesDevis(lues_, lignes);
+    if (!ecrites) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les phrases de ce devis ont été modifiées"));
+        afficheLignes(LitLignesPhrasesDevis(demande_.numPatient, demande_.numDevis));
+        return;
+    }
+    lues_ = *ecrites;  // what a second GO, after a failed document, replaces
     const SortieDevis sortie =
         VientDe->text() == QLatin1String("IMPRIMER") ? SortieDevis::Imprime : SortieDevis::Visualise;
     const ResultatDocumentDevis r = FaitDocumentDevis(demande_, ModeleDevis::PlanTraitement, sortie);

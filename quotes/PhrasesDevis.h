@@ -11,9 +11,12 @@
 // stored: the row key). "+" adds a line; a stock phrase needs a place (a tooth clicked since it was
 // chosen): without one nothing is added and the user is told. "s" removes the selected line. Choosing a
 // number narrows the stock phrases to that number (the text bound, compared as text). The close button
-// stores nothing. GO replaces the quote's rows by the list, in one write transaction, then makes the
-// quote's document (quotes/DocumentsDevis.h); the window closes once the quote is filed, and stays open,
-// its lines stored, for another try when the document failed.
+// stores nothing. GO replaces the quote's rows by the list, in one write transaction, only while they
+// still hold what the window read (another workstation may have saved that quote's lines, or made
+// another quote under its number, since): otherwise it is told, nothing is written, no document is made,
+// and the list shows the lines now stored. Then GO makes the quote's document (quotes/DocumentsDevis.h);
+// the window closes once the quote is filed, and stays open, its lines stored, for another try when the
+// document failed.
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 #include "quotes/ImpressionDevis.h"
@@ -62,7 +65,10 @@ protected:
 
 private:
     void rempliPhrases(const std::optional<QString>& numero);
+    // The quote's lines into PhraseFinie, kept as read: the token of GO.
+    void afficheLignes(PhrasesDevisLues lues);
     DemandeImpressionDevis demande_;
+    PhrasesDevisLues lues_;
     bool classe_ = false;
 };
 

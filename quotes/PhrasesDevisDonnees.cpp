@@ -1,7 +1,7 @@
 #include "quotes/PhrasesDevisDonnees.h"
 
 #include "common/donnees/Bases.h"
-#include "platform/core/Variant.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/db/Database.h"
 
 namespace quotes {
@@ -28,34 +28,52 @@ std::vector<PhraseStock> LitPhrasesStock(const std::optional<QString>& numero) {
 namespace {
 // The quote's rows: NumPatient and NumDevis compared as whole numbers ("01" finds "1").
 const QString kRowsDuDevis = QStringLiteral("clng(NumPatient) = ? and clng(NumDevis) = ?");
+
+platform::db::Params rangsDuDevis(const PhrasesDevisLues& l) {
+    const long long devis = Variant(l.numDevis().trimmed()).tryLong().value_or(0);
+    return {Variant(l.numPatient()), Variant(devis)};
+}
 }  // namespace
 
-QStringList LitLignesPhrasesDevis(long long numPatient, const QString& numDevis) {
-    QStringList l;
-    const auto devis = Variant(numDevis.trimmed()).tryLong();
-    if (!devis) return l;
+struct LecturePhrasesDevis {
+    // The quote's rows on `db` (inside a write's transaction, what that write sees).
+    static PhrasesDevisLues lit(Database& db, long long numPatient, const QString& numDevis) {
+        PhrasesDevisLues l;
+        l.numPatient_ = numPatient;
+        l.numDevis_ = numDevis;
+        l.lue_ = true;
+        db.forEachRow(QStringLiteral("select Endroit, Ligne from LesDevis where %1 order by rowid").arg(kRowsDuDevis),
+                      rangsDuDevis(l), [&](const platform::db::Row& r) {
+                          l.lues_.push_back(r.value(0));
+                          l.lues_.push_back(r.value(1));
+                          l.lignes_ << r.text(0) + r.text(1);
+                      });
+        return l;
+    }
+};
+
+PhrasesDevisLues LitLignesPhrasesDevis(long long numPatient, const QString& numDevis) {
     Database db(common::Bases::DevisType2());
-    db.forEachRow(QStringLiteral("select Endroit, Ligne from LesDevis where %1 order by rowid").arg(kRowsDuDevis),
-                  {Variant(numPatient), Variant(*devis)},
-                  [&](const platform::db::Row& r) { l << r.text(0) + r.text(1); });
-    return l;
+    return LecturePhrasesDevis::lit(db, numPatient, numDevis);
 }
 
-void EnregistreLignesPhrasesDevis(long long numPatient, const QString& numDevis, const QStringList& lignes) {
-    const long long devis = Variant(numDevis.trimmed()).tryLong().value_or(0);
+std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(const PhrasesDevisLues& lues, const QStringList& lignes) {
     Database db(common::Bases::DevisType2());
-    db.inWriteTransaction([&] {
-        db.execute(QStringLiteral("delete from LesDevis where %1").arg(kRowsDuDevis),
-                   {Variant(numPatient), Variant(devis)});
+    return db.inWriteTransaction([&]() -> std::optional<PhrasesDevisLues> {
+        if (common::VerifieValeursLues(db, LecturePhrasesDevis::lit(db, lues.numPatient(), lues.numDevis()), lues) !=
+            common::EtatLigneLue::LigneInchangee)
+            return std::nullopt;
+        db.execute(QStringLiteral("delete from LesDevis where %1").arg(kRowsDuDevis), rangsDuDevis(lues));
         std::vector<platform::db::Params> rows;
         // Appended in list order: the row key keeps it for the readers.
         for (const QString& l : lignes)
-            rows.push_back(
-                {Variant(QString::number(numPatient)), Variant(numDevis), Variant(l.left(4)), Variant(l.mid(4))});
+            rows.push_back({Variant(QString::number(lues.numPatient())), Variant(lues.numDevis()), Variant(l.left(4)),
+                            Variant(l.mid(4))});
         if (!rows.empty())
             db.executeMany(
                 QStringLiteral("insert into LesDevis (NumPatient, NumDevis, Endroit, Ligne) values (?, ?, ?, ?)"),
                 rows);
+        return LecturePhrasesDevis::lit(db, lues.numPatient(), lues.numDevis());
     });
 }
 
@@ -75,7 +93,7 @@ int NumeroDent(int index) {
 
 QuadrantsDevis LitQuadrantsDevis(long long numPatient, const QString& numDevis) {
     QuadrantsDevis q;
-    for (const QString& l : LitLignesPhrasesDevis(numPatient, numDevis)) {
+    for (const QString& l : LitLignesPhrasesDevis(numPatient, numDevis).lignes()) {
         const QString endroit = l.left(4);
         QString* bloc = endroit == QLatin1String("HD: ")   ? &q.HD
                         : endroit == QLatin1String("HG: ") ? &q.HG

@@ -683,6 +683,26 @@ TEST_F(Restore, ADocumentPastItsCapsOrTwoEntriesForOneFileAreRefusedWithoutUnpac
     }
     QFile basePatients(platform::fs::nativePath(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb")));
     ASSERT_TRUE(basePatients.open(QIODevice::ReadOnly));
+    // A letter of one picture of 20 Mio of zeros: far from the document's total, past the ratio a file
+    // may have. The message gives its stored size, as the letter's directory says it.
+    const QByteArray comprime = documentDeZeros(1, 20 << 20);
+    quint64 stockee = 0;
+    {
+        const QString f = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Comprime.docx");
+        QFile(f).remove();
+        QFile ecrit(f);
+        ASSERT_TRUE(ecrit.open(QIODevice::WriteOnly));
+        ecrit.write(comprime);
+        ecrit.close();
+        zip_t* z = zip_open(f.toUtf8().constData(), ZIP_RDONLY, nullptr);
+        ASSERT_NE(z, nullptr);
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(z, "word/media/image0.bin", 0, &st), 0);
+        stockee = st.comp_size;
+        zip_discard(z);
+        QFile::remove(f);
+    }
+    ASSERT_LT(stockee, 100u << 10);  // told in Ko
 
     const QString sauvegardes = QStringLiteral("La sauvegarde « C:\\Sauvegardes\\");
     struct Cas {
@@ -704,6 +724,12 @@ TEST_F(Restore, ADocumentPastItsCapsOrTwoEntriesForOneFileAreRefusedWithoutUnpac
              "Le document « Donnees/Word/12/lettre.docx » de la sauvegarde « C:\\Sauvegardes\\Lettre.zip » se "
              "décompresserait en 655 Mo, plus qu'aucun document de cabinet n'en a (256 Mo au plus) : ce n'est "
              "pas une sauvegarde de cabinet. Rien n'a été restauré.")},
+        {"une lettre dont une partie est comprimée plus qu'un fichier ne l'est",
+         variante(archive, QStringLiteral("Comprime.zip"), "Donnees/Word/12/lettre.docx", comprime),
+         QStringLiteral("Le document « Donnees/Word/12/lettre.docx » de la sauvegarde « C:\\Sauvegardes\\Comprime.zip » "
+                        "contient un fichier anormalement comprimé (« word/media/image0.bin » : 20 Mo pour %1 Ko dans "
+                        "le document) : ce n'est pas une sauvegarde de cabinet. Rien n'a été restauré.")
+             .arg(stockee >> 10)},
         {"une lettre qui dit moins qu'elle ne contient",
          variante(archive, QStringLiteral("Menteur.zip"), "Donnees/Word/12/lettre.docx", menteur),
          QStringLiteral("Le document « Donnees/Word/12/lettre.docx » de la sauvegarde « C:\\Sauvegardes\\Menteur.zip » "

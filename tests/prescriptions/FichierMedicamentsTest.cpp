@@ -78,7 +78,7 @@ long long ajoute(const QString& nom, std::array<QString, 4> familles = {}, std::
 // A deletion as the drug file makes it: the drug as its list reads it now.
 common::EtatLigneLue supprimeCommeLaListe(long long n) {
     for (const prescriptions::LigneMedicament& l : prescriptions::LitMedicaments())
-        if (l.numpoint == n) return prescriptions::SupprimeMedicament(l.lue);
+        if (l.numpoint == n) return prescriptions::SupprimeMedicament(l.lu);
     return common::EtatLigneLue::LigneAbsente;
 }
 
@@ -470,24 +470,139 @@ TEST_F(DrugFile, DeleteTakesTheDosageRowsAndTheNextDrugInheritsNothing) {
     EXPECT_EQ(LitMedicamentChoisi(n)->contreIndications[0], "");
 }
 
-// Another workstation deletes the drug shown and adds another, who takes its number (the largest + 1):
-// the deletion is refused, told, and the list shows the drugs as they now are.
-TEST_F(DrugFile, ADeletionSparesTheDrugGivenTheNumberOfTheOneShown) {
+// The deletion compares what the list read, whichever list: the whole file or one family, a drug without
+// dosage row, one of an older file with two dosage rows (the first is its dosage: a change of the second,
+// which no window shows, deletes it still; a dosage row added to a drug shown without one refuses).
+TEST_F(DrugFile, ADrugIsDeletedAsAnyListReadItAndOnlySo) {
+    AjouteFamilleMedicament(QStringLiteral("Antalgiques"));
+    const long long famille = *prescriptions::ChercheNumeroFamille(QStringLiteral("Antalgiques"));
+    struct Cas {
+        const char* quoi;
+        bool parFamille;
+        std::function<void(long long n)> avant, ailleurs;
+        common::EtatLigneLue attendu;
+    };
+    const auto sansPosologie = [](long long n) {
+        executeSql(QStringLiteral("delete from Posologies where numpoint = ?"), {n});
+    };
+    const auto deuxPosologies = [](long long n) {
+        executeSql(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE) values (?, 'seconde')"), {n});
+    };
+    const auto rien = [](long long) {};
+    const Cas cas[] = {
+        {"the whole file", false, rien, rien, common::EtatLigneLue::LigneInchangee},
+        {"one family", true, rien, rien, common::EtatLigneLue::LigneInchangee},
+        {"no dosage row", false, sansPosologie, rien, common::EtatLigneLue::LigneInchangee},
+        {"no dosage row, in one family", true, sansPosologie, rien, common::EtatLigneLue::LigneInchangee},
+        {"a second dosage row changed", true, deuxPosologies,
+         [](long long n) {
+             executeSql(QStringLiteral("update Posologies set POSOLOGIE = 'autre' where POSOLOGIE = 'seconde' and "
+                                       "numpoint = ?"),
+                        {n});
+         },
+         common::EtatLigneLue::LigneInchangee},
+        {"a dosage row added since", false, sansPosologie,
+         [](long long n) {
+             executeSql(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE) values (?, 'nouvelle')"), {n});
+         },
+         common::EtatLigneLue::LigneChangeeAilleurs},
+        {"a contra-indication changed", true, rien,
+         [](long long n) {
+             executeSql(QStringLiteral("update Posologies set ContreIndication = 'Ulcère' where numpoint = ?"), {n});
+         },
+         common::EtatLigneLue::LigneChangeeAilleurs},
+        {"renamed", false, rien,
+         [](long long n) {
+             executeSql(QStringLiteral("update Medicament set NomMedicLong = 'Autre' where numpoint = ?"), {n});
+         },
+         common::EtatLigneLue::LigneChangeeAilleurs},
+        {"deleted", false, rien, [](long long n) { ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee); },
+         common::EtatLigneLue::LigneAbsente},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        executeSql(QStringLiteral("delete from Medicament"));
+        executeSql(QStringLiteral("delete from Posologies"));
+        ajoute(QStringLiteral("Aspirine"), {QStringLiteral("Antalgiques")});
+        const long long n = ajoute(QStringLiteral("Doliprane"), {QStringLiteral("Antalgiques")});
+        c.avant(n);
+        std::optional<prescriptions::MedicamentLu> lu;
+        for (const prescriptions::LigneMedicament& l :
+             c.parFamille ? prescriptions::LitMedicamentsFamille(famille) : prescriptions::LitMedicaments())
+            if (l.numpoint == n) lu = l.lu;
+        ASSERT_TRUE(lu);
+        c.ailleurs(n);
+        EXPECT_EQ(prescriptions::SupprimeMedicament(*lu), c.attendu);
+        // Deleted (here or before) with its dosage rows, or kept whole; Aspirine always kept.
+        const bool reste = c.attendu == common::EtatLigneLue::LigneChangeeAilleurs;
+        EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament where numpoint = ?"), {n}), reste ? 1 : 0);
+        if (!reste) EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 0);
+        EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament where NomMedicLong = 'Aspirine'")), 1);
+    }
+    // A token never read deletes nothing.
+    EXPECT_NE(prescriptions::SupprimeMedicament(prescriptions::MedicamentLu()), common::EtatLigneLue::LigneInchangee);
+    EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament")), 1);
+}
+
+// Another workstation changes the drug shown, or deletes it and adds another, who takes its number (the
+// largest + 1), under another name or under the same name with another dosage: the deletion is refused,
+// told, the other's drug kept with its dosage, and the list shows the drugs as they now are.
+TEST_F(DrugFile, ADeletionSparesTheDrugGivenTheNumberOfTheOneShownOrChangedSince) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(long long n)> ailleurs;
+        QString nom, posologie;  // the drug of that number afterwards
+    };
+    const Cas cas[] = {
+        {"another drug under its number",
+         [](long long n) {
+             ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee);
+             ASSERT_EQ(ajoute(QStringLiteral("Zyrtec")), n);
+         },
+         QStringLiteral("Zyrtec"), QStringLiteral("1 cp matin et soir")},
+        {"the same name with another dosage under its number",
+         [](long long n) {
+             ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee);
+             ASSERT_EQ(ajoute(QStringLiteral("Bétadine"), {}, {}, QStringLiteral("2 applications par jour")), n);
+         },
+         QStringLiteral("Bétadine"), QStringLiteral("2 applications par jour")},
+        {"its dosage changed",
+         [](long long n) {
+             executeSql(QStringLiteral("update Posologies set POSOLOGIE = '3 par jour' where numpoint = ?"), {n});
+         },
+         QStringLiteral("Bétadine"), QStringLiteral("3 par jour")},
+        {"its family changed",
+         [](long long n) { executeSql(QStringLiteral("update Medicament set fam2 = 7 where numpoint = ?"), {n}); },
+         QStringLiteral("Bétadine"), QStringLiteral("1 cp matin et soir")},
+    };
     ajoute(QStringLiteral("Aspirine"));
-    const long long n = ajoute(QStringLiteral("Bétadine"));
-    fichier([&](Medic& m) {
-        selectionne(m.ListeMedicament, QStringLiteral("Bétadine"));
-        ASSERT_EQ(supprimeCommeLaListe(n), common::EtatLigneLue::LigneInchangee);
-        ASSERT_EQ(ajoute(QStringLiteral("Zyrtec")), n);
-        services->expectMsgBox(QStringLiteral("Confirmer la suppression de Bétadine?"), vbYes);
-        services->expectMsgBox(QStringLiteral("Ce médicament a été modifié sur un autre poste"));
-        emit m.btn_supp->click();
-        EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = ?"), {n}).toText(),
-                  QStringLiteral("Zyrtec"));
-        EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 1);
-        EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Aspirine", "Zyrtec"}));
-        emit m.btn_sort->click();
-    });
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        executeSql(QStringLiteral("delete from Medicament where NomMedicLong <> 'Aspirine'"));
+        executeSql(QStringLiteral("delete from Posologies where numpoint not in (select numpoint from Medicament)"));
+        const long long n = ajoute(QStringLiteral("Bétadine"));
+        fichier([&](Medic& m) {
+            selectionne(m.ListeMedicament, QStringLiteral("Bétadine"));
+            c.ailleurs(n);
+            services->expectMsgBox(QStringLiteral("Confirmer la suppression de Bétadine?"), vbYes);
+            services->expectMsgBox(QStringLiteral("Ce médicament a été modifié sur un autre poste"));
+            emit m.btn_supp->click();
+            EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = ?"), {n}).toText(),
+                      c.nom);
+            EXPECT_EQ(valeur(QStringLiteral("select POSOLOGIE from Posologies where numpoint = ?"), {n}).toText(),
+                      c.posologie);
+            EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 1);
+            EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Aspirine", c.nom}));
+            // Shown again, it is deleted as it now is.
+            selectionne(m.ListeMedicament, c.nom);
+            services->expectMsgBox(QStringLiteral("Confirmer la suppression de ") + c.nom + QStringLiteral("?"), vbYes);
+            emit m.btn_supp->click();
+            EXPECT_EQ(colonne(m.ListeMedicament), QStringList{"Aspirine"});
+            emit m.btn_sort->click();
+        });
+        EXPECT_TRUE(services->verify());
+        EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 0);
+    }
 }
 
 TEST_F(DrugFile, AnEmptyFileAndTheDeletionOfTheLastDrugShown) {

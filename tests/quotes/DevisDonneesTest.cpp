@@ -305,17 +305,52 @@ TEST(DevisEstimation, RefundsAtTheRatesOnTheChosenBase) {
 TEST_F(DevisDonnees, StockCommentsListAllButType1AndKeepApostrophes) {
     executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Interne', 'x', 1)");
     executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Ancien', 'vieux', 2)");
-    quotes::EnregistreCommentaireDevis("L'implant d'Élise", "Texte avec ' et \"");
+    const QString nom = QStringLiteral("L'implant d'Élise");
+    EXPECT_TRUE(quotes::EnregistreCommentaireDevis(nom, "Texte avec ' et \"", quotes::LitCommentaireDevisLu(nom)));
     EXPECT_EQ(quotes::LitNomsCommentairesDevis(), (QStringList{"Ancien", "L'implant d'Élise"}));
-    EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Texte avec ' et \"");
-    EXPECT_EQ(valeur(Bases::Comm(), "select Type from TabComm where NomComm = ?", {QStringLiteral("L'implant d'Élise")})
-                  .toLong(),
-              3);
-    EXPECT_TRUE(quotes::CommentaireDevisExiste("L'implant d'Élise"));
-    quotes::EnregistreCommentaireDevis("L'implant d'Élise", "Nouveau");
+    EXPECT_EQ(LitCommentaireDevis(nom), "Texte avec ' et \"");
+    EXPECT_EQ(valeur(Bases::Comm(), "select Type from TabComm where NomComm = ?", {nom}).toLong(), 3);
+    const common::LigneSuivie lue = quotes::LitCommentaireDevisLu(nom);
+    EXPECT_EQ(quotes::TexteCommentaireDevisLu(lue), "Texte avec ' et \"");
+    EXPECT_TRUE(quotes::EnregistreCommentaireDevis(nom, "Nouveau", lue));
     EXPECT_EQ(compte(Bases::Comm(), "select count(*) from TabComm"), 3);
-    EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Nouveau");
+    EXPECT_EQ(LitCommentaireDevis(nom), "Nouveau");
     EXPECT_FALSE(LitCommentaireDevis("Inconnu"));
+    EXPECT_FALSE(quotes::TexteCommentaireDevisLu(quotes::LitCommentaireDevisLu("Inconnu")));
+}
+
+// A stock comment is replaced only as the window read it before its question: none, or the text the
+// question showed. Another workstation's comment created, changed or deleted under that name since is
+// refused whole, its text kept.
+TEST_F(DevisDonnees, AStockCommentIsReplacedOnlyAsReadBeforeTheQuestion) {
+    const QString nom = QStringLiteral("Garantie");
+    auto ecrit = [&](const QString& texte) {
+        executeSql(Bases::Comm(), "delete from TabComm where NomComm = ?", {nom});
+        if (!texte.isNull())
+            executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values (?, ?, 3)", {nom, texte});
+    };
+    struct Cas {
+        const char* quoi;
+        QString lu, ailleurs;  // null: no such comment
+        bool remplace;
+    };
+    const Cas cas[] = {
+        {"unchanged", "5 ans", "5 ans", true},
+        {"absent and still absent", QString(), QString(), true},
+        {"created elsewhere since", QString(), "Autre poste", false},
+        {"changed elsewhere since", "5 ans", "10 ans", false},
+        {"deleted elsewhere since", "5 ans", QString(), false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        ecrit(c.lu);
+        const common::LigneSuivie lue = quotes::LitCommentaireDevisLu(nom);
+        ecrit(c.ailleurs);
+        EXPECT_EQ(quotes::EnregistreCommentaireDevis(nom, "De ce poste", lue), c.remplace);
+        EXPECT_EQ(LitCommentaireDevis(nom), c.remplace ? std::optional<QString>("De ce poste")
+                                                       : (c.ailleurs.isNull() ? std::nullopt : std::optional(c.ailleurs)));
+        EXPECT_EQ(compte(Bases::Comm(), "select count(*) from TabComm"), c.remplace || !c.ailleurs.isNull() ? 1 : 0);
+    }
 }
 
 TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {

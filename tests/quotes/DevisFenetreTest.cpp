@@ -489,8 +489,18 @@ TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
         }
         EXPECT_EQ(d.commglobal->text(), "Garanti 5 ans. Garanti 5 ans. ");
         EXPECT_EQ(d.TexteComm->text(), "Garantie");
+        // The question shows the text it would replace; No keeps it.
         services->expectMsgBox("existe déjà", vbNo);
         emit d.cmdCreerComm->click();
+        EXPECT_TRUE(services->shownBoxes().back().text.endsWith("Texte enregistré : Garanti 5 ans. "));
+        // Changed on another workstation while the question is open: Yes replaces nothing, told.
+        services->expectMsgBox("existe déjà", [] {
+            executeSql(Bases::Comm(), "update TabComm set Commentaire = 'Garanti 10 ans.' where NomComm = 'Garantie'");
+            return vbYes;
+        });
+        services->expectMsgBox("Ce commentaire type a été modifié sur un autre poste");
+        emit d.cmdCreerComm->click();
+        EXPECT_EQ(quotes::LitCommentaireDevis("Garantie"), "Garanti 10 ans.");
         d.TexteComm->setText("");
         services->expectMsgBox("Vous devez saisir un nom de Commentaire !");
         emit d.cmdCreerComm->click();

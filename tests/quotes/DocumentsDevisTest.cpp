@@ -95,6 +95,13 @@ protected:
                    {numero, debut, fin});
     }
     static long long commentaires() { return compte(Bases::Commentaires(), "select count(*) from Commentaires"); }
+    // The quote's phrase lines as stored; stored as the picker's GO stores them, on what it read.
+    static QStringList phrasesDe(long long patient, const QString& devis) {
+        return quotes::LitLignesPhrasesDevis(patient, devis).lignes();
+    }
+    static void stockePhrases(long long patient, const QString& devis, const QStringList& lignes) {
+        EXPECT_TRUE(quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, devis), lignes));
+    }
     // Three act lines and a sub-total.
     static void quatreLignes() {
         ligne(7, 1, 2, "Couronne céramique", 12.5, 0, "1", "HBLD", "SPR", "50");
@@ -293,9 +300,9 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
     phrase("2", "", "Détartrage complet");
     phrase("2", "Extraction de l'", "en urgence");
     // Stored lines of this quote (as "1"), of another quote and of another patient.
-    quotes::EnregistreLignesPhrasesDevis(7, "1", {"BD: déjà là"});
-    quotes::EnregistreLignesPhrasesDevis(7, "02", {"HD: autre devis"});
-    quotes::EnregistreLignesPhrasesDevis(8, "01", {"HD: autre patient"});
+    stockePhrases(7, "1", {"BD: déjà là"});
+    stockePhrases(7, "02", {"HD: autre devis"});
+    stockePhrases(8, "01", {"HD: autre patient"});
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
 
     ouvre("01", [&](Fdevis& d) {
@@ -308,7 +315,7 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
             emit p.BTN_Click->click();
         });
         emit d.cmdImprimerDevis->click();
-        EXPECT_EQ(quotes::LitLignesPhrasesDevis(7, "01"), QStringList{"BD: déjà là"});
+        EXPECT_EQ(phrasesDe(7, "01"), QStringList{"BD: déjà là"});
         EXPECT_FALSE(platform::fs::folderExists(dossierDevis()));
         EXPECT_EQ(commentaires(), 0);
 
@@ -382,10 +389,10 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
         });
         emit d.cmdImprimerDevis->click();
     });
-    EXPECT_EQ(quotes::LitLignesPhrasesDevis(7, "1"),
+    EXPECT_EQ(phrasesDe(7, "1"),
               (QStringList{"HG: Couronne sur 18, 17 à prévoir", "BD: Détartrage complet", "HG: Contrôle à 6 mois",
                            "HD: Surveillance"}));
-    EXPECT_EQ(quotes::LitLignesPhrasesDevis(7, "2"), QStringList{"HD: autre devis"});
+    EXPECT_EQ(phrasesDe(7, "2"), QStringList{"HD: autre devis"});
     const QStringList f = fichiers(dossierDevis());
     ASSERT_EQ(f.size(), 1);
     const QString chemin = natif(dossierDevis(), f[0]);
@@ -406,8 +413,58 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
         });
         emit d.cmdImprimerDevis->click();
     });
-    EXPECT_TRUE(quotes::LitLignesPhrasesDevis(7, "01").isEmpty());
+    EXPECT_TRUE(phrasesDe(7, "01").isEmpty());
     EXPECT_EQ(fichiers(dossierDevis()).size(), 2);
+}
+
+// Another workstation writes the quote's phrase lines while the picker shows them (its GO, or the
+// quote's number given to another quote): this GO is told, writes nothing and makes no document, and the
+// list shows what is stored; the next GO, on what it now shows, goes through.
+TEST_F(DocumentsDevisTest, ThePickersGoIsRefusedWhenTheQuotesLinesWereWrittenElsewhereSinceItRead) {
+    ligne(7, 1, 2, "Couronne", 100, 60);
+    preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    struct Cas {
+        const char* quoi;
+        QStringList avant, ailleurs;
+    };
+    const Cas cas[] = {
+        {"another GO", {"BD: déjà là"}, {"HD: autre poste", "BG: autre poste"}},
+        {"emptied elsewhere", {"BD: déjà là"}, {}},
+        {"made elsewhere on lines read empty", {}, {"HD: autre poste"}},
+    };
+    int documents = 0;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const auto avant = quotes::LitLignesPhrasesDevis(7, "01");
+        ASSERT_TRUE(quotes::EnregistreLignesPhrasesDevis(avant, c.avant));
+        ouvre("01", [&](Fdevis& d) {
+            d.Devis2->setValue(true);
+            picker([&](PhrasesDevis& p) {
+                ASSERT_EQ(p.PhraseFinie->listCount(), c.avant.size());
+                stockePhrases(7, "1", c.ailleurs);
+                p.PhraseSeule->setText("Contrôle");
+                p.Haut(0)->setValue(1);
+                emit p.cmdAjouter->click();
+                services->expectMsgBox("Les phrases de ce devis ont été modifiées sur un autre poste");
+                emit p.BTN_GO->click();
+                EXPECT_EQ(services->shownBoxes().back().title, "Action Impossible");
+                EXPECT_TRUE(p.isVisible());
+                EXPECT_EQ(phrasesDe(7, "01"), c.ailleurs);
+                EXPECT_EQ(fichiers(dossierDevis()).size(), documents);
+                QStringList montrees;
+                for (int i = 0; i < p.PhraseFinie->listCount(); ++i) montrees << p.PhraseFinie->list(i);
+                EXPECT_EQ(montrees, c.ailleurs);
+                p.PhraseSeule->setText("Contrôle");
+                p.Haut(0)->setValue(1);
+                emit p.cmdAjouter->click();
+                emit p.BTN_GO->click();
+                EXPECT_FALSE(p.isVisible());
+            });
+            emit d.cmdImprimerDevis->click();
+        });
+        EXPECT_EQ(phrasesDe(7, "01"), c.ailleurs + QStringList{"HD: Contrôle"});
+        EXPECT_EQ(fichiers(dossierDevis()).size(), ++documents);
+    }
 }
 
 TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNoted) {
@@ -428,12 +485,18 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
             EXPECT_EQ(services->shownBoxes().back().title, "Description de l'erreur");
             EXPECT_EQ(screenMousePointer(), vbDefault);
             EXPECT_TRUE(p.isVisible());
+            // Another try replaces the lines the first GO stored: the same failure, not a change elsewhere.
+            emit p.cmdAjouter->click();
+            services->expectMsgBox(kUneErreur);
+            services->expectMsgBox("NouveauDevis");
+            emit p.BTN_GO->click();
+            EXPECT_TRUE(p.isVisible());
             emit p.BTN_Click->click();
         });
         emit d.cmdImprimerDevis->click();
         EXPECT_TRUE(d.isVisible());
     });
-    EXPECT_EQ(quotes::LitLignesPhrasesDevis(7, "01"), QStringList{"BG: Dent n'est « à revoir »"});
+    EXPECT_EQ(phrasesDe(7, "01"), QStringList{"BG: Dent n'est « à revoir »"});
     EXPECT_TRUE(fichiers(dossierDevis()).isEmpty());
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
@@ -508,14 +571,16 @@ TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFile
     QProcess go;
     go.start(testsupport::programme(QUOTES_WORKER), {"7", "01", "phrases", "40", "Autre"});
     ASSERT_TRUE(go.waitForStarted(10000));
+    // Each GO on the lines it read: one that the other's GO overtook is refused whole.
     for (int n = 0; n < 40; ++n) {
         QStringList lignes;
         for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: Ici %1").arg(n);
-        quotes::EnregistreLignesPhrasesDevis(7, "1", lignes);
+        const auto ecrites = quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(7, "1"), lignes);
+        if (ecrites) EXPECT_EQ(ecrites->lignes(), lignes);
     }
     ASSERT_TRUE(go.waitForFinished(60000));
     EXPECT_EQ(go.exitCode(), 0) << go.readAllStandardError().toStdString();
-    const QStringList l = quotes::LitLignesPhrasesDevis(7, "01");
+    const QStringList l = phrasesDe(7, "01");
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l.count(l[0]), 5);
 }

@@ -1,8 +1,8 @@
 // Two workstations never overwrite each other: for each window that writes back what it showed, two
 // workstations (two processes on one data folder) open the same record, B saves, then A saves. A's
 // save is refused and B's value is what is stored. Nor does one delete the other's record: for each
-// window that deletes what it shows, both show the record, B deletes it and creates another under the
-// same key, then A deletes: A's deletion is refused and B's record is kept. Adding a window adds a row
+// window that deletes (or replaces whole) what it shows, both show the record, B deletes it and creates
+// another under the same key, then A deletes or replaces: A's write is refused and B's record is kept. Adding a window adds a row
 // to a table (and its opening, its save or deletion to the workstation program, poste/Poste.cpp).
 #include "acts/catalogue/Catalogue.h"
 #include "acts/catalogue/CodesRapides.h"
@@ -16,6 +16,7 @@
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
+#include "quotes/PhrasesDevisDonnees.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "tests/support/Construction.h"
@@ -182,6 +183,8 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     const long long autre = testsupport::ajoutePatient(QStringLiteral("Morel"), QStringLiteral("Paul"));
     const long long chefA = testsupport::ajoutePatient(QStringLiteral("Durand"), QStringLiteral("Jean"));
     const long long chefB = testsupport::ajoutePatient(QStringLiteral("Petit"), QStringLiteral("Luc"));
+    const long long devisLigne = testsupport::ajoutePatient(QStringLiteral("Roux"), QStringLiteral("Eva"));
+    long long cleLigne = 0;  // the row id of that patient's quote line, which B's new line takes
     auto demande = [](long long p, const QString& plan) {
         ortho::DemandeAEnregistrer d;
         d.numPatient = p;
@@ -220,6 +223,21 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          [](long long n) {
              return valeur(Bases::Medicaments(), QStringLiteral("select NomMedicLong from Medicament where numpoint = %1").arg(n));
          }},
+        // The same name again under the number, with another dosage.
+        {"Medic.posologie",
+         [] {
+             prescriptions::SaisieMedicament s;
+             s.nom = QStringLiteral("Amoxicilline");
+             s.posologie = QStringLiteral("1 gélule matin et soir");
+             return prescriptions::EnregistreMedicament(s, std::nullopt).numpoint;  // the largest + 1
+         },
+         QStringLiteral("2 gélules le soir"),
+         [](long long n) {
+             return valeur(Bases::Medicaments(),
+                           QStringLiteral("select POSOLOGIE from Posologies p join Medicament m on m.numpoint = p.numpoint "
+                                          "where m.numpoint = %1 and m.NomMedicLong = 'Amoxicilline'")
+                               .arg(n));
+         }},
         {"Lmedic.btn_Supprimer",
          [] {
              prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Ordonnance type"),
@@ -241,6 +259,35 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          QStringLiteral("HBLD002"),
          [](long long p) {
              return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where NumPatient = %1 and NumDevis = 1").arg(p));
+         }},
+        // A quote line: B's line after the deletion takes its row id (the largest + 1).
+        {"Fdevis.SupprimeLigneDevis",
+         [&] {
+             quotes::SaisieLigneDevis s;
+             s.code = QStringLiteral("HBLD001");
+             quotes::AjouteLigneDevis(devisLigne, 1, s, QStringLiteral("20240315"));
+             cleLigne = Database(Bases::Devis()).scalar(QStringLiteral("select max(rowid) from Devis")).toLong();
+             return devisLigne;
+         },
+         QStringLiteral("HBLD002"),
+         [&](long long) {
+             return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where rowid = %1").arg(cleLigne));
+         }},
+        // The picker's phrase lines of quote 01: B's GO empties them, another GO writes its line.
+        {"PhrasesDevis",
+         [&] {
+             quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, QStringLiteral("01")),
+                                                  {QStringLiteral("HD: de A")});
+             return patient;
+         },
+         QStringLiteral("BG: de B"),
+         [](long long p) { return quotes::LitLignesPhrasesDevis(p, QStringLiteral("01")).lignes().join(u'|'); }},
+        // A stock comment the window found under no name: B creates it meanwhile, A's "Créer" must not
+        // replace it unasked.
+        {"Fdevis.cmdCreerComm", [] { return 0LL; }, QStringLiteral("Garanti 10 ans par B"),
+         [](long long) {
+             return valeur(Bases::Comm(),
+                           QStringLiteral("select group_concat(Commentaire, '|') from TabComm where NomComm = 'Garantie'"));
          }},
         {"GestActes",
          [] {

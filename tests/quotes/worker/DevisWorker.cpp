@@ -10,8 +10,9 @@
 //       <count> "Devis CNSD" quotes printed and filed for the patient, each of three lines
 //       "<label> <n>" (printing recorded, no printer).
 //   quotes_worker <patient> <quote> phrases <count> <label>
-//       <count> times the picker's GO: the quote's phrase lines replaced by five lines "<label> <n>".
-// Exit code 0 when every write was made.
+//       <count> times the picker's GO: the quote's phrase lines, as read, replaced by five lines
+//       "<label> <n>" (or refused when the other workstation's GO came in between).
+// Exit code 0 when every write was made (or, for the phrases, made or refused whole).
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "platform/print/Sinks.h"
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
                 for (int n = 0; n < fois; ++n) {
                     QStringList lignes;
                     for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: %1 %2").arg(libelle).arg(n);
-                    quotes::EnregistreLignesPhrasesDevis(patient, a.at(2), lignes);
+                    const auto ecrites =
+                        quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, a.at(2)), lignes);
+                    if (ecrites && ecrites->lignes() != lignes) return 1;
                 }
                 return 0;
             }

@@ -66,8 +66,8 @@ void RemplaceAdresse(const QString& code, const QString& adresse) {
 }
 
 // Refused: rows written through the platform's helpers: a recordset's edit (its call over two lines),
-// a saved action query run by its name, and through runQuery.
-void EnregistreTitre(Recordset& rs, const QString& titre) {
+// a saved action query run by its name, through runQuery, and through the data-access class.
+void EnregistreTitre(Recordset& rs, clsDataAccess& acces, const QString& titre) {
     rs
         .edit();  // <- refused
     rs.setField(QStringLiteral("Titre"), Variant(titre));
@@ -75,6 +75,41 @@ void EnregistreTitre(Recordset& rs, const QString& titre) {
     Database db(QStringLiteral("Param"));
     db.execute(QStringLiteral("RequeteMAJTitre"));  // <- refused
     db.runQuery(QStringLiteral("RequeteMAJPraticien"), {Variant(titre)});  // <- refused
+    acces.SQLExecute(QStringLiteral("RequeteMAJCabinet"));  // <- refused
+}
+
+// Refused: a recordset's row deleted, an act edited through its twin table, a record class's own
+// update and deletion.
+void SupprimeTitre(Recordset& rs, clsPraticien& fiche, const QString& code) {
+    rs.deleteRow();  // <- refused
+    Database db(QStringLiteral("Actes"));
+    db.editThroughTwin(12, EditionActe, [](Recordset& acte) { acte.setField(QStringLiteral("AFaire"), false); });  // <- refused
+    fiche.SQLUpdate(code);  // <- refused
+    fiche.SQLDelete(code);  // <- refused
+}
+
+// Refused: rows written in a batch, by a text and by a saved action query's name, and a row replaced
+// by an upsert.
+void EnregistreNoms(const std::vector<platform::db::Params>& lignes) {
+    Database db(QStringLiteral("Param"));
+    db.executeMany(QStringLiteral("delete from Nom where codeprat = ?"), lignes);  // <- refused
+    db.executeMany(QStringLiteral("RequeteMAJNom"), lignes);  // <- refused
+    db.execute(QStringLiteral("insert into Nom (codeprat, nom) values (?, ?) "  // <- refused
+                              "on conflict (codeprat) do update set nom = excluded.nom"),
+               lignes.front());
+}
+
+// Accepted: rows deleted through a recordset and through a batch by a save that compares first.
+bool SupprimeNoms(Recordset& rs, const std::vector<platform::db::Params>& lignes, const common::LigneLue& lue) {
+    Database db(QStringLiteral("Param"));
+    return db.inWriteTransaction([&] {
+        if (common::VerifieLigneLue(db, QStringLiteral("Nom"), QStringLiteral("codeprat"), Variant(1),
+                                    {QStringLiteral("nom")}, lue) != common::EtatLigneLue::LigneInchangee)
+            return false;
+        rs.deleteRow();
+        db.executeMany(QStringLiteral("delete from Nom where codeprat = ?"), lignes);
+        return true;
+    });
 }
 
 // Refused: the check is only named in a comment.

@@ -24,6 +24,7 @@
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
+#include "quotes/PhrasesDevisDonnees.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
 #include "settings/Cabinet.h"
@@ -192,6 +193,22 @@ void creeContact(long long, const QString& nom) {
     contacts::EnregistreNouveauContact(c);
 }
 
+Supprime supprimeMedicament(long long numpoint) {
+    const auto m = ligneDe(prescriptions::LitMedicaments(),
+                           [&](const prescriptions::LigneMedicament& l) { return l.numpoint == numpoint; }, "médicament");
+    return [lu = m.lu] { return supprimee(prescriptions::SupprimeMedicament(lu)); };
+}
+
+// A line at the end of the patient's quote 1, of that code.
+void ajouteLigneDevis(long long patient, const QString& code) {
+    quotes::SaisieLigneDevis s;
+    s.code = code;
+    quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+}
+
+const QString kMedicament = QStringLiteral("Amoxicilline");
+const QString kDevis = QStringLiteral("01");
+const QString kCommentaire = QStringLiteral("Garantie");
 const QString kModele = QStringLiteral("Ordonnance type");
 const QString kCode = QStringLiteral("SUPP1");
 const QString kConfiguration = QStringLiteral("Lundi");
@@ -211,15 +228,19 @@ const std::map<QString, Suppression>& suppressions() {
           },
           creeContact}},
         {QStringLiteral("Medic"),
-         {[](long long numpoint) -> Supprime {
-              const auto m = ligneDe(prescriptions::LitMedicaments(),
-                                     [&](const prescriptions::LigneMedicament& l) { return l.numpoint == numpoint; },
-                                     "médicament");
-              return [lue = m.lue] { return supprimee(prescriptions::SupprimeMedicament(lue)); };
-          },
+         {supprimeMedicament,
           [](long long, const QString& nom) {
               prescriptions::SaisieMedicament s;
               s.nom = nom;
+              prescriptions::EnregistreMedicament(s, std::nullopt);
+          }}},
+        // The drug made again under its number, of the same name, with another dosage (the value).
+        {QStringLiteral("Medic.posologie"),
+         {supprimeMedicament,
+          [](long long, const QString& posologie) {
+              prescriptions::SaisieMedicament s;
+              s.nom = kMedicament;
+              s.posologie = posologie;
               prescriptions::EnregistreMedicament(s, std::nullopt);
           }}},
         {QStringLiteral("Lmedic.btn_Supprimer"),
@@ -239,10 +260,37 @@ const std::map<QString, Suppression>& suppressions() {
                   return quotes::SupprimeToutDevis(patient, 1, lues);
               };
           },
-          [](long long patient, const QString& code) {
-              quotes::SaisieLigneDevis s;
-              s.code = code;
-              quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+          ajouteLigneDevis}},
+        // The only line of the patient's quote 1, as the quote window read it; the value is the code of
+        // the line made after its deletion, which takes its row id.
+        {QStringLiteral("Fdevis.SupprimeLigneDevis"),
+         {[](long long patient) -> Supprime {
+              const auto lignes = quotes::LitDevis(patient, 1).lignes;
+              if (lignes.empty()) absent("ligne de devis");
+              return [patient, lue = lignes.front()] { return quotes::SupprimeLigneDevis(patient, 1, lue); };
+          },
+          ajouteLigneDevis}},
+        // The phrase lines of the patient's quote 01 as the picker read them, which its GO empties; the
+        // value is the line another GO puts there.
+        {QStringLiteral("PhrasesDevis"),
+         {[](long long patient) -> Supprime {
+              return [lues = quotes::LitLignesPhrasesDevis(patient, kDevis)] {
+                  return quotes::EnregistreLignesPhrasesDevis(lues, {}).has_value();
+              };
+          },
+          [](long long patient, const QString& ligne) {
+              quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, kDevis), {ligne});
+          }}},
+        // The stock comment "Garantie" as the quote window read it before its question, which its
+        // "Créer" replaces (or creates); the value is the text another workstation's "Créer" stores.
+        {QStringLiteral("Fdevis.cmdCreerComm"),
+         {[](long long) -> Supprime {
+              return [lue = quotes::LitCommentaireDevisLu(kCommentaire)] {
+                  return quotes::EnregistreCommentaireDevis(kCommentaire, QStringLiteral("Texte de ce poste"), lue);
+              };
+          },
+          [](long long, const QString& texte) {
+              quotes::EnregistreCommentaireDevis(kCommentaire, texte, quotes::LitCommentaireDevisLu(kCommentaire));
           }}},
         // The practitioner's code SUPP1; the value is its label.
         {QStringLiteral("GestActes"),
