@@ -2,6 +2,7 @@
 
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -91,7 +92,8 @@ bool PhrasesDevis::Ouvre(const DemandeImpressionDevis& d, const QString& vientDe
     f.demande_ = d;
     f.VientDe->setText(vientDe);
     ExecuteSansArret([&] {
-        for (const QString& l : LitLignesPhrasesDevis(d.numPatient, d.numDevis)) f.PhraseFinie->addItem(l);
+        for (const QString& l : LitLignesPhrasesDevis(common::NumeroOu(d.numPatient, 0), d.numDevis))
+            f.PhraseFinie->addItem(l);
     });
     f.show(vbModal);
     return f.classe_;
@@ -149,7 +151,7 @@ void PhrasesDevis::PhraseFinie_KeyPress(int& keyAscii) {
 void PhrasesDevis::BTN_GO_Click() {
     QStringList lignes;
     for (int i = 0; i < PhraseFinie->listCount(); ++i) lignes << PhraseFinie->list(i);
-    EnregistreLignesPhrasesDevis(demande_.numPatient, demande_.numDevis, lignes);
+    EnregistreLignesPhrasesDevis(common::NumeroPatientPourEcrire(demande_.numPatient), demande_.numDevis, lignes);
     const SortieDevis sortie =
         VientDe->text() == QLatin1String("IMPRIMER") ? SortieDevis::Imprime : SortieDevis::Visualise;
     const ResultatDocumentDevis r = FaitDocumentDevis(demande_, ModeleDevis::PlanTraitement, sortie);

@@ -1,6 +1,7 @@
 #include "quotes/PhrasesDevisDonnees.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -41,17 +42,16 @@ QStringList LitLignesPhrasesDevis(long long numPatient, const QString& numDevis)
     return l;
 }
 
-void EnregistreLignesPhrasesDevis(long long numPatient, const QString& numDevis, const QStringList& lignes) {
+void EnregistreLignesPhrasesDevis(common::NumeroPatient numPatient, const QString& numDevis,
+                                  const QStringList& lignes) {
     const long long devis = Variant(numDevis.trimmed()).tryLong().value_or(0);
-    Database db(common::Bases::DevisType2());
-    db.inWriteTransaction([&] {
+    common::EcritPourPatient(common::Bases::DevisType2(), numPatient, [&](Database& db) {
         db.execute(QStringLiteral("delete from LesDevis where %1").arg(kRowsDuDevis),
-                   {Variant(numPatient), Variant(devis)});
+                   {Variant(numPatient.valeur()), Variant(devis)});
         std::vector<platform::db::Params> rows;
         // Appended in list order: the row key keeps it for the readers.
         for (const QString& l : lignes)
-            rows.push_back(
-                {Variant(QString::number(numPatient)), Variant(numDevis), Variant(l.left(4)), Variant(l.mid(4))});
+            rows.push_back({Variant(numPatient.texte()), Variant(numDevis), Variant(l.left(4)), Variant(l.mid(4))});
         if (!rows.empty())
             db.executeMany(
                 QStringLiteral("insert into LesDevis (NumPatient, NumDevis, Endroit, Ligne) values (?, ?, ?, ?)"),

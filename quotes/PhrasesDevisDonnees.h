@@ -4,6 +4,8 @@
 // those whose NumPatient and NumDevis, as whole numbers, are the patient's and the quote's ("01" finds
 // "1"); they are read in the order they were stored, the row key, which the one writer keeps as the
 // list's order by replacing a quote's rows in one write transaction.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -20,8 +22,9 @@ std::vector<PhraseStock> LitPhrasesStock(const std::optional<QString>& numero = 
 // The quote's lines, each Endroit followed by Ligne, in stored order.
 QStringList LitLignesPhrasesDevis(long long numPatient, const QString& numDevis);
 // Replaces the quote's lines by `lignes` (each split into its first four characters, Endroit, and the
-// rest, Ligne), in order, in one write transaction.
-void EnregistreLignesPhrasesDevis(long long numPatient, const QString& numDevis, const QStringList& lignes);
+// rest, Ligne), in order, in one write transaction, refused as DbError (nothing written) when TabPat no
+// longer holds the patient.
+void EnregistreLignesPhrasesDevis(common::NumeroPatient numPatient, const QString& numDevis, const QStringList& lignes);
 // The place of a tooth button (0 to 31): "HG: ", "HD: ", "BG: ", "BD: "; and its tooth.
 QString EndroitDent(int index);
 int NumeroDent(int index);

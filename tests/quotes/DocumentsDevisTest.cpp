@@ -293,9 +293,10 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
     phrase("2", "", "Détartrage complet");
     phrase("2", "Extraction de l'", "en urgence");
     // Stored lines of this quote (as "1"), of another quote and of another patient.
-    quotes::EnregistreLignesPhrasesDevis(7, "1", {"BD: déjà là"});
-    quotes::EnregistreLignesPhrasesDevis(7, "02", {"HD: autre devis"});
-    quotes::EnregistreLignesPhrasesDevis(8, "01", {"HD: autre patient"});
+    testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("15/06/1980"), 8);
+    quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(7), "1", {"BD: déjà là"});
+    quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(7), "02", {"HD: autre devis"});
+    quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(8), "01", {"HD: autre patient"});
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
 
     ouvre("01", [&](Fdevis& d) {
@@ -486,7 +487,7 @@ TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFile
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int n = 0; n < fois; ++n) {
         quotes::DemandeImpressionDevis d;
-        d.numPatient = 7;
+        d.numPatient = testsupport::NumeroPatientTest(7);
         d.codePraticien = "01";
         d.numDevis = "01";
         for (int k = 0; k < 3; ++k)
@@ -511,7 +512,7 @@ TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFile
     for (int n = 0; n < 40; ++n) {
         QStringList lignes;
         for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: Ici %1").arg(n);
-        quotes::EnregistreLignesPhrasesDevis(7, "1", lignes);
+        quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(7), "1", lignes);
     }
     ASSERT_TRUE(go.waitForFinished(60000));
     EXPECT_EQ(go.exitCode(), 0) << go.readAllStandardError().toStdString();

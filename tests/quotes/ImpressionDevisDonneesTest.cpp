@@ -29,7 +29,7 @@ protected:
 TEST_F(ImpressionDevisDonnees, AQuoteBuiltInMemoryPrintsStoresItsHeaderAndWritesTheComment) {
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
     quotes::DemandeImpressionDevis d;
-    d.numPatient = 7;
+    d.numPatient = testsupport::NumeroPatientTest(7);
     d.codePraticien = QStringLiteral("01");
     d.numDevis = QStringLiteral("03");
     d.entete.XFixe = d.entete.XAutre = d.entete.XOui = d.entete.AccepteDevis1 = true;

@@ -93,7 +93,7 @@ TEST_F(DeuxPostes, TheSecondSaveOfARecordOpenOnTwoWorkstationsIsRefusedAndTheFir
         {"FeuilleOrtho",
          [&] {
              ortho::DemandeAEnregistrer d;
-             d.numPatient = patient;
+             d.numPatient = testsupport::NumeroPatientTest(patient);
              d.codePraticien = QStringLiteral("01");
              d.valeurs = {{QStringLiteral("PlanTraitement"), QStringLiteral("plan initial")}};
              d.phase = QStringLiteral("Début");
@@ -184,7 +184,7 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     const long long chefB = testsupport::ajoutePatient(QStringLiteral("Petit"), QStringLiteral("Luc"));
     auto demande = [](long long p, const QString& plan) {
         ortho::DemandeAEnregistrer d;
-        d.numPatient = p;
+        d.numPatient = testsupport::NumeroPatientTest(p);
         d.codePraticien = QStringLiteral("01");
         d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
         d.phase = QStringLiteral("Début");
@@ -207,9 +207,13 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     };
     const Cas cas[] = {
         {"FrmRepTel", contact, QStringLiteral("Martin"),
-         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+         [](long long id) {
+             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
+         }},
         {"ListingContact", contact, QStringLiteral("Martin"),
-         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+         [](long long id) {
+             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
+         }},
         {"Medic",
          [] {
              prescriptions::SaisieMedicament s;
@@ -235,7 +239,7 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          [&] {
              quotes::SaisieLigneDevis s;
              s.code = QStringLiteral("HBLD001");
-             quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+             quotes::AjouteLigneDevis(testsupport::NumeroPatientTest(patient), 1, s, QStringLiteral("20240315"));
              return patient;
          },
          QStringLiteral("HBLD002"),
@@ -251,7 +255,9 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return 1LL;
          },
          QStringLiteral("Nouveau"),
-         [](long long) { return valeur(Bases::Fisoin(), QStringLiteral("select Libelle from fisoinparprat where code = 'SUPP1'")); }},
+         [](long long) {
+             return valeur(Bases::Fisoin(), QStringLiteral("select Libelle from fisoinparprat where code = 'SUPP1'"));
+         }},
         {"CouleurActe",
          [] {
              acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 3,
@@ -283,17 +289,24 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return 1LL;
          },
          QStringLiteral("30"),
-         [](long long) { return valeur(Bases::CarnetRDV(), QStringLiteral("select Intervalle from Config where NomConfig = 'Lundi'")); }},
+         [](long long) {
+             return valeur(Bases::CarnetRDV(),
+                           QStringLiteral("select Intervalle from Config where NomConfig = 'Lundi'"));
+         }},
         {"Ident_Pat.lienFamilial",
          [&] {
-             patient::EnregistreLienFamilial(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(patient), QStringLiteral("LEBRUN"),
+                                             QStringLiteral("Anne"), testsupport::NumeroPatientTest(chefA), nullptr);
              return patient;
          },
          QString::number(chefB),
-         [](long long p) { return valeur(Bases::Lienfam(), QStringLiteral("select NumLien from TabLienFam where NumPat = %1").arg(p)); }},
+         [](long long p) {
+             return valeur(Bases::Lienfam(), QStringLiteral("select NumLien from TabLienFam where NumPat = %1").arg(p));
+         }},
         {"Ident_Pat.lienAssure",
          [&] {
-             patient::EnregistreLienAssure(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             patient::EnregistreLienAssure(testsupport::NumeroPatientTest(patient), QStringLiteral("LEBRUN"),
+                                           QStringLiteral("Anne"), testsupport::NumeroPatientTest(chefA), nullptr);
              return patient;
          },
          QString::number(chefB),
@@ -301,7 +314,8 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return valeur(Bases::LienAssurSocial(),
                            QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = %1").arg(p));
          }},
-        {"HistoDemandeEntente", [&] { return demande(patient, QStringLiteral("plan de A")); }, QStringLiteral("plan de B"),
+        {"HistoDemandeEntente", [&] { return demande(patient, QStringLiteral("plan de A")); },
+         QStringLiteral("plan de B"),
          [](long long p) {
              return valeur(Bases::DepOrtho(),
                            QStringLiteral("select group_concat(PlanTraitement) from Feuille where NumPatient = %1").arg(p));

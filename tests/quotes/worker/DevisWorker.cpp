@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const long long patient = a.at(1).toLongLong(), devis = a.at(2).toLongLong();
+    const common::NumeroPatient patient = *common::LitNumeroPatient(a.at(1));
+    const long long devis = a.at(2).toLongLong();
     quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),
                                QStringLiteral("Autre poste"),
                                QStringLiteral("SPR"),
