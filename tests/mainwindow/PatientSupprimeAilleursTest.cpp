@@ -89,6 +89,33 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
     const QString aucunPatient = QStringLiteral("Il n'y a de patient sélectionné !");
     const QString supprimeAilleurs =
         QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(kPatient);
+    // A line window opened by `ouvre` and filled by `remplit`, which gives its recording button: he is
+    // deleted while it is open, the recording is refused, the window stays with what was typed.
+    const auto enregistreApresSuppression = [&](const QString& fenetre, std::function<Control*(Form&)> remplit,
+                                                std::function<void()> ouvre) {
+        return [&, fenetre, remplit, ouvre] {
+            services.expectModal(fenetre, [&, remplit](Form& f) {
+                Control* enregistre = remplit(f);
+                supprimeMaintenant();
+                services.expectMsgBox(supprimeAilleurs);
+                emit enregistre->click();
+                EXPECT_TRUE(f.isLoaded());
+                f.unload();
+            });
+            ouvre();
+        };
+    };
+    // A button whose question is answered "Oui" once he is deleted: then refused.
+    const auto confirmeApresSuppression = [&](const QString& question, auto* bouton) {
+        return [&, question, bouton] {
+            services.expectMsgBox(question, [&] {
+                supprimeMaintenant();
+                return vbYes;
+            });
+            services.expectMsgBox(aucunPatient);
+            bouton->click();
+        };
+    };
     const Cas cas[] = {
         {"right click on the planned act (marks it done)", aucunPatient,
          [h] { emit h->HistoGrid->mouseUp(vbRightButton, 0, 0, 0); }},
@@ -120,25 +147,9 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
 
         // Deleted after the check that opened the action, before its write.
         {"Sup, deleted while the confirmation is on screen", aucunPatient,
-         [&] {
-             services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), [&] {
-                 supprimeMaintenant();
-                 return vbYes;
-             });
-             services.expectMsgBox(aucunPatient);
-             h->Btn_Sup->click();
-         },
-         true, 2},
+         confirmeApresSuppression(QStringLiteral("Confirmer la suppression ?"), h->Btn_Sup), true, 2},
         {"Dévalider, deleted while the confirmation is on screen", aucunPatient,
-         [&] {
-             services.expectMsgBox(QStringLiteral("Confirmer l'opération ?"), [&] {
-                 supprimeMaintenant();
-                 return vbYes;
-             });
-             services.expectMsgBox(aucunPatient);
-             h->Btn_Devalide->click();
-         },
-         true, 2},
+         confirmeApresSuppression(QStringLiteral("Confirmer l'opération ?"), h->Btn_Devalide), true, 2},
         {"the right click's marking, deleted after its check", QString(),
          [&] {
              supprimeMaintenant();
@@ -148,44 +159,30 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
          },
          true, 0},
         {"the act window's recording, deleted while it is open", supprimeAilleurs,
-         [&] {
-             services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
-                 auto& w = static_cast<acts::LgActe&>(f);
-                 supprimeMaintenant();
-                 services.expectMsgBox(supprimeAilleurs);
-                 w.cmdValiderActe->click();
-                 EXPECT_TRUE(w.isLoaded()) << "the window stays with what was typed";
-                 w.unload();
-             });
-             emit h->HistoGrid->dblClick();
-         },
+         enregistreApresSuppression(
+             QStringLiteral("LgActe"), [](Form& f) -> Control* { return static_cast<acts::LgActe&>(f).cmdValiderActe; },
+             [h] { emit h->HistoGrid->dblClick(); }),
          true, 1, QStringLiteral("Erreur"), 1},
         {"a payment, deleted while its window is open", supprimeAilleurs,
-         [&] {
-             services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+         enregistreApresSuppression(
+             QStringLiteral("LGREG"),
+             [](Form& f) -> Control* {
                  auto& g = static_cast<acts::LGREG&>(f);
                  g.Label16->click();  // cash
                  g.TxtMontantEuro->setText(QStringLiteral("20"));
-                 supprimeMaintenant();
-                 services.expectMsgBox(supprimeAilleurs);
-                 g.BTN_OK->click();
-                 g.unload();
-             });
-             h->Btn_Reglement->click();
-         },
+                 return g.BTN_OK;
+             },
+             [h] { h->Btn_Reglement->click(); }),
          true, 1, QStringLiteral("Erreur"), 1},
         {"a comment, deleted while its window is open", supprimeAilleurs,
-         [&] {
-             services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+         enregistreApresSuppression(
+             QStringLiteral("LgCom"),
+             [](Form& f) -> Control* {
                  auto& c = static_cast<acts::LgCom&>(f);
                  c.txtCommentaire->setText(QStringLiteral("Contrôle dans six mois"));
-                 supprimeMaintenant();
-                 services.expectMsgBox(supprimeAilleurs);
-                 c.BTN_ok->click();
-                 c.unload();
-             });
-             h->Btn_Commentaire->click();
-         },
+                 return c.BTN_ok;
+             },
+             [h] { h->Btn_Commentaire->click(); }),
          true, 1, QStringLiteral("Erreur"), 1},
     };
     for (const Cas& c : cas) {
