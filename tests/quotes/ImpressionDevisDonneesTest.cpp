@@ -15,8 +15,7 @@ protected:
     void SetUp() override {
         DevisDonnees::SetUp();
         bureau.emplace([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        common::FenetrePrincipale = nullptr;
-        testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+        common::FenetrePrincipale = nullptr;  // patient 7 is the fixture's
         platform::print::printer().setSink(&sink);
     }
     void TearDown() override {
