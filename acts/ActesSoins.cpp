@@ -2,10 +2,11 @@
 
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
-#include "common/textes/BoiteMontant.h"
-#include "common/textes/Dates.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
 #include "common/regles/LettresCles.h"
+#include "common/textes/BoiteMontant.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -224,10 +225,10 @@ namespace {
 const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                      QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
 
-void remetRelanceAZero(UnitOfWork& u, long long patient) {
-    Recordset rs =
-        u.base(Bases::RelancesKorsa())
-            .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {Variant(patient)});
+void remetRelanceAZero(UnitOfWork& u, common::NumeroPatient patient) {
+    Recordset rs = u.base(Bases::RelancesKorsa())
+                       .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
+                                      {Variant(patient.valeur())});
     if (!rs.hasCurrentRow()) return;
     rs.edit();
     rs.setField(0, 0);
@@ -246,7 +247,7 @@ std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const 
             {QStringLiteral("Coefficient"), a.coefficient.trimmed()},
             {QStringLiteral("MontantFrancs"), MontantsActeStockes(a.montant).francs},
             {QStringLiteral("MontantEuros"), MontantsActeStockes(a.montant).euros},
-            {QStringLiteral("NumPatient"), a.patient},
+            {QStringLiteral("NumPatient"), common::NumeroOu(a.patient, 0)},
             {QStringLiteral("NumPraticien"), a.praticien},
             {QStringLiteral("NumerosDent"), a.dents},
             {QStringLiteral("AFaire"), a.aFaire},
@@ -265,7 +266,7 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
     const MontantsStockes m = MontantsActeStockes(a.montant);
     rs.setField(QStringLiteral("MontantFrancs"), m.francs);
     rs.setField(QStringLiteral("MontantEuros"), m.euros);
-    rs.setField(QStringLiteral("NumPatient"), QString::number(a.patient));
+    rs.setField(QStringLiteral("NumPatient"), QString::number(common::NumeroOu(a.patient, 0)));
     rs.setField(QStringLiteral("NumPraticien"), a.praticien);
     rs.setField(QStringLiteral("NumerosDent"), a.dents);
     rs.setField(QStringLiteral("typeligne"), QStringLiteral("1"));
@@ -285,8 +286,12 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     const auto ligne = LitCodeCatalogue(a.pratEnCours, a.codeSoin);
     const QString codeFamille = ligne ? ligne->famindex : QString();
 
-    // The act, the patient's balance, the reminder level and the history row: one unit.
-    UnitOfWork u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()});
+    // The act, the patient's balance, the reminder level and the history row: one unit, for a patient
+    // TabPat still holds.
+    common::UnitePatient u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()},
+                           a.patient);
+    u.exigePresent();
+    const common::NumeroPatient patient = *a.patient;
     Database& actes = u.base(Bases::Actes());
     // What the act took off the balance before the change: nothing for a new act, nor for a planned one.
     Currency retire;
@@ -299,7 +304,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         r.ancien = ancien.value_or(Currency());
         const bool prevuAvant = avant.field(1).toBool();
         avant.close();
-        if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) {
+        if (lue && common::VerifieLignesSuivies(u.unite(), {*lue}) != common::EtatLigneLue::LigneInchangee) {
             r.changeeAilleurs = true;
             return r;
         }
@@ -310,13 +315,13 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     // The patient's balance, read and written back within the unit: a planned act counts in it once done.
     Recordset pat = u.base(Bases::Patient())
                         .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
-                                       {Variant(a.patient)});
+                                       {Variant(patient.valeur())});
     if (pat.hasCurrentRow()) {
         const Currency avant = montantStocke(pat.field(1));
         const Currency b = avant + retire - common::PartActeDansSolde(r.montant, a.aFaire);
         r.solde = common::FormateSolde(b);
         r.soldeModifie = true;
-        if (b >= Currency()) remetRelanceAZero(u, a.patient);
+        if (b >= Currency()) remetRelanceAZero(u.unite(), patient);
         pat.edit();
         if (!numero) {
             const QString derniere = common::TexteValeur(pat.field(0));
@@ -325,7 +330,6 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         pat.setField(1, r.solde);
         pat.update();
     }
-    // Without a patient row the balance is left alone and the act's Solde stays empty.
 
     Database& histo = u.base(CheminActesEffectues());
     if (!numero) {

@@ -8,6 +8,7 @@
 // Every value typed by a user goes in bound. Failures of the database layer go to the caller as
 // DbError.
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
@@ -114,7 +115,7 @@ struct ActeSaisi {
     QString dents;               // one tooth, or the list
     QString codeProthesiste, teinte, faces;
     bool aFaire = false;
-    long long patient = 0;
+    std::optional<common::NumeroPatient> patient;  // the main window's patient (nothing: none)
     QString pratEnCours;  // the practitioner whose catalogue gives the act's family
     QString heure;        // "hhmmss"
 };
@@ -141,7 +142,9 @@ QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QS
 // gives back what it counted for before the change (common::PartActeDansSolde): a planned act moves
 // it only once recorded as done, a done act turned back to planned gives its amount back. A change of an act removed meanwhile writes nothing (enregistre false); given the act as
 // the window read it (ActeStocke::lue), a change of an act changed meanwhile on another workstation
-// writes nothing either (changeeAilleurs).
+// writes nothing either (changeeAilleurs). The patient is read in TabPat inside the unit: one deleted
+// on another workstation (or none) is refused as DbError (common::Erreurs::PatientSupprime), nothing
+// written.
 ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> numero,
                             const common::LigneSuivie* lue = nullptr);
 

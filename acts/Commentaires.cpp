@@ -1,6 +1,7 @@
 #include "acts/Commentaires.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -49,20 +50,21 @@ QStringList DecoupeCommentaire(const QString& t) {
 
 QString DentStockee(const QString& dent) { return Variant(dent.trimmed()).tryDouble() ? dent : QString(); }
 
-std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient) {
+std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, common::NumeroPatient numPatient) {
     std::vector<long long> numeros;
     const QString date = common::DateVersInversee(s.date);
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
-    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    common::UnitePatient u({Bases::Commentaires(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     Database& com = u.base(Bases::Commentaires());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (const QString& morceau : DecoupeCommentaire(s.texte)) {
         com.execute(
             QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
                            "Heure) values (?, ?, ?, ?, ?, ?)"),
-            {date, morceau, numPatient, prat, dent, heure});
+            {date, morceau, numPatient.valeur(), prat, dent, heure});
         const long long n = com.lastInsertRowId();
         numeros.push_back(n);
         histo.execute(
@@ -84,13 +86,14 @@ const QStringList& colonnesCommentaire() {
 }
 }  // namespace
 
-bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient,
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, common::NumeroPatient numPatient,
                                   const common::LigneLue* lue, bool* changeeAilleurs) {
     const QString date = common::DateVersInversee(s.date);
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
-    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    common::UnitePatient u({Bases::Commentaires(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     if (lue && common::VerifieLigneLue(u.base(Bases::Commentaires()), QStringLiteral("Commentaires"),
                                        QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
                                        *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
@@ -105,7 +108,7 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long 
                              [&](Recordset& rs) {
                                  rs.setField(QStringLiteral("DateCommentaire"), date);
                                  rs.setField(QStringLiteral("Libellé"), s.texte);
-                                 rs.setField(QStringLiteral("NumPatient"), numPatient);
+                                 rs.setField(QStringLiteral("NumPatient"), numPatient.valeur());
                                  rs.setField(QStringLiteral("NumPraticien"), prat);
                                  rs.setField(QStringLiteral("NumDent"), dent);
                                  rs.setField(QStringLiteral("Heure"), heure);

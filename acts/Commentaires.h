@@ -2,13 +2,16 @@
 // Comments of the history: rows of Commentaires (Commentaires.mdb, shared data folder) shown as
 // history lines of type 2 (AffichageHisto of the workstation). A new comment typed in one piece is
 // cut at blanks into lines of at most 40 characters; a changed comment is one line, never cut.
-// Each recording writes the comment rows and their history rows as one unit; database failures go
-// to the caller as DbError, nothing of the unit kept.
-#include "common/donnees/LigneLue.h"
+// Each recording writes the comment rows and their history rows as one unit, in which the patient is
+// read in TabPat: one deleted on another workstation is refused as DbError
+// (common::Erreurs::PatientSupprime). Database failures go to the caller as DbError, nothing of the
+// unit kept.
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+#include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 
 namespace acts {
 
@@ -30,12 +33,12 @@ QString DentStockee(const QString& dent);
 
 // Adds one comment row and one history row per piece (the pieces of DecoupeCommentaire), with the
 // same date and time; returns their NumCommentaire in order.
-std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient);
+std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, common::NumeroPatient numPatient);
 // Rewrites the comment numbered n (through its edit twin) and its history line, with the whole
 // text. False, writing nothing, when the comment no longer exists, or when `lue` is given and the
 // row no longer holds it (saved on another workstation since the window read it: *changeeAilleurs
 // is then set).
-bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient,
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, common::NumeroPatient numPatient,
                                   const common::LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
 
 // A recorded comment as the change opener reads it (TEST, then RequeteModifCommentaire).

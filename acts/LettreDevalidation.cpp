@@ -2,9 +2,9 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
-#include "common/programme/Globals.h"
-#include "common/programme/Session.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -69,10 +69,16 @@ void LettreDevalidation::BTN_OK_Click() {
                                  .arg(lettre, common::InverseeVersDate(f.dernierJour), QString::number(f.actes.size()),
                                       f.actes.size() > 1 ? QStringLiteral("s") : QString());
     if (services().msgBox(question, vbYesNo | vbQuestion, titre) != vbYes) return;
+    const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
+    if (!patient) return common::SignaleAucunPatient();
     std::optional<QString> refus;
-    {
+    try {
         HourglassGuard sablier;
-        refus = common::DevalideFeuille(f.actes, lettre, common::session().patient.numero().value_or(0), f.premierJour);
+        refus = common::DevalideFeuille(f.actes, lettre, *patient, f.premierJour);
+    } catch (const common::BaseOccupee& b) {
+        refus = b.texte;
+    } catch (const common::PatientDisparu&) {
+        return common::SignaleAucunPatient();
     }
     if (refus) {
         services().msgBox(*refus, vbOKOnly | vbExclamation, titre);

@@ -197,7 +197,7 @@ void LgActe::litSaisieCommune(Ligne& l, platform::Currency montant) const {
     l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
     l.faces = laface2->text();
     l.teinte = teintier->text();
-    l.patient = common::session().patient.numero().value_or(0);
+    l.patient = common::session().patient.numero();
     l.pratEnCours = pratEnCours();
     l.heure = platform::ui::services().now().time().toString(QStringLiteral("hhmmss"));
 }

@@ -128,8 +128,8 @@ void LgCom::cmdValiderActe_Click() {
     if (!LcDateCom_LostFocus()) return;
     if (!common::DentsEnChiffres({txtNumDent})) return;
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
-    const long long patient = common::session().patient.numero().value_or(0);
     try {
+        const common::NumeroPatient patient = common::NumeroPatientPourEcrire();
         if (EtatModesLignes.LigneEnModification) {
             const long long n = Variant(txtNumLigne->text()).tryLong().value_or(0);
             bool changeeAilleurs = false;

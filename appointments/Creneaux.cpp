@@ -1,11 +1,10 @@
 #include "appointments/Creneaux.h"
 
-#include "common/donnees/LigneLue.h"
 #include "appointments/RendezVous.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/LigneLue.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
-#include "platform/db/UnitOfWork.h"
 
 namespace appointments {
 
@@ -49,8 +48,9 @@ std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Post
 std::optional<RDVLu> litRDV(Database& db, qint64 refRDV);
 
 // Runs `ecrit(db, patientPresent)` in one write transaction on the book's database. With a patient to
-// check, Patient.mdb joins the write's unit and his row is read there: `patientPresent` says whether
-// TabPat holds him, and no workstation can delete him before the commit. Without, it is true.
+// check, the write's unit is made for him (common::UnitePatient, as every write that names a patient):
+// `patientPresent` says whether TabPat holds him, and no workstation can delete him before the commit.
+// Without, it is true.
 template <class F>
 auto ecritRDV(const std::optional<common::NumeroPatient>& patient, F&& ecrit) {
     if (!patient) {
@@ -59,10 +59,9 @@ auto ecritRDV(const std::optional<common::NumeroPatient>& patient, F&& ecrit) {
         db.close();
         return r;
     }
-    platform::db::UnitOfWork u({Bases::CarnetRDV(), Bases::Patient()});
-    const bool present = common::PatientPresent(u.base(Bases::Patient()), *patient);
+    common::UnitePatient u({Bases::CarnetRDV()}, patient);
     Database& db = u.base(Bases::CarnetRDV());
-    auto r = db.inWriteTransaction([&] { return ecrit(db, present); });
+    auto r = db.inWriteTransaction([&] { return ecrit(db, u.present()); });
     u.commit();
     return r;
 }

@@ -174,7 +174,8 @@ void BM_CreateA40ActClaim(benchmark::State& state) {
         state.PauseTiming();
         remetActes();
         state.ResumeTiming();
-        if (claims::CreeFSE(kPatient, QStringLiteral("01"), beneficiaires, true) != 0) ++g_echecs;
+        if (claims::CreeFSE(testsupport::NumeroPatientTest(kPatient), QStringLiteral("01"), beneficiaires, true) != 0)
+            ++g_echecs;
     }
     g_serviceMs = g_librairie->appels ? g_librairie->ns / 1e6 / double(g_librairie->appels) : 0;
     if (g_echecs) state.SkipWithError("a creation failed");

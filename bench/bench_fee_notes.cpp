@@ -131,7 +131,8 @@ void BM_DevalidateSheet(benchmark::State& state) {
                     {base == common::Bases::Actes() ? platform::Variant(n) : platform::Variant(QString::number(n))});
         }
         state.ResumeTiming();
-        if (common::DevalideFeuille(actes, QStringLiteral("Z"), kPatient, QStringLiteral("20230101")))
+        if (common::DevalideFeuille(actes, QStringLiteral("Z"), testsupport::NumeroPatientTest(kPatient),
+                                    QStringLiteral("20230101")))
             state.SkipWithError("refused");
     }
     state.counters["actes"] = double(actes.size());

@@ -81,7 +81,7 @@ void BM_SaveFollowUpRequest(benchmark::State& state) {
     s.DemandeModifiable = true;
     s.NumGroupeEntente = 1;
     s.NumDemandeEntente = 41;
-    s.NumPatientDemande = kPatient;
+    s.NumPatientDemande = testsupport::NumeroPatientTest(kPatient);
     platform::ui::form<ortho::FeuilleOrthoVerso>();
     ortho::FeuilleOrtho& recto = platform::ui::form<ortho::FeuilleOrtho>();
     recto.Surveillance->setValue(1);

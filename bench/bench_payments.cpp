@@ -106,7 +106,8 @@ int g_lignes = 0;
 void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
     testsupport::RendPatientCourant(kPatientHisto);
     common::RemplitAffichageHisto();
-    const acts::PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
+    const acts::PatientReglement p{testsupport::NumeroPatientTest(kPatientHisto), QStringLiteral("PATIENT7"),
+                                   QStringLiteral("Jean")};
     for (auto _ : state) {
         acts::EnregistreReglement(saisie(QStringLiteral("10")), p);
         // What the payment window asks of the main window (RedessineHisto): the history table, which
@@ -118,11 +119,13 @@ void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
 
 void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
     testsupport::RendPatientCourant(kChef);
-    const acts::PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
+    const acts::PatientReglement p{testsupport::NumeroPatientTest(kChef), QStringLiteral("PATIENT100"),
+                                   QStringLiteral("Jean")};
     std::vector<acts::PartFamille> parts;
-    for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, platform::Currency::fromUnits(5)});
+    for (long long m = kChef; m < kChef + 10; ++m)
+        parts.push_back({testsupport::NumeroPatientTest(m), platform::Currency::fromUnits(5)});
     for (auto _ : state) {
-        acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts);
+        acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, testsupport::NumeroPatientTest(kChef), parts);
         common::RemplitAffichageHisto();
         mainwindow::AfficheHisto();
     }

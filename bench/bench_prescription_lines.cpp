@@ -157,7 +157,9 @@ void BM_LineWrittenAlone(benchmark::State& state) {
                                               QString(),
                                               QString(),
                                               QString()};
-    for (auto _ : state) prescriptions::EnregistreNouvelleLignePrescription(s, kPatient, QStringLiteral("093000"));
+    for (auto _ : state)
+        prescriptions::EnregistreNouvelleLignePrescription(s, testsupport::NumeroPatientTest(kPatient),
+                                                           QStringLiteral("093000"));
 }
 
 void BM_HistoryRedrawAlone(benchmark::State& state) {

@@ -103,7 +103,8 @@ BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
     common::EtatChemins.CheminImpression = EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
-    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(1)};
+    common::sessionModifiable().patient =
+        common::PatientCourant{common::LitPatientLu(testsupport::NumeroPatientTest(1))};
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
         QFile f(pdf);
@@ -111,7 +112,7 @@ void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
     });
     platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
     quotes::DemandeImpressionDevis d;
-    d.numPatient = 1;
+    d.numPatient = testsupport::NumeroPatientTest(1);
     d.codePraticien = QStringLiteral("01");
     d.numDevis = QStringLiteral("01");
     d.entete.commglobal = QStringLiteral("Devis de trois cents lignes");

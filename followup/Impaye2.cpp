@@ -270,11 +270,12 @@ void Impaye2::ListingImpaye_Click() {
 void Impaye2::ListingImpaye_KeyPress(int& keyAscii) {
     if (keyAscii != '+' && keyAscii != '-') return;
     const int r = ListingImpaye->row();
-    const QString numero = ListingImpaye->textMatrix(r, 0).trimmed();
-    if (r < 1 || numero.isEmpty()) return;
+    // The row's patient through the one reading: a text that is no patient number changes nothing.
+    const auto numero = r >= 1 ? common::LitNumeroPatient(ListingImpaye->textMatrix(r, 0)) : std::nullopt;
+    if (!numero) return;
     const int delta = keyAscii == '+' ? 1 : -1;
     ExecuteSansArret([&] {
-        const long n = ChangeNumRelance(long(Variant(numero).toLong()), delta);
+        const long n = ChangeNumRelance(*numero, delta);
         ListingImpaye->setTextMatrix(r, 8, QString::number(n));
     });
     ListingImpaye->setCol(8);
@@ -322,9 +323,9 @@ void Impaye2::btn_imp_Click() {
         if (!ligneMarquee(r)) continue;
         const QString n = ListingImpaye->textMatrix(r, 0).trimmed();
         if (n.isEmpty()) break;
-        const std::optional<long long> numero = common::LitNumeroPatient(n);
+        const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(n);
         if (!numero) continue;  // a row without a patient's number has nobody to remind
-        patients.push_back({r, long(*numero), long(Variant(ListingImpaye->textMatrix(r, 8)).toLong()) + 1});
+        patients.push_back({r, *numero, long(Variant(ListingImpaye->textMatrix(r, 8)).toLong()) + 1});
     }
     IssueRelances issue;
     {

@@ -1,6 +1,7 @@
 #include "followup/Impayes.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
@@ -133,16 +134,15 @@ RelancePatient LitRelance(long numPatient) {
     return r;
 }
 
-long ChangeNumRelance(long numPatient, int delta) {
-    Database db(Bases::RelancesKorsa());
-    return db.inWriteTransaction([&] {
+long ChangeNumRelance(common::NumeroPatient numPatient, int delta) {
+    return common::EcritPourPatient(Bases::RelancesKorsa(), numPatient, [&](Database& db) {
         const Variant rowid =
             db.scalar(QStringLiteral("select rowid from Relances where clng(NumPatient) = ? order by rowid"),
-                      {Variant(static_cast<long long>(numPatient))});
+                      {Variant(numPatient.valeur())});
         if (rowid.isNull()) {
             const long n = delta > 0 ? 1 : 0;
             db.execute(QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, ?)"),
-                       {Variant(static_cast<long long>(numPatient)), Variant(static_cast<long long>(n))});
+                       {Variant(numPatient.valeur()), Variant(static_cast<long long>(n))});
             return n;
         }
         long n = long(db.scalar(QStringLiteral("select NumRelance from Relances where rowid = ?"), {rowid}).toLong());

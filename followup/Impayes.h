@@ -6,6 +6,7 @@
 // number keys change a patient's row in one write transaction that also makes a missing row, so two
 // workstations never lose a step nor make two rows for one patient.
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 
 #include <QString>
 #include <optional>
@@ -47,9 +48,10 @@ struct RelancePatient {
 };
 RelancePatient LitRelance(long numPatient);
 
-// "+" (delta +1) and "-" (delta -1, down to 0): one write transaction; a missing row is made with 1
-// or 0. Returns the stored number after the change.
-long ChangeNumRelance(long numPatient, int delta);
+// "+" (delta +1) and "-" (delta -1, down to 0): one write transaction, the patient read in TabPat in
+// it (one deleted on another workstation is refused as DbError); a missing row is made with 1 or 0.
+// Returns the stored number after the change.
+long ChangeNumRelance(common::NumeroPatient numPatient, int delta);
 
 // The stored reminder text ("" when none) and its save (an empty text is stored as " ").
 QString LitTexteRelance();

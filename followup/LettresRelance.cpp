@@ -1,14 +1,15 @@
 #include "followup/LettresRelance.h"
 #include "common/documents/ListeTableau.h"
 
-#include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
-#include "common/donnees/DossiersPatient.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
 #include "common/documents/SignetsModele.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/DossiersPatient.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/textes/Dates.h"
 #include "followup/Etat.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -113,16 +114,18 @@ void DefinitImpressionLettres(ImprimeLettre imprimeF, std::function<QString()> v
     verifieImpression() = std::move(verifie);
 }
 
-long EnregistreRelance(long numPatient, long codePrat, const QString& codePratTexte, const QDateTime& maintenant) {
+long EnregistreRelance(common::NumeroPatient numPatient, long codePrat, const QString& codePratTexte,
+                       const QDateTime& maintenant) {
     bool option = false;
     {
         Database p(Bases::PreferencesKORSA());
         p.forEachRow(QStringLiteral("select ValeurBoolean from ImpressionLigneCommentaire2 where CodePraticien = ?"),
                      {codePratTexte}, [&](const Row& r) { option = option || r.value(0).toBool(); });
     }
-    UnitOfWork u({Bases::RelancesKorsa(), Bases::Commentaires()});
+    common::UnitePatient u({Bases::RelancesKorsa(), Bases::Commentaires()}, numPatient);
+    u.exigePresent();
     Database& rel = u.base(Bases::RelancesKorsa());
-    const Variant patient(static_cast<long long>(numPatient));
+    const Variant patient(numPatient.valeur());
     const QString jour = common::DateVersInversee(maintenant.date().toString(QStringLiteral("dd/MM/yyyy")));
     const Variant rowid =
         rel.scalar(QStringLiteral("select rowid from Relances where clng(NumPatient) = ? order by rowid"), {patient});

@@ -15,6 +15,8 @@
 // Levels: one shared folder of the data root holds "Relance<N>.doc" for every workstation; a level
 // document still kept in a program folder's Documents is taken over into it. A new level's number is
 // the one its RelancesWord row gets, inside the write transaction that also copies its document.
+#include "common/programme/Session.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -56,7 +58,7 @@ QString MenuNiveauxRelance();
 // ---- Reminder letters ----
 struct PatientARelancer {
     int ligne = 0;    // grid row
-    long numero = 0;  // Cptid
+    common::NumeroPatient numero;  // Cptid
     long niveau = 1;  // the level to send: grid column 8 + 1
 };
 struct RelanceFaite {
@@ -77,8 +79,10 @@ void DefinitImpressionLettres(ImprimeLettre imprime, std::function<QString()> ve
 IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients, long codePrat,
                                   const QString& codePratTexte, const QDateTime& maintenant);
 
-// Records one reminder (one unit over RelancesKorsa and Commentaires). Returns the new number.
-long EnregistreRelance(long numPatient, long codePrat, const QString& codePratTexte, const QDateTime& maintenant);
+// Records one reminder (one unit over RelancesKorsa and Commentaires, the patient read in TabPat there:
+// one deleted on another workstation is refused as DbError, nothing written). Returns the new number.
+long EnregistreRelance(common::NumeroPatient numPatient, long codePrat, const QString& codePratTexte,
+                       const QDateTime& maintenant);
 
 // ---- Reminder letters through the report ----
 struct LettreEtat {

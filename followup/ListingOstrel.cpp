@@ -47,7 +47,7 @@ void ListingOstrel::onLoad() {
     GridReglement->setFormatString(QStringLiteral("^Date |^Prat |Libellé |^Cpte |>Montant(€)"));
     const int largeurs[] = {800, 500, 3000, 500, 1000};
     for (int c = 0; c < 5; ++c) GridReglement->setColWidth(c, largeurs[c]);
-    const std::optional<long long> patient = common::session().patient.numero();
+    const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
     if (!patient) return;
     common::ExecuteSansArret([&] {
         for (const ReglementOstrel& r : LitReglementsOstrel(*patient))

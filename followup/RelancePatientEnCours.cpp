@@ -1,15 +1,15 @@
 #include "followup/RelancePatientEnCours.h"
 
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/EnTeteRelance.h"
+#include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/DossiersPatient.h"
 #include "common/donnees/Erreurs.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
-#include "common/programme/Session.h"
-#include "common/documents/ApplicationWord.h"
-#include "common/documents/EnTeteRelance.h"
-#include "common/documents/ModeleEnTete.h"
-#include "common/documents/NomsDates.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
@@ -29,8 +29,8 @@ using platform::db::DbError;
 using platform::db::Row;
 using platform::ui::services;
 
-bool EnregistreLettreRelance(long long numPatient, long n, long long praticien, const QString& codePraticien,
-                             const QDateTime& quand) {
+bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long praticien,
+                             const QString& codePraticien, const QDateTime& quand) {
     bool note = false;
     {
         Database p(common::Bases::PreferencesKORSA());
@@ -39,9 +39,11 @@ bool EnregistreLettreRelance(long long numPatient, long n, long long praticien, 
     }
     const QString jour = common::DateVersInversee(quand.date().toString(QStringLiteral("dd/MM/yyyy")));
     const QString heure = quand.time().toString(QStringLiteral("hhmmss"));
-    const Variant patient(numPatient);
-    platform::db::UnitOfWork u({common::Bases::RelancesKorsa(), common::Bases::Commentaires(),
-                                common::BasesPoste::ActesEffectues()});
+    const Variant patient(numPatient.valeur());
+    common::UnitePatient u(
+        {common::Bases::RelancesKorsa(), common::Bases::Commentaires(), common::BasesPoste::ActesEffectues()},
+        numPatient);
+    u.exigePresent();
     Database& rel = u.base(common::Bases::RelancesKorsa());
     bool vu = false;
     Variant rowid;

@@ -19,6 +19,8 @@
 // nothing is recorded, so the next run asks the same level, and the history is left as it is.
 // The main window's word processor is quit at the end, and the history redrawn in the view it has (the
 // 800x600 window: its last lines), with the switch off too.
+#include "common/programme/Session.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -28,8 +30,9 @@ void RelancePatientEnCours();
 
 // The record of a reminder letter n made for a patient (one unit over RelancesKorsa, Commentaires and the
 // workstation's history): the level becomes n unless it is higher already; with the practitioner's
-// option the comment and its history line. Returns whether the comment was written.
-bool EnregistreLettreRelance(long long numPatient, long n, long long praticien, const QString& codePraticien,
-                             const QDateTime& quand);
+// option the comment and its history line. Returns whether the comment was written. A patient TabPat no
+// longer holds (read in the unit) is refused as DbError, nothing written.
+bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long praticien,
+                             const QString& codePraticien, const QDateTime& quand);
 
 }  // namespace followup

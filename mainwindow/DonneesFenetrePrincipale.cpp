@@ -57,7 +57,7 @@ std::optional<std::array<int, 17>> LitMargesImpression() {
 RetenusCabinet LitRetenusCabinet() {
     Database param(Bases::Param());
     Recordset rs = param.openRecordset(QStringLiteral("select retienpratencours,retienpatient from Cabinet"));
-    RetenusCabinet r{QStringLiteral("01"), 1};
+    RetenusCabinet r{QStringLiteral("01")};
     if (rs.hasCurrentRow()) {
         r.codePraticien = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
         const Variant retenu = rs.field(1);

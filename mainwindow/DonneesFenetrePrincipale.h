@@ -3,6 +3,7 @@
 // current patient's header and for the change of practitioner. Each routine opens its files by
 // their one name (common/donnees/Bases.h), reads, closes them and gives plain values; database errors go to
 // the caller. The window shows the values.
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ std::optional<std::array<int, 17>> LitMargesImpression();
 // opened, rather than some other one. "01" and 1 when Cabinet has no row.
 struct RetenusCabinet {
     QString codePraticien;
-    std::optional<long long> numPatient = 1;  // nothing: no patient
+    // The first patient's number, read as the value "1" is: nothing names no patient.
+    std::optional<common::NumeroPatient> numPatient = common::LitNumeroPatient(QStringLiteral("1"));
 };
 RetenusCabinet LitRetenusCabinet();
 // The kept practitioner's code alone, as the activation reads it ("01" when none).

@@ -8,7 +8,8 @@
 // A deletion or a devalidation changes rows of several files: the questions are asked here, first,
 // then the data functions of common/passerelles/ActionsHisto.h write every file concerned in one unit of work.
 // When another workstation keeps one of the files busy, the user is told in one sentence that nothing
-// was written.
+// was written; when it deleted the patient meanwhile (after the check that opened the action, while a
+// question was on screen), the action is refused as the buttons refuse it, nothing written.
 #include "mainwindow/HistoBase.h"
 
 #include "acts/honoraires/DatNotHo.h"
@@ -59,6 +60,9 @@ void execute(F&& f) {
         } catch (const common::BaseOccupee& b) {
             setScreenMousePointer(vbDefault);
             services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+        } catch (const common::PatientDisparu&) {
+            setScreenMousePointer(vbDefault);
+            common::SignaleAucunPatient();
         }
     });
 }
@@ -243,14 +247,15 @@ void HistoBase::ModifieLigneHisto() {
 
 void HistoBase::DemandeSuppressionLigne() {
     const LigneChoisie ligne = ligneChoisie(*HistoGrid);
-    const long long numPatient = common::session().patient.numero().value_or(0);
+    const std::optional<common::NumeroPatient> numPatient = common::session().patient.numero();
+    if (!numPatient) return;
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    suppression(ligne, numPatient);
+    suppression(ligne, *numPatient);
     QuitteVueActesEnCours();
 }
 
-void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
+void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient) {
     Sablier sablier;
     bool redessine = true;
     switch (l.type) {
@@ -266,8 +271,8 @@ void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
             }
             [[fallthrough]];
         case 1:
-        case 3: redessine = common::SupprimeLigneSimple(l); break;
-        case 4: redessine = common::SupprimeReglement(l.numero); break;
+        case 3: redessine = common::SupprimeLigneSimple(l, numPatient); break;
+        case 4: redessine = common::SupprimeReglement(l.numero, numPatient); break;
         default: break;
     }
     if (redessine) redessineApresAction();
@@ -278,12 +283,14 @@ void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
 
 void HistoBase::cmdDevaliderClick() {
     const LigneChoisie l = ligneChoisie(*HistoGrid);
+    const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
+    if (!patient) return;
     if (services().msgBox(QStringLiteral("Confirmer l'opération ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     std::optional<QString> fse;
     {
         Sablier sablier;
-        if (l.type == 1) fse = common::DevalideActe(l.numero);
+        if (l.type == 1) fse = common::DevalideActe(l.numero, *patient);
         if (!fse) {
             if (l.type == 1) redessineApresAction();
             QuitteVueActesEnCours();
@@ -340,13 +347,14 @@ void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double
     if (button != vbRightButton) return;
     const LigneChoisie l = ligneChoisie(*HistoGrid);
     if (l.type != 1) return;
-    // An act of a patient deleted on another workstation stays as it is.
-    if (!common::PatientOuvertOuMessage()) return;
+    // An act of a patient deleted on another workstation stays as it is (asked again inside the write).
+    const std::optional<common::NumeroPatient> patient = common::PatientOuvertOuMessage();
+    if (!patient) return;
     Sablier sablier;
     // The 800x600 window keeps the act's date.
     const bool dateDuJour = !estEcran800();
     const QString aujourdhui = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-    common::MarqueActeFait(l.numero, dateDuJour, aujourdhui);
+    common::MarqueActeFait(l.numero, *patient, dateDuJour, aujourdhui);
     AfficheHistoEnCours();
 }
 

@@ -599,7 +599,7 @@ void HistoBase::RepeintFenetre() { update(); }
 
 void HistoBase::ReactiveFenetre() { setEnabled(true); }
 
-void HistoBase::ChangePatientEnCours(long long numero) { PosePatientEnCours(common::LitPatientLu(numero)); }
+void HistoBase::ChangePatientEnCours(common::NumeroPatient numero) { PosePatientEnCours(common::LitPatientLu(numero)); }
 
 void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setText(code); }
 
@@ -612,8 +612,8 @@ void HistoBase::afficheLibellePraticien(const QString& libelle) {
 
 void HistoBase::PosePatientEnCours(std::optional<common::PatientLu> patient, bool enTeteToujours) {
     common::Session& s = common::sessionModifiable();
-    const std::optional<long long> avant = s.patient.numero();
-    const bool autre = avant != (patient ? std::optional<long long>(patient->numero()) : std::nullopt);
+    const std::optional<common::NumeroPatient> avant = s.patient.numero();
+    const bool autre = avant != (patient ? std::optional<common::NumeroPatient>(patient->numero()) : std::nullopt);
     s.patient.lu = std::move(patient);
     if (!autre && !enTeteToujours) {
         MiroirPatient();

@@ -221,15 +221,15 @@ public:
     // balance, the hand-over rows of the appointment book (nobody with no patient).
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
-    void ChangePatientEnCours(long long numero) override;
+    void ChangePatientEnCours(common::NumeroPatient numero) override;
     void ChangePraticienEnCours(const QString& code) override;
     bool CarteVitaleALire() const override;
     // The session's current patient into the hidden boxes and the header's marks.
     void MiroirPatient() { MiroirPatientSession(*this); }
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void ActiveSpecificites(bool actif) override;
-    void VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) override;
-    void RetientPatient(long long numero) override;
+    void VisualiserFSEPatient(std::optional<common::NumeroPatient> numero, const QString& nomPatient) override;
+    void RetientPatient(common::NumeroPatient numero) override;
     void OuvreDemandeEntenteOrtho() override;
     void OuvreExamenClinique() override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
@@ -268,9 +268,9 @@ public:
     // ---- Hand-over, timers, shut-down and medical file ----
     // (HistoPassation.cpp) the appointment book and the two timers
     void RecupPatientCarnetRDV() override;
-    void RendPatientEnCours(long long numero, common::VarianteIndicateurs variante) override;
+    void RendPatientEnCours(common::NumeroPatient numero, common::VarianteIndicateurs variante) override;
     void OubliePatientEnCours() override;
-    void LanceCarnetRDVPour(std::optional<long long> numero) override;
+    void LanceCarnetRDVPour(std::optional<common::NumeroPatient> numero) override;
     void LanceCarnetRDV();
     void Timer1Timer();
     void Timer2Timer();
@@ -315,7 +315,7 @@ public:
     // deletes that line (suppression), then leaves the open-acts view. What is deleted is what was
     // selected when the question was asked, whatever happens on screen while it is.
     void DemandeSuppressionLigne();
-    void suppression(const common::LigneChoisie& ligne, long long numPatient);
+    void suppression(const common::LigneChoisie& ligne, common::NumeroPatient numPatient);
     // Btn_Devalide: the selected act goes back to the open acts.
     void cmdDevaliderClick();
     // HistoGrid: Enter shows the partial totals from the selected line down; a right click marks the

@@ -412,7 +412,8 @@ void affiche(bool complet) {
         throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
                                     QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
-    const long long numPatient = common::session().patient.numero().value_or(0);
+    const std::optional<common::NumeroPatient> numero = common::session().patient.numero();
+    const long long numPatient = common::NumeroOu(numero, 0);
     const QString codePrat = common::session().codePraticien;
 
     GrilleMasquee masque(grille);
@@ -486,9 +487,9 @@ void affiche(bool complet) {
     pat.close();
     patients.close();
     // The header from the same patient's row, as stored now (his names may have changed on the record).
-    if (patientLu) {
+    if (patientLu && numero) {
         common::PatientCourant& p = common::sessionModifiable().patient;
-        if (auto lu = common::LitPatientLu(numPatient)) {
+        if (auto lu = common::LitPatientLu(*numero)) {
             p.lu = std::move(lu);
             RetientAgePatient(p, p.lu->dateNais());
         }
@@ -521,8 +522,7 @@ void AfficheHistoEnCours() { EtatFenetre.HistoComplet ? AfficheHistoComplet() : 
 
 void AfficheEtatOrtho() {
     ControlesHisto& f = fenetre();
-    const long long numPatient = common::session().patient.numero().value_or(0);
-    const EtatOrtho e = LitEtatOrtho(numPatient);
+    const EtatOrtho e = LitEtatOrtho(common::NumeroOu(common::session().patient.numero(), 0));
     if (e.Tsoins && f.Tsoins) {
         f.Tsoins->setCaption(*e.Tsoins);
         if (e.TsoinsToolTip) f.Tsoins->setToolTipText(*e.Tsoins);

@@ -396,10 +396,10 @@ void HistoBase::relieMenus() {
     branchePatient(menuVisuDoc, [] { documents::OuvreListingGED(); });
 }
 
-void HistoBase::RetientPatient(long long numero) { RetientPatientCabinet(numero); }
+void HistoBase::RetientPatient(common::NumeroPatient numero) { RetientPatientCabinet(numero); }
 
-void HistoBase::VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) {
-    claims::OuvreHistoriqueFSEPatient(numero ? QString::number(*numero) : QString(), nomPatient);
+void HistoBase::VisualiserFSEPatient(std::optional<common::NumeroPatient> numero, const QString& nomPatient) {
+    claims::OuvreHistoriqueFSEPatient(numero ? numero->texte() : QString(), nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -89,7 +89,7 @@ void HistoBase::LanceCarnetRDV() {
     OuvreCarnetRDV();
 }
 
-void HistoBase::RendPatientEnCours(long long numero, VarianteIndicateurs variante) {
+void HistoBase::RendPatientEnCours(common::NumeroPatient numero, VarianteIndicateurs variante) {
     std::optional<common::PatientLu> patient = common::LitPatientLu(numero);
     if (!patient) throw common::Erreurs::PatientIntrouvable(numero);
     PosePatientEnCours(std::move(patient));  // header and hand-over rows
@@ -111,7 +111,7 @@ void HistoBase::OubliePatientEnCours() {
     // No patient: the header, the balance and the history show nobody, and the next start opens on
     // nobody (0 is remembered: no patient has that number).
     PosePatientEnCours(std::nullopt);
-    RetientPatientCabinet(0);
+    RetientPatientCabinet(std::nullopt);
     MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
     EtatFenetre.TotauxCategories.fill(platform::Currency());
     RemplitAffichageHisto();
@@ -124,7 +124,7 @@ void HistoBase::OubliePatientEnCours() {
     RefaitLibellePatient();
 }
 
-void HistoBase::LanceCarnetRDVPour(std::optional<long long> numero) {
+void HistoBase::LanceCarnetRDVPour(std::optional<common::NumeroPatient> numero) {
     // A record not stored yet, or whose patient is gone, leaves the patient handed over before.
     EcritPassationCarnetRDV(numero ? common::LitPatientLu(*numero) : std::nullopt, common::session().codePraticien,
                             LePatientSansPatient::Garde);
@@ -148,7 +148,7 @@ void HistoBase::Timer2Timer() {
     const QString numero = LitPatientRendu();
     if (numero.trimmed().isEmpty()) return;
     // A text that is no patient number is taken like a number that no patient has.
-    const std::optional<long long> rendu = common::LitNumeroPatient(numero);
+    const std::optional<common::NumeroPatient> rendu = common::LitNumeroPatient(numero);
     if (rendu == 0) return;
     // The patient already in hand: the number stays for the tick after another patient is taken.
     if (rendu && rendu == common::session().patient.numero()) return;
@@ -157,7 +157,7 @@ void HistoBase::Timer2Timer() {
     std::optional<common::PatientLu> patient;
     if (rendu) etape("Timer2_Timer", [&] { patient = common::LitPatientLu(*rendu); });
     if (patient) {
-        const long long cptid = patient->numero();
+        const common::NumeroPatient cptid = patient->numero();
         etape("Timer2_Timer", [&] { PosePatientEnCours(std::move(patient)); });  // header and hand-over rows
         etape("Timer2_Timer", [&] { RefaitLibellePatient(); });
         etape("Timer2_Timer", [&] { RetientPatientCabinet(cptid); });

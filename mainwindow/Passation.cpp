@@ -116,8 +116,9 @@ bool RemetPatientRenduAZero(const QString& numeroLu) {
     }
 }
 
-void RetientPatientCabinet(long long numPatient) {
-    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"), QStringLiteral("retienpatient"), numPatient);
+void RetientPatientCabinet(std::optional<common::NumeroPatient> numPatient) {
+    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"), QStringLiteral("retienpatient"),
+                         common::NumeroOu(numPatient, 0));
 }
 
 void RetientPraticienCabinet(const QString& pratEnCours) {

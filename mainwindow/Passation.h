@@ -47,8 +47,9 @@ bool RemetPatientRenduAZero(const QString& numeroLu);
 
 // ---- Practice row (Cabinet of Param.MDB) ----
 
-// retienpatient := the patient number (nothing when Cabinet has no row). Errors go to the caller.
-void RetientPatientCabinet(long long numPatient);
+// retienpatient := the patient number, 0 for none (nothing when Cabinet has no row). Errors go to the
+// caller.
+void RetientPatientCabinet(std::optional<common::NumeroPatient> numPatient);
 // retienpratencours := the numeric value of the practitioner code ("03" gives 3, "" gives 0);
 // nothing when Cabinet has no row. Errors go to the caller.
 void RetientPraticienCabinet(const QString& pratEnCours);

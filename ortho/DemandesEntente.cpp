@@ -3,8 +3,9 @@
 #include "common/donnees/Bases.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/passerelles/ActionsHisto.h"
-#include "common/textes/Dates.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -20,7 +21,6 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
 using platform::db::Recordset;
-using platform::db::UnitOfWork;
 
 namespace {
 
@@ -202,15 +202,18 @@ QString TexteRappelDemande(int suivante, const QString& nomPatient) {
 
 DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     DemandeEnregistree r;
-    const Variant patient(d.numPatient);
-    UnitOfWork u({DepOrtho(), Commentaires(), Alarmes()});
+    // The patient the windows were opened for, read in TabPat inside the unit.
+    common::UnitePatient u({DepOrtho(), Commentaires(), Alarmes()}, d.numPatient);
+    u.exigePresent();
+    const common::NumeroPatient numPatient = *d.numPatient;
+    const Variant patient(numPatient.valeur());
     Database& ortho = u.base(DepOrtho());
     Variant idEcrit;
 
     // The request's row.
     if (d.nouvelle) {
         // Numbered here, inside the unit's write lock: another workstation's save waits for it.
-        r.numero = plusGrandNumero(ortho, d.numPatient, d.groupe) + 1;
+        r.numero = plusGrandNumero(ortho, numPatient, d.groupe) + 1;
         std::vector<std::pair<QString, Variant>> colonnes;
         for (const auto& c : common::clsFeuille::definition().colonnes) {
             const QString nom = QString::fromUtf8(c.nom);
@@ -242,7 +245,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     } else {
         r.numero = d.numero;
         // The row the windows were opened on must still be there and open.
-        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(d.numPatient, d.groupe, d.numero));
+        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(numPatient, d.groupe, d.numero));
         if (!rs.hasCurrentRow()) {
             r.issue = IssueEnregistrement::Absente;
             return r;
@@ -278,8 +281,10 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
         r.lue = std::move(*l);
     // The previous request of the group is no longer open; a missing one is passed over.
     if (r.numero > 1)
-        ortho.execute(QStringLiteral("update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),
-                      cleDemande(d.numPatient, d.groupe, r.numero - 1));
+        ortho.execute(
+            QStringLiteral(
+                "update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),
+            cleDemande(numPatient, d.groupe, r.numero - 1));
 
     // The history comment: inserted at the first save (its key is the one the insert received),
     // rewritten afterwards.
@@ -317,12 +322,12 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
                                Variant(m.date().toString(QStringLiteral("dd/MM/yyyy"))),
                                patient};
     if (d.nouvelle) {
-        if (const auto ancien = common::PremierRappelDeDemande(alarmes, d.numPatient, r.numero))
+        if (const auto ancien = common::PremierRappelDeDemande(alarmes, numPatient, r.numero))
             alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*ancien)});
         alarmes.execute(QStringLiteral("insert into Alarme (CodePraticien, DateAlarme, DateAlarmeInver, Description, "
                                        "DateCréation, NumPatient) values (?, ?, ?, ?, ?, ?)"),
                         valeursRappel);
-    } else if (const auto suivant = common::PremierRappelDeDemande(alarmes, d.numPatient, r.numero + 1)) {
+    } else if (const auto suivant = common::PremierRappelDeDemande(alarmes, numPatient, r.numero + 1)) {
         Params p = valeursRappel;
         p.push_back(Variant(*suivant));
         alarmes.execute(QStringLiteral("update Alarme set CodePraticien = ?, DateAlarme = ?, DateAlarmeInver = ?, Description = ?, "
@@ -333,9 +338,8 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     return r;
 }
 
-IssueCloture ClotureDemandesEntente(long long numPatient, bool cloturer) {
-    Database db(DepOrtho());
-    return db.inWriteTransaction([&] {
+IssueCloture ClotureDemandesEntente(common::NumeroPatient numPatient, bool cloturer) {
+    return common::EcritPourPatient(DepOrtho(), numPatient, [&](Database& db) {
         Recordset rs = db.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumDemande = (select "
                            "max(NumDemande) from Feuille where NumPatient = ?) order by Id"),

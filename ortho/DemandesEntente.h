@@ -13,6 +13,7 @@
 // as DbError; a file kept busy by another workstation as common::BaseOccupee.
 #include "common/donnees/LigneLue.h"
 #include "common/enregistrements/clsFeuille.h"
+#include "common/programme/Session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -81,7 +82,7 @@ QString TexteRappelDemande(int suivante, const QString& nomPatient);
 // keeps its stored value (empty for a new request).
 using ValeursDemande = std::vector<std::pair<QString, QString>>;
 struct DemandeAEnregistrer {
-    long long numPatient = 0;
+    std::optional<common::NumeroPatient> numPatient;  // nothing: none (refused)
     QString codePraticien;
     int groupe = 1;
     int numero = 0;               // a saved request's number (a new one is numbered by the save)
@@ -107,6 +108,6 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d);
 // returns. A request already so (closed or reopened on another workstation since the menu showed it)
 // is left as it is: DejaAinsi, nothing written.
 enum class IssueCloture { Aucune, Cloturee, Decloturee, DejaAinsi };
-IssueCloture ClotureDemandesEntente(long long numPatient, bool cloturer);
+IssueCloture ClotureDemandesEntente(common::NumeroPatient numPatient, bool cloturer);
 
 }  // namespace ortho

@@ -17,7 +17,7 @@ struct EtatDemandes {
     long long NumCommentaireDemande = 0;  // key of the request's history comment
     // The patient the windows were opened for: the save, the comment, the reminder and the deletion
     // work on him, whatever the main window makes current meanwhile.
-    long long NumPatientDemande = 0;
+    std::optional<common::NumeroPatient> NumPatientDemande;  // nothing: none
     // The practitioner and the practice as the windows were filled (kept for the print).
     EnteteDemande Entete;
 };

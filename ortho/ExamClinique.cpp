@@ -1,10 +1,10 @@
 #include "ortho/ExamClinique.h"
 
-#include "common/programme/Globals.h"
-#include "common/donnees/LigneLue.h"
-#include "common/programme/Session.h"
-#include "ortho/FichesOrtho.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/LigneLue.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
+#include "ortho/FichesOrtho.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -119,7 +119,7 @@ ExamClinique::ExamClinique() : Form(QStringLiteral("ExamClinique"), QStringLiter
 
 void ExamClinique::onLoad() {
     setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\examclinique.jpg"));
-    numPatient_ = common::session().patient.numero().value_or(0);
+    numPatient_ = common::session().patient.numero();
     charge_ = true;
     try {
         ChargeFiche();
@@ -131,7 +131,7 @@ void ExamClinique::onLoad() {
 }
 
 void ExamClinique::ChargeFiche() {
-    lue_ = LitFicheClinique(numPatient_);
+    lue_ = LitFicheClinique(numPatient());
     NouvelleFiche = !lue_.fiche();
     // Shown again after a refused save: every pair is cleared first, without the pair rule.
     for (const Item& it : Items()) {
@@ -175,7 +175,8 @@ void ExamClinique::btn_enregistrer_Click() {
     }
     try {
         HourglassGuard sablier;
-        if (EnregistreFicheClinique(f, numPatient_, lue_) == IssueFiche::FicheModifieeAilleurs) {
+        if (EnregistreFicheClinique(f, common::NumeroPatientPourEcrire(numPatient_), lue_) ==
+            IssueFiche::FicheModifieeAilleurs) {
             common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche d'examen clinique de ce patient a été modifiée"));
             ChargeFiche();
             return;

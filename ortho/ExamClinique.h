@@ -96,7 +96,7 @@ public:
     bool charge() const { return charge_; }
     bool NouvelleFiche = true;
     // The patient of the opening.
-    long long numPatient() const { return numPatient_; }
+    long long numPatient() const { return common::NumeroOu(numPatient_, 0); }
 
 protected:
     void onLoad() override;
@@ -107,7 +107,7 @@ private:
     void ChargeFiche();
     void btn_enregistrer_Click();
 
-    long long numPatient_ = 0;
+    std::optional<common::NumeroPatient> numPatient_;  // the current patient as the window opened
     FicheLue<clsFicheClinique> lue_;
     bool charge_ = true;
 };

@@ -3,9 +3,10 @@
 #include "common/donnees/LigneLue.h"
 
 #include "common/donnees/ErreurBase.h"
+#include "common/passerelles/ActionsHisto.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
-#include "common/passerelles/ActionsHisto.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrthoVerso.h"
@@ -300,7 +301,8 @@ void FeuilleOrtho::PhaseClick(CheckBox* boite) {
     if (boite != DebTraite && boite->value() != 1) return;  // unticking changes nothing
     std::optional<int> semestre;
     if (boite == Suite) {
-        semestre = NumeroSemestreSuivant(EtatDesDemandes.NumPatientDemande, EtatDesDemandes.NumGroupeEntente);
+        semestre = NumeroSemestreSuivant(common::NumeroOu(EtatDesDemandes.NumPatientDemande, 0),
+                                         EtatDesDemandes.NumGroupeEntente);
         if (!semestre && !chargement_) {
             // No semester left to propose: told, and the phase ticked before stays as it was. A stored
             // request shown again keeps its own semester (its loader writes it next).
@@ -373,12 +375,12 @@ void FeuilleOrtho::RemplitEnteteDemande() {
     DatePropo->setText(aujourdhui);
     DateDoc->setText(aujourdhui);
     DevisOUI->setValue(1);
-    AfficheEntete(LitEnteteDemande(s.NumPatientDemande, common::CodePratEnCours()));
+    AfficheEntete(LitEnteteDemande(common::NumeroOu(s.NumPatientDemande, 0), common::CodePratEnCours()));
 }
 
 void FeuilleOrtho::CopieDemandePrecedente() {
     const EtatDemandes& s = EtatDesDemandes;
-    const auto f = LitDemande(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente - 1);
+    const auto f = LitDemande(common::NumeroOu(s.NumPatientDemande, 0), s.NumGroupeEntente, s.NumDemandeEntente - 1);
     if (!f) return;  // the previous request went meanwhile: the follow-up starts blank
     poseDate(DateDebTrait, f->DateDebutTraitement());
     AfficheDiagnostic(*f);
@@ -405,13 +407,14 @@ void FeuilleOrtho::AfficheDiagnostic(const common::clsFeuille& f) {
 
 bool FeuilleOrtho::ChargeDemande() {
     EtatDemandes& s = EtatDesDemandes;
-    const auto lue = LitDemandeAModifier(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente);
+    const auto lue =
+        LitDemandeAModifier(common::NumeroOu(s.NumPatientDemande, 0), s.NumGroupeEntente, s.NumDemandeEntente);
     if (!lue) {
         message(QStringLiteral("Cette demande d'entente n'existe plus : elle a peut-être été supprimée sur un autre poste."));
         return false;
     }
     lue_ = lue->lue;
-    AfficheEntete(LitEnteteDemande(s.NumPatientDemande, common::CodePratEnCours()));
+    AfficheEntete(LitEnteteDemande(common::NumeroOu(s.NumPatientDemande, 0), common::CodePratEnCours()));
     const common::clsFeuille& f = lue->feuille;
     coche(RefNatOppR, f.RefNatOpposable() == QLatin1String("R"));
     coche(RefNatOppHR, f.RefNatOpposable() == QLatin1String("HR"));
@@ -678,9 +681,20 @@ void FeuilleOrtho::Supprime() {
     }
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer cette demande?"), vbYesNo, TitreMessage) != vbYes)
         return;
-    if (!common::SupprimeDemandeEntente(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente,
-                                        s.NumCommentaireDemande))
+    try {
+        if (!common::SupprimeDemandeEntente(common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente,
+                                            s.NumDemandeEntente, s.NumCommentaireDemande))
+            return;
+    } catch (const DbError& e) {
+        message(QStringLiteral("La demande d'entente n'a pas été supprimée : ") + e.description());
         return;
+    } catch (const common::BaseOccupee& e) {
+        message(e.texte);
+        return;
+    } catch (const common::PatientDisparu&) {
+        common::SignaleAucunPatient();
+        return;
+    }
     if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();
     unload();
 }

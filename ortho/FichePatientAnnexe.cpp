@@ -1,10 +1,10 @@
 #include "ortho/FichePatientAnnexe.h"
 
-#include "common/programme/Globals.h"
-#include "common/donnees/LigneLue.h"
-#include "common/programme/Session.h"
-#include "ortho/FichesOrtho.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/LigneLue.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
+#include "ortho/FichesOrtho.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -175,7 +175,7 @@ void FichePatientAnnexe::onLoad() {
     txtEditor2->move(txtEditor2->left(), txtEditor2->top(), MSFlexEditor2->cellWidth(), MSFlexEditor2->cellHeight());
     for (const char* d : {"6 mois", "12 mois", "18 mois", "24 mois", "30 mois", "36 mois"})
         DureeTraite->addItem(QString::fromUtf8(d));
-    numPatient_ = common::session().patient.numero().value_or(0);
+    numPatient_ = common::session().patient.numero();
     charge_ = true;
     try {
         ChargeFiche();
@@ -190,7 +190,7 @@ void FichePatientAnnexe::onLoad() {
 }
 
 void FichePatientAnnexe::ChargeFiche() {
-    lue_ = LitFichePatientAnnexe(numPatient_);
+    lue_ = LitFichePatientAnnexe(numPatient());
     NouvelleFiche = !lue_.fiche();
     if (lue_.fiche()) Affiche(*lue_.fiche());
 }
@@ -223,7 +223,8 @@ void FichePatientAnnexe::btn_Valider_Click() {
     }
     try {
         HourglassGuard sablier;
-        if (EnregistreFichePatientAnnexe(f, numPatient_, lue_) == IssueFiche::FicheModifieeAilleurs) {
+        if (EnregistreFichePatientAnnexe(f, common::NumeroPatientPourEcrire(numPatient_), lue_) ==
+            IssueFiche::FicheModifieeAilleurs) {
             common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche patient annexe de ce patient a été modifiée"));
             // The row as now stored, every cell (a row removed meanwhile shows empty).
             ChargeFiche();

@@ -41,7 +41,7 @@ public:
 
     bool charge() const { return charge_; }
     bool NouvelleFiche = true;
-    long long numPatient() const { return numPatient_; }
+    long long numPatient() const { return common::NumeroOu(numPatient_, 0); }
 
     void PositionneEditeurPlan();
     void PositionneEditeurObjectifs();
@@ -59,7 +59,7 @@ private:
 
     void placeEditeur(platform::ui::FlexGrid* grille, platform::ui::TextBox* editeur);
 
-    long long numPatient_ = 0;
+    std::optional<common::NumeroPatient> numPatient_;  // the current patient as the window opened
     FicheLue<clsFichePatientAnnexe> lue_;
     bool charge_ = true;
     bool placement_ = false;  // a box takes its cell's text: nothing goes back into the cell

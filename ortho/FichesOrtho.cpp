@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
 #include "common/enregistrements/clsDataAccess.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/db/DbError.h"
 
 #include <cstring>
@@ -61,10 +62,15 @@ struct LectureFiche {
 
     // The row is read again inside the write transaction and compared with the window's read: the
     // insert or the update is chosen there, and a row another workstation changed or inserted
-    // meanwhile is neither overwritten nor doubled.
+    // meanwhile is neither overwritten nor doubled. The patient's row is read first, in a unit that
+    // holds Patient.mdb until the record is written: a patient deleted on another workstation is
+    // refused, and none can be deleted meanwhile.
     template <class Fiche>
-    static IssueFiche enregistre(const QString& base, const Fiche& fiche, long long numPatient, const FicheLue<Fiche>& lue) {
+    static IssueFiche enregistre(const QString& base, const Fiche& fiche, common::NumeroPatient numPatient,
+                                 const FicheLue<Fiche>& lue) {
         const std::int32_t numero = numeroFiche(numPatient);
+        common::UnitePatient patient({}, numPatient);
+        patient.exigePresent();
         auto donnees = ouvreFiches(base);
         donnees->BeginTransaction();
         try {
@@ -81,6 +87,7 @@ struct LectureFiche {
             else
                 f.SQLUpdate(numero);
             donnees->CommitTransaction();
+            patient.commit();
             return existante ? IssueFiche::Modifiee : IssueFiche::Inseree;
         } catch (...) {
             // Rolled back, then the failure goes on to the caller.
@@ -115,7 +122,7 @@ FicheLue<clsFicheClinique> LitFicheClinique(long long numPatient) {
     return LectureFiche::lit<clsFicheClinique>(common::Bases::ExamClinique(), numPatient);
 }
 
-IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient,
+IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, common::NumeroPatient numPatient,
                                    const FicheLue<clsFicheClinique>& lue) {
     return LectureFiche::enregistre(common::Bases::ExamClinique(), fiche, numPatient, lue);
 }
@@ -124,7 +131,7 @@ FicheLue<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient) {
     return LectureFiche::lit<clsFichePatientAnnexe>(common::Bases::FichePatientOrtho(), numPatient);
 }
 
-IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient,
+IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, common::NumeroPatient numPatient,
                                         const FicheLue<clsFichePatientAnnexe>& lue) {
     return LectureFiche::enregistre(common::Bases::FichePatientOrtho(), fiche, numPatient, lue);
 }

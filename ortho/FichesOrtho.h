@@ -10,6 +10,7 @@
 // written (FicheModifieeAilleurs); otherwise the row is updated, or inserted when he had none. Failures
 // of the database layer go to the caller as DbError (a file kept busy or made read-only: nothing is
 // written).
+#include "common/programme/Session.h"
 #include "ortho/clsFicheClinique.h"
 #include "ortho/clsFichePatientAnnexe.h"
 
@@ -33,13 +34,15 @@ private:
 enum class IssueFiche { Inseree, Modifiee, FicheModifieeAilleurs };
 
 FicheLue<clsFicheClinique> LitFicheClinique(long long numPatient);
-// Writes the 47 texts of `fiche` as the patient's row, if it still holds what `lue` read.
-IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient,
+// Writes the 47 texts of `fiche` as the patient's row, if it still holds what `lue` read. A patient TabPat
+// no longer holds is refused as DbError (common::Erreurs::PatientSupprime), nothing written.
+IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, common::NumeroPatient numPatient,
                                    const FicheLue<clsFicheClinique>& lue);
 
 FicheLue<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient);
-// Writes the 65 texts of `fiche` as the patient's row, if it still holds what `lue` read.
-IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient,
+// Writes the 65 texts of `fiche` as the patient's row, if it still holds what `lue` read, the patient
+// as the clinical record's write reads him.
+IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, common::NumeroPatient numPatient,
                                         const FicheLue<clsFichePatientAnnexe>& lue);
 
 // A text column of a record by its name, read and written (the windows' mapping tables name columns).

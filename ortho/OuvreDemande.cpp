@@ -59,7 +59,7 @@ void montreDemande() {
 }  // namespace
 
 void OuvreNouvelleDemandeEntente(bool refuseCloturees) {
-    std::optional<long long> patient;
+    std::optional<common::NumeroPatient> patient;
     common::ExecuteSansArret([&] { patient = common::PatientOuvertOuMessage(); });
     if (!patient) return;
     bool refusee = false;
@@ -87,7 +87,7 @@ void OuvreNouvelleDemandeEntente(bool refuseCloturees) {
     montreDemande();
 }
 
-void OuvreDemandeSuivante(long long numPatient, int groupe) {
+void OuvreDemandeSuivante(common::NumeroPatient numPatient, int groupe) {
     bool lue = false;
     common::ExecuteSansArret([&] {
         EtatDemandes& s = EtatDesDemandes;
@@ -121,7 +121,7 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
 }
 
 void ClotureDemandes(bool cloturer) {
-    std::optional<long long> patient;
+    std::optional<common::NumeroPatient> patient;
     common::ExecuteSansArret([&] { patient = common::PatientOuvertOuMessage(); });
     if (!patient) return;
     common::ExecuteSansArret([&] {

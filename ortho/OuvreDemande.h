@@ -3,6 +3,8 @@
 // actions) and the care sheet's "Ent. Pré": each sets the request state (ortho/Etat.h) for the current
 // patient, loads the back page hidden and shows the front page; the pages are shown in turn until the
 // request's windows close. Database failures are told here; nothing is opened then.
+#include "common/programme/Session.h"
+
 #include <QString>
 
 namespace ortho {
@@ -17,7 +19,7 @@ void OuvreNouvelleDemandeEntente(bool refuseCloturees);
 bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& dent, long long numCommentaire);
 // The next request of a patient's group, as the follow-up listing starts it: numbered after the
 // group's highest, its diagnosis copied from the previous one.
-void OuvreDemandeSuivante(long long numPatient, int groupe);
+void OuvreDemandeSuivante(common::NumeroPatient numPatient, int groupe);
 // The orthodontics menu's "Clô&turer" (cloturer) or "Déclô&turer": closes the current patient's latest
 // request, or reopens it, and says which once it is written; nothing without a request, and the
 // no-patient message without a patient. A request already so (another workstation closed or reopened

@@ -78,7 +78,7 @@ void AjouterAlarme::btn_enregistrer_Click() {
                                   QStringLiteral("Action Impossible"));
                 return;
             }
-            a.numPatient = *patient;
+            a.numPatient = patient;
         }
         try {
             EnregistreAlarme(a, services().now().date());

@@ -1,6 +1,7 @@
 #include "patient/Alarmes.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
@@ -37,13 +38,20 @@ bool AlarmesPatientDues(long long patient, const QDate& aujourdhui) {
 }
 
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {
+    const auto ecrit = [&](Database& db) {
+        db.execute(
+            QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
+                           "NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
+            {Variant(aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))), Variant(a.dateAlarme),
+             Variant(common::DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
+             Variant(common::NumeroOu(a.numPatient, 0)), Variant(a.uniquementPourPatient)});
+    };
+    if (a.numPatient) {
+        common::EcritPourPatient(Bases::Alarmes(), a.numPatient, ecrit);
+        return;
+    }
     Database db(Bases::Alarmes());
-    db.execute(
-        QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
-                       "NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
-        {Variant(aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))), Variant(a.dateAlarme),
-         Variant(common::DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
-         Variant(a.numPatient), Variant(a.uniquementPourPatient)});
+    ecrit(db);
 }
 
 std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, const QDate& aujourdhui) {

@@ -3,10 +3,12 @@
 // with his name and telephone in the list) is listed for everybody; an alarm reserved to a patient
 // (UniquementPourPatient) only while that patient is current. An alarm is due from its date on
 // (DateAlarmeInver <= today, as texts) until it is deleted. Database errors go to the caller.
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace patient {
@@ -15,9 +17,11 @@ struct NouvelleAlarme {
     QString dateAlarme;  // "dd/mm/yyyy", a real date
     QString description;
     QString codePraticien;
-    long long numPatient = 0;  // 0: no patient
+    std::optional<common::NumeroPatient> numPatient;  // nothing: no patient (written 0)
     bool uniquementPourPatient = false;
 };
+// Adds the alarm. One linked to a patient reads him in TabPat in the same unit: one deleted on another
+// workstation is refused as DbError (common::Erreurs::PatientSupprime), nothing written.
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui);
 
 struct LigneAlarme {

@@ -1,7 +1,7 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
 #include "common/donnees/Erreurs.h"
-#include "common/programme/Session.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
@@ -25,7 +25,9 @@ bool patientExiste(long long n) {
 }
 
 // The patient number as the medical tables compare it; nothing when it is no number.
-std::optional<long long> numeroPatient(const QString& numPatient) { return common::LitNumeroPatient(numPatient); }
+std::optional<common::NumeroPatient> numeroPatient(const QString& numPatient) {
+    return common::LitNumeroPatient(numPatient);
+}
 
 QString texteChamp(const Recordset& rs, const QString& champ) { return common::trimSpaces(rs.field(champ).toText()); }
 
@@ -148,8 +150,8 @@ bool EnregistreDossierMedical(const QString& numPatient, const QString& antecede
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
     if (!n) throw common::Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
-    Database db(Bases::Ordonnances());
-    const bool ecrit = db.inWriteTransaction([&] {
+    // The patient read again inside the write: deleted on another workstation since, he is refused.
+    const bool ecrit = common::EcritPourPatient(Bases::Ordonnances(), *n, [&](Database& db) {
         if (lues && common::VerifieLignesSuivies(db, *lues) != common::EtatLigneLue::LigneInchangee) return false;
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);
         a.setField(QStringLiteral("Antecedant"), common::trimSpaces(antecedent));
@@ -163,7 +165,6 @@ bool EnregistreDossierMedical(const QString& numPatient, const QString& antecede
         c.update();
         return true;
     });
-    db.close();
     return ecrit;
 }
 

@@ -33,7 +33,7 @@ void messageAbsent() {
 
 // Makes the patient current in the main window and shows his history as it was shown (last lines or
 // complete); false, and nothing done, for a number without a TabPat row.
-bool RendCourant(long long numero) {
+bool RendCourant(common::NumeroPatient numero) {
     if (!PatientExiste(numero)) {
         messageAbsent();
         return false;
@@ -421,7 +421,7 @@ void ListingPatientsRDV::btn_Imprimer_Click() {
 
 void ListingPatientsRDV::ListingPatient_DblClick() {
     const int r = ListingPatient->row();
-    std::optional<long long> numero;
+    std::optional<common::NumeroPatient> numero;
     if (r >= 1 && r < ListingPatient->rows()) {
         ListingPatient->setCol(0);
         numero = common::LitNumeroPatient(ListingPatient->textMatrix(r, 0).trimmed());

@@ -120,7 +120,7 @@ void FrmListing::Grille1_Click() {
         unload();
         return;
     }
-    const long long n = *numero;
+    const common::NumeroPatient n = *numero;
     const QDate jour = services().now().date();
     setScreenMousePointer(vbHourglass);
     if (EtatFenetre.ModeListing == 5) {

@@ -526,7 +526,9 @@ SaisiePatient Ident_Pat::saisie() const {
     return s;
 }
 
-std::optional<long long> Ident_Pat::numeroAffiche() const { return common::LitNumeroPatient(IdPat->caption()); }
+std::optional<common::NumeroPatient> Ident_Pat::numeroAffiche() const {
+    return common::LitNumeroPatient(IdPat->caption());
+}
 
 // A birth date or an end of rights that is neither empty nor a real date, or a name or first name
 // longer than their columns: said, focus on the field, true.
@@ -840,7 +842,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
     PrepareNouveauPatient();
     IdPat->setCaption(QString());
     // The main window does not keep a patient who no longer exists.
-    if (FenetrePrincipale && common::NumeroPatientEnCours() == std::optional<long long>(*n)) {
+    if (FenetrePrincipale && common::NumeroPatientEnCours() == n) {
         try {
             FenetrePrincipale->OubliePatientEnCours();
         } catch (const DbError& e) {

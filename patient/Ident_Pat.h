@@ -137,7 +137,7 @@ public:
     // The window's fields as typed.
     SaisiePatient saisie() const;
     // The patient number shown, or none.
-    std::optional<long long> numeroAffiche() const;
+    std::optional<common::NumeroPatient> numeroAffiche() const;
     // The address block of the patient shown last (AdresseDernierPatient).
     QStringList AdresseDernierPatient;
     // The links shown, as read or as the choice of a patient wrote them: what their removal compares.

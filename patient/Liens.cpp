@@ -136,8 +136,8 @@ bool litNoms(long long cptid, NomsLien* noms) {
 }
 }  // namespace
 
-ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient, const QString& prenomPatient,
-                                    long long chef, NomsLien* choisi) {
+ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString& nomPatient,
+                                    const QString& prenomPatient, common::NumeroPatient chef, NomsLien* choisi) {
     NomsLien noms;
     if (!litNoms(chef, &noms)) return ResultatLien::ChoisiAbsent;
     if (chef == patient) return ResultatLien::LuiMeme;
@@ -162,8 +162,8 @@ ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient
     });
 }
 
-ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, const QString& prenomPatient,
-                                  long long assure, NomsLien* choisi) {
+ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& nomPatient,
+                                  const QString& prenomPatient, common::NumeroPatient assure, NomsLien* choisi) {
     NomsLien noms;
     if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
     Database db(Bases::LienAssurSocial());

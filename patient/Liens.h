@@ -6,6 +6,7 @@
 // made a head, a head never a member, and nobody is his own head. An insured-person link is one row
 // per covered patient. Typed texts go into SQL as bound values. Database errors go to the caller.
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "platform/ui/Colors.h"
 
 #include <QString>
@@ -39,11 +40,11 @@ struct NomsLien {
     common::LigneSuivie lue;  // the link row as written, the token of its removal
 };
 // Makes `chef` the family head of `patient` (names of the patient as shown in the window).
-ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient, const QString& prenomPatient,
-                                    long long chef, NomsLien* choisi);
+ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString& nomPatient,
+                                    const QString& prenomPatient, common::NumeroPatient chef, NomsLien* choisi);
 // Makes `assure` the insured person of `patient`.
-ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, const QString& prenomPatient,
-                                  long long assure, NomsLien* choisi);
+ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& nomPatient,
+                                  const QString& prenomPatient, common::NumeroPatient assure, NomsLien* choisi);
 // The patient's link row as the window reads it (head or insured person, names), the token of its
 // removal; nothing read when he has none.
 common::LigneSuivie LitLienFamilial(long long patient);

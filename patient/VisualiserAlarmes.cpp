@@ -62,7 +62,7 @@ void VisualiserAlarmes::ConstruitListe() {
     const auto patient = common::NumeroPatientEnCours();
     std::vector<LigneAlarme> lignes;
     try {
-        if (generales || patient) lignes = LitAlarmesDuJour(generales, patient.value_or(0), jour);
+        if (generales || patient) lignes = LitAlarmesDuJour(generales, common::NumeroOu(patient, 0), jour);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Les alarmes n'ont pas pu être lues.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));

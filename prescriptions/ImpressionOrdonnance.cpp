@@ -1,13 +1,14 @@
 #include "prescriptions/ImpressionOrdonnance.h"
 
-#include "common/donnees/Bases.h"
-#include "common/donnees/DossiersPatient.h"
 #include "common/documents/EnTeteDocument.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
 #include "common/documents/SignetsModele.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/DossiersPatient.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
@@ -313,7 +314,7 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
-    const long long patient = common::NumeroPatientEnCours().value_or(0);
+    const long long patient = common::NumeroOu(common::NumeroPatientEnCours(), 0);
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
     try {
@@ -330,7 +331,7 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     if (!ok) return false;
     try {
         if (!d.apercu && LitPreferenceOrdonnance(QStringLiteral("ImpressionLigneCommentaire"), prat))
-            EnregistreCommentaireImpression(patient, praticien, d.commentaire);
+            EnregistreCommentaireImpression(common::NumeroPatientPourEcrire(), praticien, d.commentaire);
         h.RedessineHisto();
     } catch (const DbError& e) {
         // The prescription is out: only what follows it failed.
@@ -344,7 +345,7 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 }
 
 bool ImprimeOrdonnanceDuJour() {
-    const long long patient = common::NumeroPatientEnCours().value_or(0);
+    const long long patient = common::NumeroOu(common::NumeroPatientEnCours(), 0);
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
     DemandeImpressionOrdonnance d;

@@ -342,9 +342,9 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
 
 bool LgMedic::EnregistreLignePrescription() {
     const SaisiePrescription s = saisie();
-    const long long patient = common::NumeroPatientEnCours().value_or(0);
     const QString heure = services().now().time().toString(QStringLiteral("hhmmss"));
     try {
+        const common::NumeroPatient patient = common::NumeroPatientPourEcrire();
         HourglassGuard sablier;
         derniereEcrite_.reset();
         if (!EtatModesLignes.PrescriptionEnModification) {

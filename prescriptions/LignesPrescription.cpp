@@ -1,7 +1,8 @@
 #include "prescriptions/LignesPrescription.h"
 
-#include "common/donnees/LigneLue.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/LigneLue.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -144,8 +145,10 @@ std::optional<LignePrescription> LitLignePrescription(long long numero) {
     return ligneDe(rs);
 }
 
-long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long long numPatient, const QString& heure) {
-    platform::db::UnitOfWork u({Bases::Prescriptions(), BasesPoste::ActesEffectues()});
+long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, common::NumeroPatient numPatient,
+                                              const QString& heure) {
+    common::UnitePatient u({Bases::Prescriptions(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     QStringList noms, marques;
     platform::db::Params valeurs;
     for (const auto& [nom, v] : colonnes(s, numPatient, heure)) {
@@ -170,8 +173,9 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long 
 }
 
 bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const SaisiePrescription& s,
-                                         long long numPatient, const QString& heure) {
-    platform::db::UnitOfWork u({Bases::Prescriptions(), BasesPoste::ActesEffectues()});
+                                         common::NumeroPatient numPatient, const QString& heure) {
+    common::UnitePatient u({Bases::Prescriptions(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     Database& presc = u.base(Bases::Prescriptions());
     // Within the unit the row cannot change under us: it is read again and compared with what the
     // window opened on.

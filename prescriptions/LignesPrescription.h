@@ -9,6 +9,8 @@
 // unit; it writes nothing when the row is gone, or differs from what the window read when it
 // opened (another workstation changed it since). Database failures go to the caller as DbError,
 // nothing of the unit kept.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -73,11 +75,14 @@ struct LignePrescription {
 std::optional<LignePrescription> LitLignePrescription(long long numero);
 
 // ---- Writes ----
+// Each reads the patient in TabPat in its own unit: one deleted on another workstation is refused as
+// DbError (common::Erreurs::PatientSupprime), nothing written.
 // Adds the line (and its history row); returns its NumPrescription. `heure` is "hhmmss".
-long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long long numPatient, const QString& heure);
+long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, common::NumeroPatient numPatient,
+                                              const QString& heure);
 // Rewrites the line `lue.numero` and its history row in place. False, writing nothing, when the row
 // no longer exists or no longer holds what `lue` holds.
 bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const SaisiePrescription& s,
-                                         long long numPatient, const QString& heure);
+                                         common::NumeroPatient numPatient, const QString& heure);
 
 }  // namespace prescriptions

@@ -26,7 +26,7 @@ const QString TitreAlerte = QStringLiteral("Erreur MOLVEX");
 constexpr int LongueurNomOrdoType = 100;
 
 long long praticien() { return NumeroPraticienOrdo(common::CodePratEnCours()); }
-long long patient() { return common::NumeroPatientEnCours().value_or(0); }
+long long patient() { return common::NumeroOu(common::NumeroPatientEnCours(), 0); }
 
 }  // namespace
 
@@ -265,7 +265,7 @@ void Lmedic::enregistreModele() {
     }
     if (aEnregistrer.empty()) return;
     HourglassGuard sablier;
-    EnregistreLignesOrdonnance(patient(), praticien(), aEnregistrer);
+    EnregistreLignesOrdonnance(common::NumeroPatientPourEcrire(), praticien(), aEnregistrer);
     for (size_t k = 0; k < indices.size(); ++k) enregistrees_[indices[k]] = aEnregistrer[k];
 }
 
@@ -298,7 +298,7 @@ void OuvreOrdonnance() {
     Lmedic& f = form<Lmedic>();
     for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);
     f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") + common::session().patient.libelle());
-    const auto ci = LitContreIndicationsOrdo(common::NumeroPatientEnCours().value_or(0));
+    const auto ci = LitContreIndicationsOrdo(common::NumeroOu(common::NumeroPatientEnCours(), 0));
     f.LabelContreIndic->setCaption(ci[0]);
     f.LabelContreIndic2->setCaption(ci[1]);
     f.LabelContreIndic3->setCaption(ci[2]);

@@ -1,6 +1,7 @@
 #include "prescriptions/Ordonnance.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -197,20 +198,22 @@ std::optional<QString> MedicamentDeconseilleOrdo(const QString& nomMedicLong, co
     return CalculeContreIndicationCommune(*medicament, patient);
 }
 
-std::vector<long long> EnregistreLignesOrdonnance(long long numPatient, long long praticien,
+std::vector<long long> EnregistreLignesOrdonnance(common::NumeroPatient numPatient, long long praticien,
                                                   const std::vector<LigneOrdonnance>& lignes) {
     std::vector<long long> numeros;
     const QString date = DateOrdonnance();
     const QString heure = HeureOrdonnance();
-    platform::db::UnitOfWork u({Bases::Prescriptions(), BasesPoste::ActesEffectues()});
+    common::UnitePatient u({Bases::Prescriptions(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     Database& presc = u.base(Bases::Prescriptions());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (const LigneOrdonnance& l : lignes) {
         const QString libelle = l.libelle.trimmed();
-        presc.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Libellé, NumPatient, Quantité, "
-                                     "NumPraticien, conditionnement, contenance, POSOLOGIE, indication, contreindic, "
-                                     "Heure) values (?, ?, ?, '', ?, ?, '', ?, '', '', ?)"),
-                      {date, libelle, numPatient, praticien, l.quantite.trimmed(), l.posologie.trimmed(), heure});
+        presc.execute(
+            QStringLiteral("insert into Prescriptions (DatePrescription, Libellé, NumPatient, Quantité, "
+                           "NumPraticien, conditionnement, contenance, POSOLOGIE, indication, contreindic, "
+                           "Heure) values (?, ?, ?, '', ?, ?, '', ?, '', '', ?)"),
+            {date, libelle, numPatient.valeur(), praticien, l.quantite.trimmed(), l.posologie.trimmed(), heure});
         // The key of this insert, whatever another workstation adds meanwhile.
         const long long n = presc.lastInsertRowId();
         numeros.push_back(n);
@@ -224,14 +227,16 @@ std::vector<long long> EnregistreLignesOrdonnance(long long numPatient, long lon
     return numeros;
 }
 
-long long EnregistreCommentaireImpression(long long numPatient, long long praticien, const QString& texteComm) {
+long long EnregistreCommentaireImpression(common::NumeroPatient numPatient, long long praticien,
+                                          const QString& texteComm) {
     const QString date = DateOrdonnance();
     const QString heure = HeureOrdonnance();
-    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    common::UnitePatient u({Bases::Commentaires(), BasesPoste::ActesEffectues()}, numPatient);
+    u.exigePresent();
     Database& com = u.base(Bases::Commentaires());
     com.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
                                "Heure) values (?, ?, ?, ?, '', ?)"),
-                {date, texteComm, numPatient, praticien, heure});
+                {date, texteComm, numPatient.valeur(), praticien, heure});
     const long long n = com.lastInsertRowId();
     u.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, typeligne, NumPatient, "

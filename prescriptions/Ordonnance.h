@@ -13,6 +13,7 @@
 // kept where the tables store it as text (OrdoType.NumPraticien, the preferences' CodePraticien).
 // Database failures go to the caller as DbError; a write that fails keeps nothing of its unit.
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -97,11 +98,13 @@ std::optional<QString> MedicamentDeconseilleOrdo(const QString& nomMedicLong,
                                                  const std::array<QString, 4>& contreIndicationsPatient);
 
 // ---- Recording ----
+// Each reads the patient in TabPat in its own unit: one deleted on another workstation is refused as
+// DbError (common::Erreurs::PatientSupprime), nothing written.
 // Records each line as today's prescription of the patient and practitioner with its history row of
 // type 3 (each taking its own new key), all lines in one unit. Returns the new NumPrescription.
-std::vector<long long> EnregistreLignesOrdonnance(long long numPatient, long long praticien,
+std::vector<long long> EnregistreLignesOrdonnance(common::NumeroPatient numPatient, long long praticien,
                                                   const std::vector<LigneOrdonnance>& lignes);
 // The print's history comment: the Commentaires row and its history row of type 2, in one unit.
-long long EnregistreCommentaireImpression(long long numPatient, long long praticien, const QString& texte);
+long long EnregistreCommentaireImpression(common::NumeroPatient numPatient, long long praticien, const QString& texte);
 
 }  // namespace prescriptions

@@ -1,6 +1,7 @@
 #include "quotes/Devis.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -253,19 +254,18 @@ ValeursLigneDevis SaisieLigneDevis::valeurs() const {
     return CalculeLigneDevis(dqfacture, dqremboursee, dmontant, mrembourse);
 }
 
-long long AjouteLigneDevis(long long numPatient, long long numDevis, const SaisieLigneDevis& s, const QString& date) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+long long AjouteLigneDevis(common::NumeroPatient numPatient, long long numDevis, const SaisieLigneDevis& s,
+                           const QString& date) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         const long long n = prochainNumero(db, numPatient, numDevis);
         insere(db, numPatient, numDevis, n, ecritureLigne(s), date);
         return n;
     });
 }
 
-bool InsereLigneDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const SaisieLigneDevis& s,
-                      const QString& date) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+bool InsereLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
+                      const SaisieLigneDevis& s, const QString& date) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         if (!inchangee(db, numPatient, numDevis, avant)) return false;
         renumerote(db, numPatient, numDevis, avant.NumLigneDevis);
         insere(db, numPatient, numDevis, avant.NumLigneDevis, ecritureLigne(s), date);
@@ -273,11 +273,10 @@ bool InsereLigneDevis(long long numPatient, long long numDevis, const LigneDevis
     });
 }
 
-bool ModifieLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue, const SaisieLigneDevis& s,
-                       const QString& date) {
-    Database db(Bases::Devis());
+bool ModifieLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& lue,
+                       const SaisieLigneDevis& s, const QString& date) {
     const Ecriture e = ecritureLigne(s);
-    return db.inWriteTransaction([&] {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         if (!inchangee(db, numPatient, numDevis, lue)) return false;
         db.execute(QStringLiteral("update Devis set Code = ?, Nature = ?, Nature2 = ?, LcDev = ?, CoeffDev = ?, "
                                   "element = ?, honoraire = ?, basess = ?, restacharg = ?, DateDevis = ? where rowid = ?"),
@@ -288,9 +287,8 @@ bool ModifieLigneDevis(long long numPatient, long long numDevis, const LigneDevi
     });
 }
 
-long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const QString& date) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+long long AjouteSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const QString& date) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         Sommes s;
         for (const LigneDevis& l : lignes(db, numPatient, numDevis)) s.compte(l);
         const long long n = prochainNumero(db, numPatient, numDevis);
@@ -300,9 +298,9 @@ long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const Q
     });
 }
 
-bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const QString& date) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+bool InsereSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
+                          const QString& date) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         if (!inchangee(db, numPatient, numDevis, avant)) return false;
         Sommes s;
         for (const LigneDevis& l : lignes(db, numPatient, numDevis))
@@ -314,18 +312,16 @@ bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneD
     });
 }
 
-bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+bool SupprimeLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& lue) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         if (!inchangee(db, numPatient, numDevis, lue)) return false;
         db.execute(QStringLiteral("delete from Devis where rowid = ?"), {Variant(lue.cle)});
         return true;
     });
 }
 
-bool SupprimeToutDevis(long long numPatient, long long numDevis, const std::vector<LigneDevis>& lues) {
-    Database db(Bases::Devis());
-    return db.inWriteTransaction([&] {
+bool SupprimeToutDevis(common::NumeroPatient numPatient, long long numDevis, const std::vector<LigneDevis>& lues) {
+    return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         if (common::VerifieValeursLues(db, lignes(db, numPatient, numDevis), lues) != common::EtatLigneLue::LigneInchangee)
             return false;
         db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient, numDevis));
@@ -437,17 +433,16 @@ std::optional<EnTeteDevis> EnTeteDevisLu(const LigneSuivie& lue) {
     return e;
 }
 
-bool EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e,
+bool EnregistreEnTeteDevis(common::NumeroPatient numPatient, const QString& numDevis, const EnTeteDevis& e,
                            const LigneSuivie* lue) {
-    Database db(Bases::DetailDevis());
-    return db.inWriteTransaction([&] {
+    return common::EcritPourPatient(Bases::DetailDevis(), numPatient, [&](Database& db) {
         // Changed on another workstation since the window read it (a header added there included).
         if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
         const long long devis = Variant(numDevis).toLong();
         const Variant rowid = db.scalar(QStringLiteral("select min(rowid) from [DétailDevis] where %1").arg(kEnTete),
                                         cle(numPatient, devis));
         QStringList noms{QStringLiteral("NumPatient"), QStringLiteral("NumDevis")};
-        Params valeurs{Variant(QString::number(numPatient)), Variant(numDevis)};
+        Params valeurs{Variant(numPatient.texte()), Variant(numDevis)};
         auto pose = [&](const QString& n, const QString& v) {
             noms << n;
             valeurs.push_back(Variant(v));

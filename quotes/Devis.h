@@ -20,9 +20,14 @@
 // that the stored row still holds that (a quote read without header still has none): when another
 // workstation changed it meanwhile, nothing is written.
 //
+// Every write reads the quote's patient in TabPat in its own unit (common::EcritPourPatient): one
+// deleted on another workstation is refused as DbError (common::Erreurs::PatientSupprime), nothing
+// written.
+//
 // Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
 // database layer go to the caller as DbError, nothing of the write kept.
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
@@ -99,24 +104,26 @@ struct SaisieLigneDevis {
     ValeursLigneDevis valeurs() const;
 };
 // The line at the end; returns its number.
-long long AjouteLigneDevis(long long numPatient, long long numDevis, const SaisieLigneDevis& s, const QString& date);
+long long AjouteLigneDevis(common::NumeroPatient numPatient, long long numDevis, const SaisieLigneDevis& s,
+                           const QString& date);
 // The writes on a line as read (`lue`, `avant`): false, nothing written, when the row of its key no
 // longer holds what was read (see above).
 // A line before `avant`, at its number.
-bool InsereLigneDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const SaisieLigneDevis& s,
-                      const QString& date);
+bool InsereLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
+                      const SaisieLigneDevis& s, const QString& date);
 // Rewrites the line in place (same key, same number).
-bool ModifieLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue, const SaisieLigneDevis& s,
-                       const QString& date);
+bool ModifieLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& lue,
+                       const SaisieLigneDevis& s, const QString& date);
 // The line form's "Sous Total": a sub-total of every line of the quote minus its sub-totals, at the end.
-long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const QString& date);
+long long AjouteSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const QString& date);
 // The quote window's "S. Total" before `avant`, at its number: the sums of the rows numbered below it.
-bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const QString& date);
-bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue);
+bool InsereSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
+                          const QString& date);
+bool SupprimeLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& lue);
 // Deletes every line of the quote as the window read them (ContenuDevis::lignes), only while the
 // quote still holds exactly those: a quote number is handed out again (the largest + 1), so that the
 // quote of that number may be another workstation's new one. False, nothing deleted, otherwise.
-bool SupprimeToutDevis(long long numPatient, long long numDevis, const std::vector<LigneDevis>& lues);
+bool SupprimeToutDevis(common::NumeroPatient numPatient, long long numDevis, const std::vector<LigneDevis>& lues);
 
 // What "Modifier" puts into the line form from a stored line, so that OK without an edit writes the
 // same amounts: the unit fee is the stored fee / the invoiced quantity (1 when no number); the
@@ -144,7 +151,7 @@ struct EnTeteDevis {
 const std::array<QString, 8>& LibellesMateriaux();
 // Writes the header (the quote's first row, added when it has none). With `lue`, only while the
 // stored row still holds what was read: false, nothing written, when it changed elsewhere.
-bool EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e,
+bool EnregistreEnTeteDevis(common::NumeroPatient numPatient, const QString& numDevis, const EnTeteDevis& e,
                            const common::LigneSuivie* lue = nullptr);
 // The header row as a window reads it: the columns the write sets, of the row it rewrites; nothing
 // read when the quote has no header yet.

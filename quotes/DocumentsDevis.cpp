@@ -155,7 +155,7 @@ void RemplitQueueDevis(ApplicationWord& word, const DemandeImpressionDevis& d, M
     if (e.XOui) EcritSignet(word, QStringLiteral("prothese"), QStringLiteral("Oui"));
     if (e.XNon) EcritSignet(word, QStringLiteral("prothese"), QStringLiteral("Non"));
     if (m != ModeleDevis::PlanTraitement) return;
-    const QuadrantsDevis q = LitQuadrantsDevis(d.numPatient, d.numDevis);
+    const QuadrantsDevis q = LitQuadrantsDevis(common::NumeroOu(d.numPatient, 0), d.numDevis);
     EcritSignet(word, QStringLiteral("HD"), q.HD);
     EcritSignet(word, QStringLiteral("HG"), q.HG);
     EcritSignet(word, QStringLiteral("BG"), q.BG);
@@ -184,7 +184,8 @@ ResultatDocumentDevis FaitDocumentDevis(const DemandeImpressionDevis& d, ModeleD
         RemplitCorpsDevis(word, d, lignes);
         RemplitQueueDevis(word, d, modele);
         if (classe) {
-            const QString dossier = common::CreeDossierDocument(QStringLiteral("DEVIS"), QString::number(d.numPatient));
+            const QString dossier = common::CreeDossierDocument(QStringLiteral("DEVIS"),
+                                                                QString::number(common::NumeroOu(d.numPatient, 0)));
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
         } else {
             const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");

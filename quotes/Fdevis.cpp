@@ -1,19 +1,20 @@
 #include "quotes/Fdevis.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/passerelles/ServicesDevis.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
-#include "common/passerelles/ServicesDevis.h"
+#include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
+#include "quotes/Etat.h"
 #include "quotes/ImpressionDevis.h"
 #include "quotes/ldevis.h"
-#include "quotes/Etat.h"
-#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace quotes {
@@ -145,7 +146,9 @@ Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 11880
     connect(ActesDevis, &Control::dblClick, this, [this] { ExecuteSansArret([&] { cmdModifier_Click(); }); });
 }
 
-long long Fdevis::numPatient() const { return common::NumeroPatientEnCours().value_or(0); }
+long long Fdevis::numPatient() const { return common::NumeroOu(common::NumeroPatientEnCours(), 0); }
+
+common::NumeroPatient Fdevis::patient() const { return common::NumeroPatientPourEcrire(); }
 
 long long Fdevis::numDevis() const { return Variant(txtNumDevis->text()).tryLong().value_or(0); }
 
@@ -377,7 +380,7 @@ void Fdevis::cmdSousTotal_Click() {
         return;
     }
     const QString date = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-    if (!InsereSousTotalDevis(numPatient(), numDevis(), *avant, date)) AnnonceLigneDevisChangee();
+    if (!InsereSousTotalDevis(patient(), numDevis(), *avant, date)) AnnonceLigneDevisChangee();
     Rafraichit();
 }
 
@@ -385,7 +388,7 @@ void Fdevis::CmdSupprimer_Click() {
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     if (const auto lue = ligneChoisie())
-        if (!SupprimeLigneDevis(numPatient(), numDevis(), *lue)) AnnonceLigneDevisChangee();
+        if (!SupprimeLigneDevis(patient(), numDevis(), *lue)) AnnonceLigneDevisChangee();
     Rafraichit();
 }
 
@@ -394,7 +397,7 @@ void Fdevis::cmdSupprimerTout_Click() {
                           QStringLiteral("Attention")) != vbYes)
         return;
     // The lines shown, and only those: another workstation's quote under this number stays.
-    if (!SupprimeToutDevis(numPatient(), numDevis(), lignes_))
+    if (!SupprimeToutDevis(patient(), numDevis(), lignes_))
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce devis a été modifié"));
     Rafraichit();
 }
@@ -474,7 +477,7 @@ void Fdevis::cmdisualiserDevis_Click() {
 DemandeImpressionDevis Fdevis::DemandeImpression() const {
     const Fdevis& f = *this;
     DemandeImpressionDevis d;
-    d.numPatient = f.numPatient();
+    d.numPatient = common::NumeroPatientEnCours();
     d.codePraticien = common::CodePratEnCours();
     d.numDevis = f.txtNumDevis->text();
     EnTeteDevis& e = d.entete;

@@ -123,7 +123,10 @@ public:
     void cmdImprimerDevis_Click();
     void cmdisualiserDevis_Click();
 
+    // The current patient's number, for the reads (0 with none).
     long long numPatient() const;
+    // The same for a write on his quote (refused as DbError with none; his row is read in the write).
+    common::NumeroPatient patient() const;
     long long numDevis() const;
     // The line of the selected row as the last refresh read it; nothing for the empty row.
     std::optional<LigneDevis> ligneChoisie() const;

@@ -37,8 +37,7 @@ void Fnumdev::onLoad() {
     setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
     nodevis->clear();
     common::ExecuteSansArret([this] {
-        const long long patient = common::NumeroPatientEnCours().value_or(0);
-        const NumerosDevis n = LitNumerosDevis(patient);
+        const NumerosDevis n = LitNumerosDevis(common::NumeroOu(common::NumeroPatientEnCours(), 0));
         for (const QString& e : n.liste) nodevis->addItem(e);
         nodevis->setText(n.proposition);
     });

@@ -1,11 +1,12 @@
 #include "quotes/ImpressionDevis.h"
 
+#include "common/documents/EnTeteDocument.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
-#include "common/programme/FenetrePrincipale.h"
-#include "common/regles/Historique.h"
 #include "common/donnees/LigneLue.h"
-#include "common/documents/EnTeteDocument.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
@@ -197,7 +198,8 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
     return def;
 }
 
-long long EcritCommentaireCreationDevis(long long numPatient, const QString& codePraticien, const QString& numDevis) {
+long long EcritCommentaireCreationDevis(common::NumeroPatient numPatient, const QString& codePraticien,
+                                        const QString& numDevis) {
     {
         Database prefs(Bases::PreferencesKORSA());
         const Variant v = prefs.scalar(
@@ -210,12 +212,14 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
     const QString heure = maintenant.time().toString(QStringLiteral("hhmmss"));
     const QString libelle = QStringLiteral("Création DEVIS n°") + numDevis;
     const long long praticien = Variant(codePraticien).tryLong().value_or(0);
-    platform::db::UnitOfWork u({Bases::Commentaires(), common::CheminActesEffectues()});
+    common::UnitePatient u({Bases::Commentaires(), common::CheminActesEffectues()}, numPatient);
+    u.exigePresent();
     Database& comm = u.base(Bases::Commentaires());
     comm.execute(
         QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
                        "Heure) values (?, ?, ?, ?, ?, ?)"),
-        {Variant(date), Variant(libelle), Variant(numPatient), Variant(praticien), Variant(QString()), Variant(heure)});
+        {Variant(date), Variant(libelle), Variant(numPatient.valeur()), Variant(praticien), Variant(QString()),
+         Variant(heure)});
     // The history line takes the key of the comment just inserted.
     const long long cle = comm.lastInsertRowId();
     u.base(common::CheminActesEffectues())
@@ -228,7 +232,7 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
 }
 
 bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
-    const long long patient = d.numPatient;
+    const common::NumeroPatient patient = common::NumeroPatientPourEcrire(d.numPatient);
     const QString& prat = d.codePraticien;
     if (!EnregistreEnTeteDevis(patient, d.numDevis, d.entete, d.enteteLu ? &*d.enteteLu : nullptr)) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("L'en-tête de ce devis a été modifié"));

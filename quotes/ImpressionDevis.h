@@ -32,7 +32,7 @@ enum class ModeleDevis { CNSD, Ancien, PlanTraitement };
 
 // What the document is made of: the window builds it from its controls (Fdevis::DemandeImpression).
 struct DemandeImpressionDevis {
-    long long numPatient = 0;  // the quote's patient
+    std::optional<common::NumeroPatient> numPatient;  // the quote's patient (nothing: none)
     QString codePraticien;     // the main window's practitioner ("01"): letterhead and comment
     QString numDevis;          // txtNumDevis
     EnTeteDevis entete;
@@ -53,10 +53,12 @@ platform::print::ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpre
 
 // Adds the comment "Création DEVIS n°" + numDevis when the practitioner's ImpressionLigneCommentaire3
 // is on; returns the comment's key, 0 when none was written.
-long long EcritCommentaireCreationDevis(long long numPatient, const QString& codePraticien, const QString& numDevis);
+long long EcritCommentaireCreationDevis(common::NumeroPatient numPatient, const QString& codePraticien,
+                                        const QString& numDevis);
 
 // The whole print (apercu false) or preview (true) of the quote; false when the header changed on
-// another workstation since the window read it (told, nothing written nor printed).
+// another workstation since the window read it (told, nothing written nor printed). A quote of no
+// patient, or of one deleted on another workstation, is refused as DbError, nothing written.
 bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu);
 
 }  // namespace quotes

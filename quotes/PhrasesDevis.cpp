@@ -3,6 +3,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/donnees/LigneLue.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -92,7 +93,7 @@ bool PhrasesDevis::Ouvre(const DemandeImpressionDevis& d, const QString& vientDe
     f.demande_ = d;
     f.VientDe->setText(vientDe);
     f.lues_ = PhrasesDevisLues();
-    ExecuteSansArret([&] { f.afficheLignes(LitLignesPhrasesDevis(d.numPatient, d.numDevis)); });
+    ExecuteSansArret([&] { f.afficheLignes(LitLignesPhrasesDevis(common::NumeroOu(d.numPatient, 0), d.numDevis)); });
     f.show(vbModal);
     return f.classe_;
 }
@@ -155,10 +156,11 @@ void PhrasesDevis::PhraseFinie_KeyPress(int& keyAscii) {
 void PhrasesDevis::BTN_GO_Click() {
     QStringList lignes;
     for (int i = 0; i < PhraseFinie->listCount(); ++i) lignes << PhraseFinie->list(i);
-    const std::optional<PhrasesDevisLues> ecrites = EnregistreLignesPhrasesDevis(lues_, lignes);
+    const std::optional<PhrasesDevisLues> ecrites =
+        EnregistreLignesPhrasesDevis(common::NumeroPatientPourEcrire(demande_.numPatient), lues_, lignes);
     if (!ecrites) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les phrases de ce devis ont été modifiées"));
-        afficheLignes(LitLignesPhrasesDevis(demande_.numPatient, demande_.numDevis));
+        afficheLignes(LitLignesPhrasesDevis(common::NumeroOu(demande_.numPatient, 0), demande_.numDevis));
         return;
     }
     lues_ = *ecrites;  // what a second GO, after a failed document, replaces

@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/db/Database.h"
 
 namespace quotes {
@@ -57,9 +58,12 @@ PhrasesDevisLues LitLignesPhrasesDevis(long long numPatient, const QString& numD
     return LecturePhrasesDevis::lit(db, numPatient, numDevis);
 }
 
-std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(const PhrasesDevisLues& lues, const QStringList& lignes) {
-    Database db(common::Bases::DevisType2());
-    return db.inWriteTransaction([&]() -> std::optional<PhrasesDevisLues> {
+std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(common::NumeroPatient numPatient,
+                                                             const PhrasesDevisLues& lues, const QStringList& lignes) {
+    // A token read for another patient was never this patient's quote.
+    if (numPatient.valeur() != lues.numPatient()) return std::nullopt;
+    return common::EcritPourPatient(common::Bases::DevisType2(), numPatient,
+                                    [&](Database& db) -> std::optional<PhrasesDevisLues> {
         if (common::VerifieValeursLues(db, LecturePhrasesDevis::lit(db, lues.numPatient(), lues.numDevis()), lues) !=
             common::EtatLigneLue::LigneInchangee)
             return std::nullopt;
@@ -67,8 +71,7 @@ std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(const PhrasesDevisL
         std::vector<platform::db::Params> rows;
         // Appended in list order: the row key keeps it for the readers.
         for (const QString& l : lignes)
-            rows.push_back({Variant(QString::number(lues.numPatient())), Variant(lues.numDevis()), Variant(l.left(4)),
-                            Variant(l.mid(4))});
+            rows.push_back({Variant(numPatient.texte()), Variant(lues.numDevis()), Variant(l.left(4)), Variant(l.mid(4))});
         if (!rows.empty())
             db.executeMany(
                 QStringLiteral("insert into LesDevis (NumPatient, NumDevis, Endroit, Ligne) values (?, ?, ?, ?)"),

@@ -8,6 +8,7 @@
 // DevisType2.mdb is shared by the workstations, and a quote number is handed out again (the largest
 // + 1 once a quote is deleted): the writer replaces the rows only while they still hold what the window
 // read, compared inside its write transaction.
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -47,9 +48,11 @@ PhrasesDevisLues LitLignesPhrasesDevis(long long numPatient, const QString& numD
 // Replaces the quote's lines by `lignes` (each split into its first four characters, Endroit, and the
 // rest, Ligne), in order, in one write transaction, only while the quote's rows still hold what the
 // window read (`lues`, compared inside that transaction): none, and nothing written, when another
-// workstation wrote them since (another GO, or another quote under that number). Otherwise the rows
-// as now stored, read in that transaction: the token of the window's next save.
-std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(const PhrasesDevisLues& lues, const QStringList& lignes);
+// workstation wrote them since (another GO, or another quote under that number), or when `lues` was
+// read for another patient. Otherwise the rows as now stored, read in that transaction: the token of
+// the window's next save. Refused as DbError (nothing written) when TabPat no longer holds the patient.
+std::optional<PhrasesDevisLues> EnregistreLignesPhrasesDevis(common::NumeroPatient numPatient,
+                                                             const PhrasesDevisLues& lues, const QStringList& lignes);
 // The place of a tooth button (0 to 31): "HG: ", "HD: ", "BG: ", "BD: "; and its tooth.
 QString EndroitDent(int index);
 int NumeroDent(int index);

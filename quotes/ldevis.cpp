@@ -264,12 +264,12 @@ bool ldevis::EnregistreLigneDevis(const SaisieLigneDevis& s) {
     Fdevis& d = form<Fdevis>();
     const ValeursLigneDevis v = s.valeurs();
     if (EtatDesDevis.NouvelleLigneDevis) {
-        const long long n = AjouteLigneDevis(d.numPatient(), d.numDevis(), s, aujourdhui());
+        const long long n = AjouteLigneDevis(d.patient(), d.numDevis(), s, aujourdhui());
         d.NumDevMax->setText(QString::number(n));
         d.CorrigeTotaux(v.honoraire.toDouble(), v.basess.toDouble(), v.restacharg.toDouble());
         return true;
     }
-    if (!ligneLue || !ModifieLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
+    if (!ligneLue || !ModifieLigneDevis(d.patient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
         AnnonceLigneDevisChangee();
         return false;
     }
@@ -282,7 +282,7 @@ bool ldevis::EnregistreLigneDevis(const SaisieLigneDevis& s) {
 bool ldevis::InsereLigneDevis(const SaisieLigneDevis& s) {
     Fdevis& d = form<Fdevis>();
     const ValeursLigneDevis v = s.valeurs();
-    if (!ligneLue || !quotes::InsereLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
+    if (!ligneLue || !quotes::InsereLigneDevis(d.patient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
         AnnonceLigneDevisChangee();
         return false;
     }
@@ -356,7 +356,7 @@ void ldevis::cmdAutreActe_Click() {
 
 void ldevis::cmdSousTotal_Click() {
     Fdevis& d = form<Fdevis>();
-    const long long n = AjouteSousTotalDevis(d.numPatient(), d.numDevis(), aujourdhui());
+    const long long n = AjouteSousTotalDevis(d.patient(), d.numDevis(), aujourdhui());
     d.NumDevMax->setText(QString::number(n));
     unload();
 }

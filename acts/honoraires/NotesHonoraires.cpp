@@ -1,14 +1,15 @@
 #include "acts/honoraires/NotesHonoraires.h"
 
 #include "acts/Commentaires.h"
-#include "common/donnees/Bases.h"
-#include "common/donnees/DossiersPatient.h"
-#include "common/programme/FenetrePrincipale.h"
-#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/EnTeteWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/DossiersPatient.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
@@ -418,7 +419,7 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
             const QString jour = services().now().toString(QStringLiteral("dd/MM/yyyy"));
             EnregistreNouveauCommentaire(
                 {jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
-                s.patient.numero().value_or(0));
+                common::NumeroPatientPourEcrire());
             common::FenetrePrincipale->RedessineHisto();
         }
     } catch (const DbError& e) {

@@ -110,14 +110,16 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
 
 bool FFamille::estChoisie(int ligne) const { return Famille->model()->cell(ligne, 4).back == Jaune; }
 
-long long FFamille::numero(int ligne) const { return common::NumeroOu(common::LitNumeroPatient(Famille->textMatrix(ligne, 1)), 0); }
+std::optional<common::NumeroPatient> FFamille::numero(int ligne) const {
+    return common::LitNumeroPatient(Famille->textMatrix(ligne, 1));
+}
 
 std::vector<PartFamille> FFamille::partsChoisies() const {
     std::vector<PartFamille> parts;
     for (int r = 1; r < Famille->rows(); ++r)
-        if (estChoisie(r)) {
-            const auto p = parts_.find(numero(r));
-            parts.push_back({numero(r), p != parts_.end() ? p->second : Currency()});
+        if (const auto n = numero(r); n && estChoisie(r)) {
+            const auto p = parts_.find(*n);
+            parts.push_back({*n, p != parts_.end() ? p->second : Currency()});
         }
     return parts;
 }
@@ -141,7 +143,7 @@ void FFamille::Famille_Click() {
         // Unmarked: the share goes back to what the member owes.
         colorieLigne(r, Blanc);
         Famille->setTextMatrix(r, 4, Famille->textMatrix(r, 3));
-        parts_[numero(r)] = dus_[numero(r)];
+        parts_[common::NumeroOu(numero(r), 0)] = dus_[common::NumeroOu(numero(r), 0)];
         Label22->setCaption(FormateSolde(total()));
     } else {
         détailpaiemnt->setVisible(true);
@@ -169,7 +171,7 @@ void FFamille::Command1_Click() {
     }
     const int r = Famille->row();
     if (r >= 1 && r < Famille->rows()) {
-        parts_[numero(r)] = *montant;
+        parts_[common::NumeroOu(numero(r), 0)] = *montant;
         Famille->setTextMatrix(r, 4, FormateSolde(*montant));
     }
     Label22->setCaption(FormateSolde(total()));

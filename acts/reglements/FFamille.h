@@ -54,7 +54,7 @@ private:
     // Each member's share (column 4) by patient number: what he owes until an amount is typed for him.
     std::map<long long, platform::Currency> parts_;
     std::map<long long, platform::Currency> dus_;  // what each member owes (column 3)
-    long long numero(int ligne) const;
+    std::optional<common::NumeroPatient> numero(int ligne) const;
     platform::Currency total() const;
     void metEnForme();
     void colorieLigne(int ligne, platform::ui::ColorNumber couleur);

@@ -47,7 +47,7 @@ FenetrePrincipaleInterface& principale() { return *common::FenetrePrincipale; }
 PatientReglement patientEnCours() {
     const common::PatientCourant& courant = common::session().patient;
     PatientReglement p;
-    p.numero = courant.numero().value_or(0);
+    p.numero = courant.numero();
     p.nom = courant.nom();
     p.prenom = courant.prenom();
     return p;
@@ -260,7 +260,7 @@ void LGREG::OuvreNouveauReglement() {
     if (solde) f.LRmontant->setText(francsDe(*solde));
     f.SurPlace->setValue(true);
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(p.numero);
+    const LienFamille lien = LitLienFamille(common::NumeroOu(p.numero, 0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -298,7 +298,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::session().patient.numero().value_or(0));
+    const LienFamille lien = LitLienFamille(common::NumeroOu(common::session().patient.numero(), 0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -504,8 +504,9 @@ bool LGREG::enregistre(bool autre) {
             EtatModesLignes.LigneEnModification = false;
         } else if (famille) {
             FFamille& ff = form<FFamille>();
-            EnregistreReglementFamille(s, p, common::NumeroOu(common::LitNumeroPatient(NumChefFamille->text()), p.numero),
-                                       ff.partsChoisies());
+            EnregistreReglementFamille(
+                s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(common::NumeroPatientPourEcrire()),
+                ff.partsChoisies());
             familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
@@ -533,9 +534,10 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero().value_or(0),
-                                                           maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                                             common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
+    const QString fichier =
+        EditeRecuEspeces(LitEnteteRecu(prat, common::NumeroOu(common::session().patient.numero(), 0),
+                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+                         common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

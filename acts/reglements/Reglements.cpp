@@ -4,22 +4,23 @@
 #include "common/documents/ModeleEnTete.h"
 
 #include "acts/reglements/Comptes.h"
-#include "common/textes/BoiteMontant.h"
 #include "common/donnees/Bases.h"
-#include "common/regles/CodePraticien.h"
-#include "common/textes/Dates.h"
-#include "common/regles/Encaissements.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/programme/clsLogger.h"
+#include "common/regles/CodePraticien.h"
+#include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
+#include "common/textes/BoiteMontant.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
-#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
-#include "common/programme/EtatCommun.h"
 
 #include <QDate>
 
@@ -90,7 +91,7 @@ void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& 
                    const QString& francs, const QString& euros, bool payeurCoupe) {
     common::LigneRecette l;
     l.date = dateStockee(s.dateSoin);
-    l.numPatient = p.numero;
+    l.numPatient = common::NumeroOu(p.numero, 0);
     l.montantFrancs = francs;
     l.montantEuros = euros;
     l.nomPatient = p.nom.left(20);
@@ -191,15 +192,18 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     const QString euros = FormateSolde(montantDe(s));
     r.montant = montantDe(s);
     {
-        platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
-                                    BasesPoste::ActesEffectues()});
+        common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
+                                BasesPoste::ActesEffectues()},
+                               p.numero);
+        u.exigePresent();
+        const common::NumeroPatient numero = *p.numero;
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
         r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
         ajouteRecette(recette, r.recette, s, p, francs, euros, true);
         trace(3, QStringLiteral("Rdate = ") + date);
         trace(3, QStringLiteral("rnordre = ") + QString::number(r.recette));
-        trace(3, QStringLiteral("RNoPat = ") + QString::number(p.numero));
+        trace(3, QStringLiteral("RNoPat = ") + numero.texte());
         trace(3, QStringLiteral("Rlibelle = ") + s.libelle);
         trace(3, QStringLiteral("RCompteBanq = ") + QString::number(Variant(s.compte).tryLong().value_or(0)));
         trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
@@ -208,11 +212,11 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Balance and reminder.
         Database& patients = u.base(Bases::Patient());
         Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
-                                               {Variant(p.numero)});
-        if (!pat.hasCurrentRow()) throw patientAbsent(p.numero, QStringLiteral("EnregistreReglement"));
+                                               {Variant(numero.valeur())});
+        if (!pat.hasCurrentRow()) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
         const Currency solde = pat.field(0).tryCurrency().value_or(Currency()) + r.montant;
         r.nouveauSolde = FormateSolde(solde);
-        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), numero);
         pat.edit();
         pat.setField(0, r.nouveauSolde);
         pat.update();
@@ -223,17 +227,17 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         Database& regl = u.base(Bases::Reglements());
         r.numReglement =
             common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(montantDe(s)), eurosStockes(s),
-                                                        p.numero, r.recette, heure, r.nouveauSolde, depot));
+                                                        numero, r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
         trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
         trace(3, QStringLiteral("MontantEuros = ") + eurosStockes(s));
-        trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
+        trace(3, QStringLiteral("NumPatient = ") + numero.texte());
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
         trace(3, QStringLiteral("CompteBanque = ") + s.compte);
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
-        ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
+        ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, numero,
                          common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
     }
@@ -327,8 +331,11 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     const QString euros = FormateSolde(nouveau);
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
-    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
-                                BasesPoste::ActesEffectues()});
+    common::UnitePatient u(
+        {Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(), BasesPoste::ActesEffectues()},
+        p.numero);
+    u.exigePresent();
+    const common::NumeroPatient numero = *p.numero;
     Database& regl = u.base(Bases::Reglements());
     if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
                                        colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
@@ -345,12 +352,12 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
 
     QString solde;
     Database& patients = u.base(Bases::Patient());
-    Recordset pat =
-        patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(p.numero)});
+    Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
+                                           {Variant(numero.valeur())});
     if (pat.hasCurrentRow()) {
         const Currency c = pat.field(0).tryCurrency().value_or(Currency()) - ancien + nouveau;
         solde = FormateSolde(c);
-        if (c >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        if (c >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), numero);
         trace(3, QStringLiteral("MontantHis = ") + solde);
         pat.edit();
         pat.setField(0, solde);
@@ -372,8 +379,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                  trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
                                  rs.setField(QStringLiteral("MontantEuros"), euros);
                                  trace(3, QStringLiteral("MontantEuros = ") + euros);
-                                 rs.setField(QStringLiteral("NumPatient"), p.numero);
-                                 trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
+                                 rs.setField(QStringLiteral("NumPatient"), numero.valeur());
+                                 trace(3, QStringLiteral("NumPatient = ") + numero.texte());
                                  rs.setField(QStringLiteral("NumPraticien"), s.praticien);
                                  trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
                                  rs.setField(QStringLiteral("CompteBanque"), s.compte);
@@ -395,7 +402,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
         if (t.hasCurrentRow()) {
             t.edit();
             t.setField(QStringLiteral("Rdate"), date);
-            t.setField(QStringLiteral("RNoPat"), p.numero);
+            t.setField(QStringLiteral("RNoPat"), numero.valeur());
             t.setField(QStringLiteral("Rmontant"), francsFormates(s));
             t.setField(QStringLiteral("MontantEuro"), euros);
             t.setField(QStringLiteral("RNomPat"), p.nom.left(20));
@@ -425,8 +432,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, QString::number(p.numero), s.praticien,
-             solde, QString::number(n)});
+            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, numero.texte(), s.praticien, solde,
+             QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
@@ -454,7 +461,7 @@ LienFamille LitLienFamille(long long numPatient) {
         db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumPat) = ?"), {Variant(numPatient)});
     if (!chef.isNull()) {
         l.libelle = QStringLiteral("Famille");
-        l.chef = chef.tryLong().value_or(0);
+        l.chef = common::NumeroOu(common::LitNumeroPatient(chef), 0);
     }
     return l;
 }
@@ -481,20 +488,22 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
     Database db(Bases::Lienfam());
     Recordset membres =
         db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
-                         {Variant(p.numero)});
+                         {Variant(common::NumeroOu(p.numero, 0))});
     if (membres.hasCurrentRow()) {
         const std::optional<Currency>& solde = soldeAffiche;
-        LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
+        LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, common::NumeroOu(p.numero, 0),
+                                         solde.value_or(Currency()));
         if (!solde) {
             tete.montantE = tete.montantF = QStringLiteral("0,00");
             tete.du = Currency();
         }
         lignes.push_back(tete);
     } else {
-        Recordset lien = db.openRecordset(
-            QStringLiteral("select NumLien, Nom, Prenom from TabLienFam where clng(NumPat) = ?"), {Variant(p.numero)});
+        Recordset lien =
+            db.openRecordset(QStringLiteral("select NumLien, Nom, Prenom from TabLienFam where clng(NumPat) = ?"),
+                             {Variant(common::NumeroOu(p.numero, 0))});
         if (!lien.hasCurrentRow()) return lignes;
-        const long long chef = lien.field(0).tryLong().value_or(0);
+        const long long chef = common::NumeroOu(common::LitNumeroPatient(lien.field(0)), 0);
         membres = db.openRecordset(
             QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
             {Variant(chef)});
@@ -503,15 +512,15 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
                                       LitSoldePatient(chef)));
     }
     for (; membres.hasCurrentRow(); membres.moveNext()) {
-        const long long n = membres.field(0).tryLong().value_or(0);
+        const long long n = common::NumeroOu(common::LitNumeroPatient(membres.field(0)), 0);
         lignes.push_back(ligneFamille(common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)), n,
                                       LitSoldePatient(n)));
     }
     return lignes;
 }
 
-ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p, long long chef,
-                                           const std::vector<PartFamille>& parts) {
+ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p,
+                                           common::NumeroPatient chef, const std::vector<PartFamille>& parts) {
     EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
     ResultatFamille r;
     const QString date = dateStockee(s.dateSoin);
@@ -520,7 +529,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
 
     // The members covered: the chosen rows, then the head with a share of 0 when he was not chosen.
     struct Couvert {
-        long long numero;
+        common::NumeroPatient numero;
         Currency euros;
     };
     std::vector<Couvert> couverts;
@@ -533,8 +542,12 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     }
     if (!chefPaye) couverts.push_back({chef, Currency()});
 
-    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(),
-                                Bases::RelancesKorsa(), BasesPoste::ActesEffectues()});
+    // The patient the payment is recorded from (named by the receipt) is read in TabPat inside the unit,
+    // as each member covered is.
+    common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(),
+                            Bases::RelancesKorsa(), BasesPoste::ActesEffectues()},
+                           p.numero);
+    u.exigePresent();
     Database& recette = u.base(Bases::Recette());
     r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
     Database& regl = u.base(Bases::Reglements());
@@ -542,7 +555,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     Database& patients = u.base(Bases::Patient());
     for (const Couvert& c : couverts) {
         Recordset pat = patients.openRecordset(
-            QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero)});
+            QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero.valeur())});
         if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
         const QString euros = FormateSolde(c.euros);
         const QString francs = FormateSolde(common::FrancsDe(c.euros));
@@ -562,10 +575,10 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         split.execute(
             QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
                            "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
-            {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
+            {r.recette, c.numero.valeur(), nom.isEmpty() ? QStringLiteral(" ") : nom,
              prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, c.euros});
         if (c.numero == p.numero)
-            ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
+            ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, c.numero, francs, euros, heure,
                              texteSolde);
     }
     ajouteRecette(recette, r.recette, s, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);

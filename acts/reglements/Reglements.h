@@ -9,14 +9,17 @@
 // over their files: receipt, payments, split rows, balances, reminders and the history row are
 // written together or not at all. The receipt number RNordre is the largest of TabRecet plus one,
 // taken inside the transaction that inserts the receipt (Database::nextNumber), so that two
-// workstations recording at once get distinct numbers. Database failures go to the caller as
-// DbError; nothing of the unit is then kept.
+// workstations recording at once get distinct numbers. The patient the payment is recorded from is
+// read in TabPat inside the unit: one deleted on another workstation (or none) is refused as DbError
+// (common::Erreurs::PatientSupprime). Database failures go to the caller as DbError; nothing of the
+// unit is then kept.
 //
 // Amounts: the window reads the typed euro amount once into a Currency (SaisieReglement::montant);
 // every figure written comes from it, the francs from the euros (common::FrancsDe). Three forms are
 // written: the amount as plain number text (MontantEuros of a new payment, "12,5"), "##0.00"
 // (TabRecet, balances), and the amount with two decimals, blanks removed (history rows).
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
@@ -50,7 +53,7 @@ struct SaisieReglement {
 
 // The patient a payment is for: the session's current patient (common::session().patient).
 struct PatientReglement {
-    long long numero = 0;  // his number (0: none)
+    std::optional<common::NumeroPatient> numero;  // his number (nothing: none)
     QString nom, prenom;   // his names as read from TabPat
 };
 
@@ -138,7 +141,7 @@ LienFamille LitLienFamille(long long numPatient);
 
 // A chosen member's share in euros, as the family window holds it.
 struct PartFamille {
-    long long numero = 0;
+    common::NumeroPatient numero;
     platform::Currency euros;
 };
 struct ResultatFamille {
@@ -150,8 +153,8 @@ struct ResultatFamille {
 // member, each balance and reminder, and the current patient's history row when he is covered, as
 // one unit. Every francs amount is that of its euros (common::FrancsDe). A covered member without a
 // patient row is refused (DbError naming him), nothing written.
-ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& patient, long long chef,
-                                           const std::vector<PartFamille>& parts);
+ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& patient,
+                                           common::NumeroPatient chef, const std::vector<PartFamille>& parts);
 
 // ---- Cash receipt ----
 

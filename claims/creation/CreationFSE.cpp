@@ -305,7 +305,7 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 // ---------------------------------------------------------------------------------------------
 // Validation
 
-QString ValideActesFSE(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
+QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::vector<long long>& actes) {
     Database& base = u.base(Bases::Actes());
     for (long long n : actes) {
         Recordset rs =
@@ -518,7 +518,7 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
     return r;
 }
 
-int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue,
+int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue,
             QStringList* laissesDeCote) {
     trace(2, QStringLiteral("debut"));
     Praticien prat;

@@ -31,6 +31,7 @@
 //   read, a database that refuses the write, acts validated meanwhile on another workstation): the
 //   unit is rolled back, the claim is withdrawn from the service by the deletion request, and the
 //   message says so (or says that the withdrawal failed and the claim must be deleted from the desk).
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -113,7 +114,7 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 // patient the next care-sheet letter and validates the acts and their history rows with it, with the
 // paper care sheet's own code. Raises ErreurCreationFSE, writing nothing, when the patient has no
 // record or when an act is gone or was validated meanwhile. Returns the letter.
-QString ValideActesFSE(platform::db::UnitOfWork& u, long long patient, const std::vector<long long>& actes);
+QString ValideActesFSE(platform::db::UnitOfWork& u, common::NumeroPatient patient, const std::vector<long long>& actes);
 
 // ---- The data of a claim, and its request ----
 // What a creation reads before it builds its request.
@@ -168,7 +169,7 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d);
 // in *laissesDeCote the acts it left out, open (PrestationsFSE::laissesDeCote).
 int Créer_FSE(const QList<platform::xml::XmlNode>& beneficiaires, bool carteLue, QStringList* laissesDeCote = nullptr);
 // The same for a patient and a practitioner code ("01") given.
-int CreeFSE(long long patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
+int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
             bool carteLue, QStringList* laissesDeCote = nullptr);
 
 // What the button says of a claim created: "FSE créée avec succès !", then the acts left out of it.

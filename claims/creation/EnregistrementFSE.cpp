@@ -81,8 +81,9 @@ std::optional<long long> LitEntierService(const QString& texte) {
     return ok ? std::optional<long long>(v) : std::nullopt;
 }
 
-EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString& codePrat, long long numPatient,
-                                       const QString& dateEnvoi, const QString& lettre) {
+EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString& codePrat,
+                                       common::NumeroPatient numPatient, const QString& dateEnvoi,
+                                       const QString& lettre) {
     EnregistrementFSE e;
     HistoFSECreee& h = e.histo;
     h.numFSE = texteNoeudRequis(reponse, QStringLiteral("//NumFSE")).trimmed();
@@ -136,7 +137,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     return e;
 }
 
-void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, long long numPatient,
+void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, common::NumeroPatient numPatient,
                    const std::vector<long long>& actes) {
     Database& db = u.base(common::Bases::FSE());
     const HistoFSECreee& h = fse.histo;
@@ -157,7 +158,7 @@ void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, long long numPat
         if (vus.insert(a).second)
             db.execute(
                 QStringLiteral("insert into ActesFSE (NumFSE, CodePrat, NumPatient, NumActe) values (?, ?, ?, ?)"),
-                {h.numFSE, h.codePrat, numPatient, a});
+                {h.numFSE, h.codePrat, numPatient.valeur(), a});
 }
 
 void MajBaseFSE() {

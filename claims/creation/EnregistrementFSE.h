@@ -10,6 +10,7 @@
 // a French message naming the node. EnregistreFSE writes the rows inside the caller's unit of work
 // (FSE.mdb must be one of its files), so that the claim's records go with its acts' validation or not
 // at all. MajBaseFSE brings an FSE.mdb made before the claims kept their acts to today's layout.
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -76,13 +77,14 @@ std::optional<long long> LitEntierService(const QString& texte);
 // The claim's rows from an accepted creation reply, for the practitioner, the patient, the day
 // ("yyyymmdd") and the letter its acts received. Raises ReponseFSEIllisible.
 EnregistrementFSE LitEnregistrementFSE(const platform::xml::XmlDocument& reponse, const QString& codePrat,
-                                       long long numPatient, const QString& dateEnvoi, const QString& lettre);
+                                       common::NumeroPatient numPatient, const QString& dateEnvoi,
+                                       const QString& lettre);
 
 // ---- Writing ----
 // Adds the claim's histo row, its detail rows (each with the practitioner code) and one ActesFSE row
 // per act it validated (repeats written once), in the unit `u`, which must hold FSE.mdb. Raises
 // DbError; nothing is kept unless the caller commits the unit.
-void EnregistreFSE(platform::db::UnitOfWork& u, const EnregistrementFSE& fse, long long numPatient,
+void EnregistreFSE(platform::db::UnitOfWork& u, const EnregistrementFSE& fse, common::NumeroPatient numPatient,
                    const std::vector<long long>& actes);
 
 // ---- Start-up ----

@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -97,18 +98,19 @@ std::optional<ReglagesCodeService> LitReglagesCodeService() {
     return ReglagesCodeService{*m, *d};
 }
 
-long long EnregistreCommentaireEntente(long long patient, long long numPraticien, const QString& libelle,
+long long EnregistreCommentaireEntente(common::NumeroPatient patient, long long numPraticien, const QString& libelle,
                                        const QDateTime& quand, bool ligneHisto) {
     const QString date = quand.date().toString(QStringLiteral("yyyyMMdd"));
     const QString heure = quand.time().toString(QStringLiteral("hhmmss"));
     const QString histo = common::BasesPoste::ActesEffectues();
     QStringList fichiers{common::Bases::Commentaires()};
     if (ligneHisto) fichiers << histo;
-    platform::db::UnitOfWork u(fichiers);
+    common::UnitePatient u(fichiers, patient);
+    u.exigePresent();
     Database& comm = u.base(common::Bases::Commentaires());
     comm.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, "
                                 "NumDent, Heure) values (?, ?, ?, ?, ?, ?)"),
-                 {Variant(date), Variant(libelle), Variant(patient), Variant(numPraticien), Variant(QString()),
+                 {Variant(date), Variant(libelle), Variant(patient.valeur()), Variant(numPraticien), Variant(QString()),
                   Variant(heure)});
     const long long cle = comm.lastInsertRowId();
     if (ligneHisto)

@@ -6,6 +6,8 @@
 // The comment goes to the patient the request was opened for. Its Commentaires row and, while that
 // patient is the current one, its AffichageHisto row are written in one unit of work; the history row
 // takes the key the comment row received. A failure raises DbError and leaves both tables as they were.
+#include "common/programme/Session.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -46,8 +48,9 @@ std::optional<long long> CalculeCodeDuJour(const QDate& jour, const ReglagesCode
 std::optional<ReglagesCodeService> LitReglagesCodeService();
 
 // Writes the comment of a printed request for `patient` by the practitioner `numPraticien`, dated
-// `quand`; the history row only when `ligneHisto`. Returns the comment's key.
-long long EnregistreCommentaireEntente(long long patient, long long numPraticien, const QString& libelle,
+// `quand`; the history row only when `ligneHisto`. Returns the comment's key. A patient TabPat no longer
+// holds (read in the same unit) is refused as DbError, nothing written.
+long long EnregistreCommentaireEntente(common::NumeroPatient patient, long long numPraticien, const QString& libelle,
                                        const QDateTime& quand, bool ligneHisto);
 
 }  // namespace claims

@@ -156,7 +156,7 @@ EntExeN::EntExeN()
 void EntExeN::onLoad() {
     HourglassGuard sablier;
     const common::PatientCourant& p = common::session().patient;
-    patient_ = p.numero().value_or(0);
+    patient_ = p.numero();
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
     EntXNomPren->setCaption(common::trimSpaces(p.nom()) + QStringLiteral("  ") + common::trimSpaces(p.prenom()));
     try {
@@ -190,7 +190,7 @@ void EntExeN::RemplitListeActesEntente() {
     for (int c = 0; c < 8; ++c) ListeActes->setColWidth(c, LargeursListe[c]);
     liste_.clear();
     try {
-        liste_ = LitActesEntente(patient_, praticien_, EtatPraticien.PratSalarie);
+        liste_ = LitActesEntente(patientFeuille(), praticien_, EtatPraticien.PratSalarie);
     } catch (const DbError& e) {
         signaleErreurEntente(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
     }
@@ -369,7 +369,7 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
     CollecteDuplicataEntente c;
     QStringList sansTarif;
     try {
-        c = LitActesDuplicataEntente(patient_, praticien_, lettre);
+        c = LitActesDuplicataEntente(patientFeuille(), praticien_, lettre);
         if (!c.trouve) {
             services().msgBox(QStringLiteral("Il n'y a pas d'acte pour cette lettre !"), vbOKOnly | vbCritical,
                               QStringLiteral("Action Impossible"));

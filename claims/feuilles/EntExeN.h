@@ -16,6 +16,7 @@
 // writing nothing, when the patient has no record; a failure of the database says that nothing was
 // written; an act deleted meanwhile is skipped and named.
 #include "claims/feuilles/EntenteExecutee.h"
+#include "common/programme/Session.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -69,7 +70,7 @@ public:
     // What "Imprime" prints: the lines, totals and date shown, for the sheet's practitioner
     // (claims/feuilles/ImpressionEntente.h).
     EntenteExecuteeImprimee FeuilleAImprimer() const;
-    long long patientFeuille() const { return patient_; }
+    long long patientFeuille() const { return common::NumeroOu(patient_, 0); }
     long long praticienFeuille() const { return praticien_; }
 
 protected:
@@ -84,7 +85,7 @@ private:
     void recalculeTotaux();
     void recalculeResume();
 
-    long long patient_ = 0;
+    std::optional<common::NumeroPatient> patient_;  // nothing: no patient
     long long praticien_ = 0;
     // The acts of the list, the act of each filled line, and the total shown (nothing while none is):
     // the totals and the print take them, never the captions.

@@ -265,7 +265,7 @@ void FentN::Motif_Change(ControlArray<TextBox>& motif, int index, int limite) {
 void FentN::cmdAnnuler_Click() {
     if (!EtatDesFeuillesSoins.EntenteImprimee) {
         EtatDesFeuillesSoins.BrouillonEntente = valeursBrouillon();
-        EtatDesFeuillesSoins.BrouillonEntentePatient = patient_;
+        EtatDesFeuillesSoins.BrouillonEntentePatient = patient();
         common::EtatFenetre.SaisieEntenteConservee = true;
     }
     unload();
@@ -341,13 +341,13 @@ void FentN::cmdImprimer_Click() {
     c.Siege = Siege->text();
     c.Coeff7 = Coeff7->text();
     // Nothing reached the printer: no comment.
-    if (imprimees == 0 || patient_ == 0) return;
+    if (imprimees == 0 || !patient_ || *patient_ == 0) return;
     const auto libelle = CalculeCommentaireEntente(c);
     if (!libelle) return;
     const bool courant = common::session().patient.numero() == patient_;
     try {
         const long long praticien = platform::Variant(common::CodePratEnCours()).tryLong().value_or(0);
-        EnregistreCommentaireEntente(patient_, praticien, *libelle, services().now(), courant);
+        EnregistreCommentaireEntente(*patient_, praticien, *libelle, services().now(), courant);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("La demande a été imprimée, mais son commentaire n'a pas pu être "
                                          "enregistré dans l'historique.\n") +

@@ -14,6 +14,7 @@
 // patient is the current one. A print that failed has said so and writes nothing; a database failure
 // says that the comment was not recorded and leaves both tables as they were. "Imp Recto" opens the back
 // page FrecT; "Plan B." the dental chart on its performed acts.
+#include "common/programme/Session.h"
 #include "platform/ui/Form.h"
 
 namespace claims {
@@ -50,8 +51,8 @@ public:
     // Puts them back as the opener does: the motive lines move no focus.
     void restaureBrouillon(const QStringList& valeurs);
     // The patient the window was last opened for.
-    long long patient() const { return patient_; }
-    void ouvrePour(long long patient) { patient_ = patient; }
+    long long patient() const { return common::NumeroOu(patient_, 0); }
+    void ouvrePour(std::optional<common::NumeroPatient> patient) { patient_ = patient; }
 
     void cmdAnnuler_Click();
     void cmdImprimer_Click();
@@ -73,7 +74,7 @@ protected:
 
 private:
     std::vector<platform::ui::Control*> champsBrouillon() const;
-    long long patient_ = 0;
+    std::optional<common::NumeroPatient> patient_;  // nothing: no patient
     bool remplissage_ = false;
     QString motifPrecedent_[2][2];
 };

@@ -143,7 +143,7 @@ void RemplitEnteteFeuilleSoins() {
             c->setVisible(false);
         f.Label5->setHeight(4875);
     }
-    const long long patient = common::session().patient.numero().value_or(0);
+    const long long patient = common::NumeroOu(common::session().patient.numero(), 0);
     const bool monaco = forms().isLoaded<FssN>() && form<FssN>().Monaco->value() == 1;
     EnteteFeuilleSoins e;
     try {

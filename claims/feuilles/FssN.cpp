@@ -227,7 +227,7 @@ void FssN::Collecte() {
     cmdValiderActe->setEnabled(true);
     VideTotauxLettresCles(EtatDesFeuillesSoins.TotauxLettresCles);
     SSTotCoeff->setCaption(QString());
-    patient_ = common::session().patient.numero().value_or(0);
+    patient_ = common::session().patient.numero();
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
 
     CollecteFeuilleSoins c;
@@ -407,13 +407,13 @@ void FssN::cmdDemandeEntenteP_Click() {
     FentN& f = form<FentN>();
     // The kept request comes back for the patient it was kept for; another patient drops it.
     if (common::EtatFenetre.SaisieEntenteConservee) {
-        if (EtatDesFeuillesSoins.BrouillonEntentePatient == patient_)
+        if (EtatDesFeuillesSoins.BrouillonEntentePatient == patientFeuille())
             f.restaureBrouillon(EtatDesFeuillesSoins.BrouillonEntente);
         common::EtatFenetre.SaisieEntenteConservee = false;
     }
     f.ouvrePour(patient_);
     try {
-        if (const auto p = LitIdentitePatientEntente(patient_)) {
+        if (const auto p = LitIdentitePatientEntente(patientFeuille())) {
             f.nompren->setText(CalculeNomPrenomEntente(*p));
             f.DateNais->setText(common::trimSpaces(p->dateNais));
             f.NumImmat->setText(common::trimSpaces(p->numeroSS));
@@ -452,7 +452,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
         p->setCaption(QString());
     total_.reset();
     SSNDatePaie->setText(QString());
-    patient_ = common::session().patient.numero().value_or(0);
+    patient_ = common::session().patient.numero();
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
     CollecteDuplicata c;
     try {

@@ -14,6 +14,7 @@
 // block; "Ent (exe)" opens the executed-agreement sheet EntExeN. The print settings come later: their
 // button is present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
 #include "claims/feuilles/FeuilleSoins.h"
+#include "common/programme/Session.h"
 #include "platform/ui/Form.h"
 
 namespace claims {
@@ -67,7 +68,7 @@ public:
     // acts collected back, the state "DUPLICATA" (empty when none came back), "Validation" disabled.
     void RemplitDuplicata(const QString& lettre);
 
-    long long patientFeuille() const { return patient_; }
+    long long patientFeuille() const { return common::NumeroOu(patient_, 0); }
 
 protected:
     void onActivate() override;
@@ -83,7 +84,7 @@ private:
     void RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const TableLettresCles& totaux,
                         platform::Currency total, const QString& datePaie);
 
-    long long patient_ = 0;
+    std::optional<common::NumeroPatient> patient_;  // nothing: no patient
     long long praticien_ = 0;
     // The sheet's total as shown (nothing before a collection), and each line's amount: what the
     // print takes, never read back from the captions.

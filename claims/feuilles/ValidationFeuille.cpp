@@ -15,12 +15,14 @@ namespace claims {
 
 using platform::db::DbError;
 
-bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes) {
+bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::NumeroPatient> patient,
+                            const std::vector<long long>& actes) {
     ValidationFeuille v;
-    {
+    v.patientAbsent = !patient;
+    if (patient) {
         HourglassGuard sablier;
         try {
-            v = EnregistreValidationFeuille(patient, actes);
+            v = EnregistreValidationFeuille(*patient, actes);
         } catch (const DbError& e) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("La ") + feuille +

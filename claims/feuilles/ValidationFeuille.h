@@ -4,13 +4,17 @@
 // wrong: a failure (nothing written), a patient without record (nothing written), acts deleted since
 // the sheet was opened (skipped, named). On success the letter becomes the sheet in progress's and
 // the main window's history is redrawn.
+#include "common/programme/Session.h"
+
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace claims {
 
 // `feuille` names the sheet in the messages ("feuille de soins", "feuille d'entente"). True once
 // the acts carry the letter.
-bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes);
+bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::NumeroPatient> patient,
+                            const std::vector<long long>& actes);
 
 }  // namespace claims

@@ -24,14 +24,15 @@ QString CalculeProchaineLettre(const Variant& lettreSS) {
     return QString(QChar(c + 1));
 }
 
-ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes) {
+ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes) {
     UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
     ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
     if (!v.patientAbsent) u.commit();
     return v;  // without a patient the unit is rolled back: nothing written
 }
 
-ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
+ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient patient,
+                                       const std::vector<long long>& actes) {
     static const Database::TwinEdit edition{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                             QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
     ValidationFeuille v;

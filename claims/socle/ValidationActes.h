@@ -6,6 +6,7 @@
 // EnregistreValidationFeuille writes the patient's letter and every stamp in one unit of work over
 // Patient.mdb, Actes.mdb and the workstation's ActesEffectues.mdb: all or nothing; two workstations
 // validating a sheet of one patient wait for each other and draw different letters.
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -30,10 +31,10 @@ struct ValidationFeuille {
 // each act (Actes through its edit twin, and its AffichageHisto row of typeligne 1), in one unit.
 // An act that no longer exists, or that belongs to another patient, is skipped and listed. Raises
 // DbError (nothing written) on a failure, 3260 when another workstation keeps a file busy.
-ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes);
+ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes);
 // The same inside the caller's unit, which must hold Patient.mdb, Actes.mdb and the workstation's
 // ActesEffectues.mdb; nothing is written when there is no patient row. The caller commits.
-ValidationFeuille ValideActesDansUnite(platform::db::UnitOfWork& u, long long patient,
+ValidationFeuille ValideActesDansUnite(platform::db::UnitOfWork& u, common::NumeroPatient patient,
                                        const std::vector<long long>& actes);
 
 }  // namespace claims

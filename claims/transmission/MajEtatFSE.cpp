@@ -98,7 +98,7 @@ ResultatEtatsFSE MajEtat_FSE(const QString& debut, const QString& fin, const QSt
     BilanEtats bilan;
     try {
         bilan = EnregistreEtatsFSE(reponse.etats, PraticienEnCours(),
-                                   common::session().patient.numero().value_or(-1), services().now());
+                                   common::NumeroOu(common::session().patient.numero(), -1), services().now());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("L'état des FSE n'a pas pu être enregistré et aucun règlement automatique "
                                          "n'a été passé : %1")

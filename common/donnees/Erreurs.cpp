@@ -26,6 +26,15 @@ DbError PatientIntrouvable(long long numPatient, const QString& source) {
                    source);
 }
 
+DbError PatientSupprime(std::optional<long long> numPatient, const QString& source) {
+    return DbError(
+        DbError::RecordDeleted,
+        numPatient
+            ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(*numPatient)
+            : QStringLiteral("Il n'y a de patient sélectionné !"),
+        source);
+}
+
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source) { return DbError(5, texte, source); }
 
 DbError AucuneReponseDde(const QString& source) {

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <optional>
 
 namespace common {
 
@@ -24,6 +25,9 @@ DbError TypeIncompatible(const QString& texte = QString(), const QString& source
 DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source = Source);
 // 3021: no patient of TabPat has that number (deleted on another workstation, or never created).
 DbError PatientIntrouvable(long long numPatient, const QString& source = Source);
+// 3167: the patient a write names was deleted on another workstation since the window read him, or
+// the write names none (the write, refused inside its unit of work, wrote nothing).
+DbError PatientSupprime(std::optional<long long> numPatient, const QString& source = Source);
 // 5: a failure that is no database error, told in the same shape (an invalid procedure call).
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source = Source);
 // 282: no program answered the opening of an exchange conversation.

@@ -2,7 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
-#include "common/programme/Session.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
@@ -21,16 +21,17 @@ using platform::db::Database;
 using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Recordset;
-using platform::db::UnitOfWork;
 
 const QString DemandeEntente = QStringLiteral("Demande d'Entente");
 
 namespace {
 
-// The files of one line action, written together by valide() or not at all (UnitOfWork).
+// The files of one line action on the patient, written together by valide() or not at all
+// (UnitOfWork); made only while TabPat holds him.
 class Unite {
 public:
-    explicit Unite(const QStringList& bases) try : u_(bases) {
+    Unite(const QStringList& bases, NumeroPatient patient) try : u_(bases, patient) {
+        if (!u_.present()) throw PatientDisparu{};
     } catch (const DbError& e) {
         signale(e);
     }
@@ -48,7 +49,7 @@ private:
         if (e.number() == DbError::LockedByOther || e.number() == DbError::Locked) throw BaseOccupee{e.description()};
         throw e;
     }
-    UnitOfWork u_;
+    UnitePatient u_;
 };
 
 Params cleHisto(long long numero, int type) {
@@ -68,7 +69,7 @@ QString texteChamp(const Variant& v) { return v.isNull() || v.isEmpty() ? QStrin
 
 // An act as its patient's balance sees it, read in the unit.
 struct ActeAuSolde {
-    std::optional<long long> patient;
+    std::optional<NumeroPatient> patient;
     std::optional<Currency> montant;
     bool prevu = false;
 };
@@ -79,7 +80,7 @@ ActeAuSolde litActeAuSolde(Unite& t, long long numero) {
             .openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes where NumActe = ?"),
                            {Variant(numero)});
     if (rs.hasCurrentRow()) {
-        a.patient = rs.field(0).tryLong();
+        a.patient = LitNumeroPatient(rs.field(0));
         a.montant = LitMontant(rs.field(1).toText());
         a.prevu = rs.field(2).toBool();
     }
@@ -87,7 +88,7 @@ ActeAuSolde litActeAuSolde(Unite& t, long long numero) {
 }
 // Moves the patient's balance in the unit (the files Patient and RelancesKorsa are the unit's); a move of
 // nothing writes nothing.
-void bougeSolde(Unite& t, const std::optional<long long>& patient, Currency montant) {
+void bougeSolde(Unite& t, const std::optional<NumeroPatient>& patient, Currency montant) {
     if (!patient || montant == Currency()) return;
     AjouteAuSolde(t.base(Bases::Patient()), t.base(Bases::RelancesKorsa()), *patient, montant);
 }
@@ -119,7 +120,7 @@ std::optional<long long> PremierRappelDeDemande(Database& alarmes, long long num
 
 // An act, comment or prescription: its source row (an act only when it is not validated) and its
 // history row. Returns false when the deletion was refused (nothing changed, no redraw).
-bool SupprimeLigneSimple(const LigneChoisie& l) {
+bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
     struct Source {
         QString (*base)();
         const char* lecture;
@@ -140,7 +141,7 @@ bool SupprimeLigneSimple(const LigneChoisie& l) {
         // An act gives back to its patient's balance what it took off: nothing when it was planned.
         QStringList bases{s.base(), BasesPoste::ActesEffectues()};
         if (l.type == 1) bases << Bases::Patient() << Bases::RelancesKorsa();
-        Unite t(bases);
+        Unite t(bases, patient);
         Database& db = t.base(s.base());
         Recordset rs = db.openRecordset(QString::fromUtf8(s.lecture), {Variant(l.numero)});
         if (rs.hasCurrentRow()) {
@@ -170,10 +171,10 @@ bool SupprimeLigneSimple(const LigneChoisie& l) {
 
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
 // reminder about the next request, when it is still open. The history table is then rebuilt.
-bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
+bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long long demande, long long commentaire) {
     enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
     {
-        Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()});
+        Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()}, numPatient);
         Database& ortho = t.base(Bases::DepOrtho());
         // A request goes with its comment, and its number is given again (the group's largest + 1): the
         // comment shown (its key a counter) still there says the request of that number is the one it
@@ -186,7 +187,7 @@ bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
         Recordset rs = ortho.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
                            "NumDemande = ? order by Id"),
-            {Variant(numPatient), Variant(groupe), Variant(demande)});
+            {Variant(numPatient.valeur()), Variant(groupe), Variant(demande)});
         if (commentaireLa && rs.hasCurrentRow()) {
             if (rs.field(1).toText() != QLatin1String("O")) {
                 etat = Etat::Fermee;
@@ -218,7 +219,7 @@ bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
 // A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
 // the receipts-journal row) with the balances of the patients concerned, and its history row.
 // Returns false when refused or not confirmed.
-bool SupprimeReglement(long long numero) {
+bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
     // What the questions need, read first.
     std::optional<Variant> recette;  // NumLigneRecette (Null: a payment outside any receipt)
     Variant patient;
@@ -261,7 +262,8 @@ bool SupprimeReglement(long long numero) {
     enum class Refus { Aucun, Comptabilite, Depot, Change } refus = Refus::Aucun;
     {
         Unite t(
-            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
+            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()},
+            patientCourant);
         // The receipt read for the questions is still the payment's: a receipt number is given again
         // (the largest + 1), and the payment may have gone with its receipt meanwhile.
         if (recette) {
@@ -367,21 +369,21 @@ std::optional<QString> libereActe(Unite& t, long long numero) {
 
 }  // namespace
 
-std::optional<QString> DevalideActe(long long numero) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+std::optional<QString> DevalideActe(long long numero, NumeroPatient patient) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
     if (auto fse = libereActe(t, numero)) return fse;
     t.valide();
     return std::nullopt;
 }
 
-std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, long long patient,
-                                       const QString& premierJour) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre,
+                                       NumeroPatient patient, const QString& premierJour) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
     Recordset claim =
         t.base(Bases::FSE())
             .openRecordset(
                 QStringLiteral("select NumFSE from histo where NumPatient = ? and LettreValid = ? and DateEnvoi >= ?"),
-                {Variant(QString::number(patient)), Variant(lettre), Variant(premierJour)});
+                {Variant(patient.texte()), Variant(lettre), Variant(premierJour)});
     if (claim.hasCurrentRow())
         return QStringLiteral("La feuille %1 a été télétransmise (FSE n° %2) : ses actes restent validés.")
             .arg(lettre, claim.field(0).toText());
@@ -402,8 +404,8 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
     return std::nullopt;
 }
 
-void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::Patient(), Bases::RelancesKorsa()});
+void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, const QString& aujourdhui) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::Patient(), Bases::RelancesKorsa()}, patient);
     // A planned act counts in its patient's balance from now on; an act already done, once.
     const ActeAuSolde a = litActeAuSolde(t, numero);
     if (a.prevu) bougeSolde(t, a.patient, -PartActeDansSolde(a.montant, false));

@@ -2,13 +2,18 @@
 // The data side of the history's line actions: deleting an act, comment, prescription, agreement
 // request or payment with what goes with it, devalidating an act and marking a planned act as done.
 //
-// Each action writes every file it changes in one unit of work (platform/db/UnitOfWork.h): the source
+// Each action is started from the patient the history shows and writes every file it changes in one
+// unit of work made for him (common::UnitePatient, common/programme/PatientOuvert.h): the source
 // database, the receipts and family files, the patients' balances and the workstation's history
-// table are written together or not at all. The refusals that depend on stored marks (a validated
-// act, a receipt transferred to the accounts or deposited, a closed request) are decided inside the
-// unit and told once it is over. When another workstation keeps one of the files busy past the
-// wait, BaseOccupee is thrown with the one sentence to show: nothing was written. Other database
-// errors go to the caller as DbError.
+// table are written together or not at all, and TabPat is read for him inside the unit. The refusals
+// that depend on stored marks (a validated act, a receipt transferred to the accounts or deposited,
+// a closed request) are decided inside the unit and told once it is over. When the patient is no
+// longer in TabPat (deleted on another workstation, even after the window's own check), PatientDisparu
+// is thrown, nothing written. When another workstation keeps one of the files busy past the wait,
+// BaseOccupee is thrown with the one sentence to show: nothing was written. Other database errors go
+// to the caller as DbError.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -32,6 +37,9 @@ struct LigneChoisie {
 struct BaseOccupee {
     QString texte;
 };
+// The patient the action was started from is no longer in TabPat, as read inside the action's unit:
+// nothing was written. The caller tells it as the buttons do (common::SignaleAucunPatient).
+struct PatientDisparu {};
 
 // The label that marks an orthodontic agreement request's history comment.
 extern const QString DemandeEntente;
@@ -50,31 +58,31 @@ std::optional<long long> PremierRappelDeDemande(platform::db::Database& alarmes,
 // An act, comment or prescription (l.type 1 to 3): its source row (an act only when it is not
 // validated) and its history row; an act done gives its amount back to its patient's balance, a
 // planned one moves nothing. False when the deletion was refused (nothing changed).
-bool SupprimeLigneSimple(const LigneChoisie& l);
+bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient);
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
 // reminder about the next request, when it is still open; the history table is then rebuilt. A
 // request that is not open ("N", "C") is refused with "Vous ne pouvez pas effacer cette demande
 // d'entente."; one that has no row any more (deleted on another workstation) is told, and nothing is
 // deleted. True when the request was deleted.
-bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire);
+bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long long demande, long long commentaire);
 // A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
 // the receipts-journal row) with the balances of the patients concerned, and its history row, after
 // the family questions. False when refused or not confirmed.
-bool SupprimeReglement(long long numero);
+bool SupprimeReglement(long long numero, NumeroPatient patient);
 // The act goes back to the open acts: not validated, no sheet letter, in Actes and in the history.
 // An act recorded in an electronic claim is refused, checked inside the write: nothing changes and
 // the claim's number is given back.
-std::optional<QString> DevalideActe(long long numero);
+std::optional<QString> DevalideActe(long long numero, NumeroPatient patient);
 
 // The acts of one care sheet freed together, as DevalideActe frees one, in one unit of work: all or
 // nothing. Refused, nothing written, when an act is recorded in an electronic claim, when the patient's
 // claims (histo of FSE.mdb) carry the sheet's letter from the sheet's first day on, or when an act no
 // longer bears the letter as validated (changed on another workstation); the refusal's French text is
 // given back.
-std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, long long patient,
-                                       const QString& premierJour);
+std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre,
+                                       NumeroPatient patient, const QString& premierJour);
 // A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour; its
 // amount then leaves its patient's balance, in the same unit. An act already done moves nothing.
-void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);
+void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, const QString& aujourdhui);
 
 }  // namespace common

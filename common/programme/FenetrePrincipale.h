@@ -123,6 +123,8 @@ public:
     virtual void ReactiveFenetre() {}
 
     // ---- Operations other windows run by name ----
+    // A patient is named by a common::NumeroPatient: a number that came from a row read, from the
+    // session or from the one reading of a typed text, never one parsed another way.
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
     virtual void cmdActesEncoursClick() {}
     // Rebuilds the history table of the current patient (RemplitAffichageHisto) and shows it again
@@ -153,15 +155,17 @@ public:
     // list's choice from the main window): the session and the header from his row as read now,
     // retienpatient of Cabinet, the medical-file indicators of that variant, the category totals
     // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
-    // nothing and raises DbError 13 (Erreurs::NumeroPatientIncorrect). Database errors go to the caller.
-    virtual void RendPatientEnCours(long long numero, VarianteIndicateurs variante) {}
+    // nothing and raises DbError 3021 (Erreurs::PatientIntrouvable). Database errors go to the caller.
+    virtual void RendPatientEnCours(NumeroPatient numero, VarianteIndicateurs variante) {}
     // The current patient was deleted: no patient is current (remembered as none for the next start);
     // the header, the balance and the history are emptied.
     virtual void OubliePatientEnCours() {}
     // Makes the patient of TabPat with that number current as a choice of patient does (the session,
     // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
     // no patient has leaves no patient current. A stand-in main window sets the session only.
-    virtual void ChangePatientEnCours(long long numero) { sessionModifiable().patient = PatientCourant{LitPatientLu(numero)}; }
+    virtual void ChangePatientEnCours(NumeroPatient numero) {
+        sessionModifiable().patient = PatientCourant{LitPatientLu(numero)};
+    }
     // The practitioner of that code becomes the current one (the session and the hidden box; the
     // header's name is left as it is, as a payment line that names another practitioner does).
     virtual void ChangePraticienEnCours(const QString& code) { sessionModifiable().codePraticien = code; }
@@ -171,17 +175,17 @@ public:
     // The patient record's appointment button: rewrites the hand-over rows for the patient of TabPat
     // with that number, as stored (LePatient left untouched for a record not stored yet, or a number
     // that no patient has), and starts the appointment book.
-    virtual void LanceCarnetRDVPour(std::optional<long long> numero) {}
+    virtual void LanceCarnetRDVPour(std::optional<NumeroPatient> numero) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.
     virtual void AppliqueTypeCabinet(const QString& typeCabinet) {}
     // Writes the patient that the main window reopens at its next start (retienpatient of Cabinet).
     // Database errors go to the caller.
-    virtual void RetientPatient(long long numero) {}
+    virtual void RetientPatient(NumeroPatient numero) {}
     // The claims history window for the patient record: that patient's claims (nothing listed for a
     // record not stored yet), its name shown.
-    virtual void VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) {}
+    virtual void VisualiserFSEPatient(std::optional<NumeroPatient> numero, const QString& nomPatient) {}
     // A new orthodontic agreement request for the current patient, as the care sheet's "Ent. Pré"
     // starts it in an orthodontic practice (no refusal of closed requests).
     virtual void OuvreDemandeEntenteOrtho() {}

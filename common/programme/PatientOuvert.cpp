@@ -1,6 +1,7 @@
 #include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -8,8 +9,8 @@
 
 namespace common {
 
-std::optional<PatientLu> LitPatientLu(long long numero) {
-    if (numero <= 0) return std::nullopt;
+std::optional<PatientLu> LitPatientLu(NumeroPatient numero) {
+    if (numero == 0) return std::nullopt;
     platform::db::Database db(Bases::Patient());
     platform::db::Recordset rs = db.openRecordset(
         QStringLiteral("select Cptid,NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
@@ -40,7 +41,7 @@ std::optional<PatientLu> PatientOuvertLu() {
     return LitPatientLu(*n);
 }
 
-std::optional<long long> PatientOuvert() {
+std::optional<NumeroPatient> PatientOuvert() {
     if (!FenetrePrincipale) return std::nullopt;
     const auto n = session().patient.numero();
     if (!n) return std::nullopt;
@@ -49,9 +50,35 @@ std::optional<long long> PatientOuvert() {
     return PatientPresent(db, *n) ? n : std::nullopt;
 }
 
-bool PatientPresent(platform::db::Database& patients, long long numero) {
-    return !patients.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"), {platform::Variant(numero)})
+bool PatientPresent(platform::db::Database& patients, NumeroPatient numero) {
+    if (numero == 0) return false;
+    return !patients
+                .scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
+                        {platform::Variant(numero.valeur())})
                 .isNull();
+}
+
+NumeroPatient NumeroPatientPourEcrire() { return NumeroPatientPourEcrire(session().patient.numero()); }
+
+NumeroPatient NumeroPatientPourEcrire(const std::optional<NumeroPatient>& patient) {
+    if (!patient) throw Erreurs::PatientSupprime(std::nullopt);
+    return *patient;
+}
+
+namespace {
+QStringList avecPatients(QStringList bases) {
+    if (!bases.contains(Bases::Patient(), Qt::CaseInsensitive)) bases << Bases::Patient();
+    return bases;
+}
+}  // namespace
+
+UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient)
+    : unite_(avecPatients(bases)), patient_(patient) {
+    present_ = patient_ && PatientPresent(unite_.base(Bases::Patient()), *patient_);
+}
+
+void UnitePatient::exigePresent() const {
+    if (!present_) throw Erreurs::PatientSupprime(patient_ ? std::optional<long long>(*patient_) : std::nullopt);
 }
 
 void SignaleAucunPatient() {
@@ -66,7 +93,7 @@ std::optional<PatientLu> PatientOuvertLuOuMessage() {
     return p;
 }
 
-std::optional<long long> PatientOuvertOuMessage() {
+std::optional<NumeroPatient> PatientOuvertOuMessage() {
     const auto n = PatientOuvert();
     if (!n) SignaleAucunPatient();
     return n;

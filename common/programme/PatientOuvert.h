@@ -4,13 +4,12 @@
 // he still exists: a patient deleted on another workstation leaves the session's patient behind.
 // (LitPatientLu, the one maker of a patient as read, is declared in common/programme/Session.h.)
 #include "common/programme/Session.h"
+#include "platform/db/UnitOfWork.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
-
-namespace platform::db {
-class Database;
-}
+#include <type_traits>
 
 namespace common {
 
@@ -20,17 +19,65 @@ namespace common {
 // the database layer go to the caller.
 std::optional<PatientLu> PatientOuvertLu();
 // His number alone, his row looked for by its key only.
-std::optional<long long> PatientOuvert();
+std::optional<NumeroPatient> PatientOuvert();
 
 // The same for the openers of the actions on the current patient: with no patient open, tells
 // "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
 std::optional<PatientLu> PatientOuvertLuOuMessage();
-std::optional<long long> PatientOuvertOuMessage();
+std::optional<NumeroPatient> PatientOuvertOuMessage();
 
-// TabPat of the open Patient.mdb `patients` holds patient `numero`: for a write that names a patient,
-// asked inside its transaction (the file in the write's unit) so that no workstation deletes him
-// before the commit.
-bool PatientPresent(platform::db::Database& patients, long long numero);
+// The current patient's number for a write started from him (a line window's recording): the session's;
+// with no patient, raises Erreurs::PatientSupprime ("Il n'y a de patient sélectionné !"), which the
+// window's recording tells as any database error. Whether TabPat still holds him is asked inside the
+// write's own unit (UnitePatient).
+NumeroPatient NumeroPatientPourEcrire();
+// The same for a patient a window holds: his number, or that refusal with none.
+NumeroPatient NumeroPatientPourEcrire(const std::optional<NumeroPatient>& patient);
+
+// TabPat of the open Patient.mdb `patients` holds patient `numero` (0 names nobody).
+bool PatientPresent(platform::db::Database& patients, NumeroPatient numero);
+
+// The unit of work of a write that names a patient (platform/db/UnitOfWork.h): the files `bases` with
+// Patient.mdb joined to them, and the patient's row of TabPat read once the unit holds every file's
+// write lock, so that no workstation deletes him before the commit. Every write started from a patient
+// (the current one, the one the appointment book was handed) makes its unit through this: a patient
+// deleted on another workstation after the window's own check is seen here, and the write refuses
+// with nothing written. No patient (nothing) is never present. Errors of the database layer (a busy
+// file) go to the caller, as the unit's.
+class UnitePatient {
+public:
+    UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient);
+
+    platform::db::Database& base(const QString& chemin) { return unite_.base(chemin); }
+    platform::db::UnitOfWork& unite() { return unite_; }
+    // TabPat holds him, as read inside the unit.
+    bool present() const { return present_; }
+    // For a write that tells its refusals as database errors: raises Erreurs::PatientSupprime when he
+    // is gone (the unit, left uncommitted, then rolls back: nothing written).
+    void exigePresent() const;
+    void commit() { unite_.commit(); }
+
+private:
+    platform::db::UnitOfWork unite_;
+    std::optional<NumeroPatient> patient_;
+    bool present_ = false;
+};
+
+// The common case: one write `ecrit(db)` on the one file `base`, in a unit made for `patient` and
+// refused as exigePresent refuses, nothing written; gives what `ecrit` gives, committed.
+template <class F>
+auto EcritPourPatient(const QString& base, std::optional<NumeroPatient> patient, F&& ecrit) {
+    UnitePatient u({base}, patient);
+    u.exigePresent();
+    if constexpr (std::is_void_v<decltype(ecrit(u.base(base)))>) {
+        ecrit(u.base(base));
+        u.commit();
+    } else {
+        auto r = ecrit(u.base(base));
+        u.commit();
+        return r;
+    }
+}
 
 // The message alone, for an action that found no patient by other means.
 void SignaleAucunPatient();

@@ -56,8 +56,8 @@ inline long long NumeroOu(const std::optional<NumeroPatient>& n, long long sinon
 
 class PatientLu;
 // The row of TabPat whose Cptid is `numero`, as read now; nothing when no patient has that number
-// (0 and below name nobody and are not looked up). Errors of the database layer go to the caller.
-std::optional<PatientLu> LitPatientLu(long long numero);
+// (0 names nobody and is not looked up). Errors of the database layer go to the caller.
+std::optional<PatientLu> LitPatientLu(NumeroPatient numero);
 
 // A patient of TabPat as read from his row: his number, names and the header's fields. LitPatientLu is
 // the only way to make one, so a value of this type always names a patient that existed when it was
@@ -75,7 +75,7 @@ public:
 
 private:
     explicit PatientLu(NumeroPatient numero) : numero_(numero) {}
-    friend std::optional<PatientLu> LitPatientLu(long long numero);
+    friend std::optional<PatientLu> LitPatientLu(NumeroPatient numero);
 
     NumeroPatient numero_;
     QString nom_, prenom_, dateNais_, praticien_;
@@ -92,7 +92,9 @@ struct PatientCourant {
     bool anniversaireSouhaite = false;
 
     bool present() const { return lu.has_value(); }
-    std::optional<long long> numero() const { return lu ? std::optional<long long>(lu->numero()) : std::nullopt; }
+    std::optional<NumeroPatient> numero() const {
+        return lu ? std::optional<NumeroPatient>(lu->numero()) : std::nullopt;
+    }
     // The number as text ("58"); blank with no patient.
     QString numeroTexte() const { return lu ? lu->numeroTexte() : QString(); }
     QString nom() const { return lu ? lu->nom() : QString(); }
@@ -128,7 +130,7 @@ const Session& session();
 Session& sessionModifiable();
 
 // The number of the current patient; nothing when there is none.
-inline std::optional<long long> NumeroPatientEnCours() { return session().patient.numero(); }
+inline std::optional<NumeroPatient> NumeroPatientEnCours() { return session().patient.numero(); }
 // The balance the history shows for the current patient; nothing before a display computed it.
 inline std::optional<platform::Currency> SoldeAffiche() {
     const ChiffresPatient& c = session().chiffres;

@@ -33,7 +33,7 @@ ActeSaisi acte(long long patient, const QString& euros, const QString& date = QS
     a.dents = QStringLiteral("16");
     a.teinte = QStringLiteral("A2");
     a.faces = QStringLiteral("mo");
-    a.patient = patient;
+    a.patient = testsupport::NumeroPatientTest(patient);
     a.pratEnCours = QStringLiteral("01");
     a.heure = QStringLiteral("101500");
     return a;
@@ -259,7 +259,7 @@ TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
     a.praticien = QStringLiteral("01");
     a.codeSoin = QStringLiteral("SC12");
     a.montant = platform::Currency::fromRaw(15000);
-    a.patient = patient;
+    a.patient = testsupport::NumeroPatientTest(patient);
     a.pratEnCours = QStringLiteral("01");
     a.heure = QStringLiteral("100000");
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(EnregistreActe(a, std::nullopt).enregistre);

@@ -43,7 +43,8 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
     autre.setArguments(QStringList{QStringLiteral("fse"), QStringLiteral("02")} + numeros);
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));
-    for (long long p : patients) EXPECT_EQ(claims::CreeFSE(p, QStringLiteral("01"), {}, false), 0);
+    for (long long p : patients)
+        EXPECT_EQ(claims::CreeFSE(testsupport::NumeroPatientTest(p), QStringLiteral("01"), {}, false), 0);
     ASSERT_TRUE(autre.waitForFinished(120000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),

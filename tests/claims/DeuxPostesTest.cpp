@@ -21,7 +21,8 @@ TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
     autre.setArguments(QStringList{QStringLiteral("validate"), QString::number(patient)} + siens);
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));
-    for (long long a : actes) miens << claims::EnregistreValidationFeuille(patient, {a}).lettre;
+    for (long long a : actes)
+        miens << claims::EnregistreValidationFeuille(testsupport::NumeroPatientTest(patient), {a}).lettre;
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     const QStringList leurs = QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -41,8 +42,8 @@ TEST_F(Feuille, TwoWorkstationsPrintingRequestsAtOnceEachNameTheirOwnCommentInTh
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int i = 0; i < 25; ++i)
-        claims::EnregistreCommentaireEntente(patient, 1, QStringLiteral("Entente : poste 1 %1").arg(i),
-                                             services.now(), true);
+        claims::EnregistreCommentaireEntente(testsupport::NumeroPatientTest(patient), 1,
+                                             QStringLiteral("Entente : poste 1 %1").arg(i), services.now(), true);
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     Database histo(common::CheminActesEffectues());

@@ -72,7 +72,7 @@ TEST_F(Destinataire, ASevenLineAddresseeIsPrintedWholeInAnOrthodonticLetterAndIn
                    {QStringLiteral("Résidence des Grands Jardins de la Source, bâtiment C"),
                     QStringLiteral("128 avenue du Général de Gaulle prolongée"), Ville, p});
     }
-    h->RendPatientEnCours(p, common::VarianteIndicateurs::Complete);
+    h->RendPatientEnCours(testsupport::NumeroPatientTest(p), common::VarianteIndicateurs::Complete);
     ASSERT_EQ(Nom.size(), 40);
 
     ortho::EditeConsentement(false);

@@ -3,6 +3,7 @@
 // as a new user has it once the installer ran: the prescription models written, and the quote type
 // documents that the quote documents bring. What the word processor shows (the desktop's opener), what
 // it prints (the office suite's conversion) and the programs started are recorded.
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
@@ -18,8 +19,8 @@
 #include "schema/Practice.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Modele.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/TempRoot.h"
-#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ protected:
                                          "'01', '2', 'HBLD040', 0, 0)"),
                           {QString::number(du, 'f', 2), n});
         }
-        h.RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
+        h.RendPatientEnCours(testsupport::NumeroPatientTest(n), common::VarianteIndicateurs::Complete);
         return n;
     }
 

@@ -312,7 +312,7 @@ protected:
         for (const auto m : {quotes::ModeleDevis::CNSD, quotes::ModeleDevis::Ancien,
                              quotes::ModeleDevis::PlanTraitement}) {
             quotes::DemandeImpressionDevis d;
-            d.numPatient = p;
+            d.numPatient = testsupport::NumeroPatientTest(p);
             d.codePraticien = QStringLiteral("01");
             d.numDevis = QStringLiteral("1");
             d.grille = {{QString(), QStringLiteral("Couronne"), QStringLiteral("SPR"), QStringLiteral("50"),
@@ -378,13 +378,17 @@ protected:
                          return QString();
                      }});
         // Another patient: the current one's level has moved on.
-        c.push_back({QStringLiteral("relances des impayés"), niveau1, followup::FormesLettreRelance().front(), {},
+        c.push_back({QStringLiteral("relances des impayés"),
+                     niveau1,
+                     followup::FormesLettreRelance().front(),
+                     {},
                      [this, maintenant] {
                          oublieRelances();
-                         return followup::ImprimeRelancesWord({{1, long(parent), 1}}, 1, QStringLiteral("01"),
-                                                              maintenant)
+                         return followup::ImprimeRelancesWord({{1, testsupport::NumeroPatientTest(parent), 1}}, 1,
+                                                              QStringLiteral("01"), maintenant)
                              .messages.join(QLatin1Char('\n'));
-                     }, false});
+                     },
+                     false});
         for (const auto lettre : {appointments::carnet::Lettre::Absence, appointments::carnet::Lettre::Annulation}) {
             const bool absence = lettre == appointments::carnet::Lettre::Absence;
             c.push_back({absence ? QStringLiteral("lettre d'absence") : QStringLiteral("lettre d'annulation"),

@@ -92,7 +92,7 @@ TEST_F(ImpayesTest, LevelsCreatedAtOnceOnTwoWorkstationsGetTheirOwnNumbersAndDoc
 TEST_F(ImpayesTest, PlusPressedAtOnceOnTwoWorkstationsCountsEveryPress) {
     const long p = patient(QStringLiteral("ALBERT"), -30.0);
     Poste autre({QStringLiteral("plus"), QString::number(p), QStringLiteral("40")});
-    for (int k = 1; k <= 40; ++k) followup::ChangeNumRelance(p, +1);
+    for (int k = 1; k <= 40; ++k) followup::ChangeNumRelance(testsupport::NumeroPatientTest(p), +1);
     EXPECT_EQ(autre.attend(), 0);
     EXPECT_EQ(numRelance(p), 80);
     EXPECT_EQ(lignesRelances(p), 1);

@@ -32,8 +32,8 @@ TEST_F(MenusSuivi, TheItemsAreEnabledAndOpenTheirWindowsModally) {
             j.cmdQuitter_Click();
         });
         emit h->menuListingActes->click();
-        h->ChangePatientEnCours(
-            ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"), QStringLiteral("01/01/1990")));
+        h->ChangePatientEnCours(testsupport::NumeroPatientTest(
+            ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"), QStringLiteral("01/01/1990"))));
         services.expectModal(QStringLiteral("ListingOstrel"), [](Form& w) {
             auto& l = static_cast<ListingOstrel&>(w);
             EXPECT_EQ(l.txtPatient->text(), "DURAND Léa");

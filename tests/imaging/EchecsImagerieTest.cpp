@@ -185,7 +185,7 @@ TEST_F(ImagerieEchecs, LettersTheCodePageLacksReachTheExchangeFileAsLettersOrQue
                            {QStringLiteral("Wąsik-Řezníček 😀"), QStringLiteral("Łucja Ștefania")});
     h = demarre();
     ASSERT_NE(h, nullptr);
-    h->ChangePatientEnCours(321);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(321));
     reglePraticien(10, QString());
     installeTemoin(QStringLiteral("c:\\Dexis\\Dexis.exe"));
     emit h->Btn_ImageX->click();

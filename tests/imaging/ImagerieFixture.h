@@ -83,7 +83,7 @@ protected:
                                {dateNais, titre});
         h = demarre(ecran);
         ASSERT_NE(h, nullptr);
-        h->ChangePatientEnCours(123);
+        h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
         ASSERT_EQ(common::session().patient.numero(), 123);
     }
     // Makes starts real: the scripted services record them, and the Qt services start them.

@@ -83,11 +83,11 @@ TEST_F(ImagerieLancement, PreparationFailuresAreToldAndNoBranchRuns) {
     // A number past 32 bits.
     testsupport::ajoutePatient(QStringLiteral("GRAND"), QStringLiteral("Numéro"), QStringLiteral("01/01/1990"),
                                4294967296LL);
-    h->ChangePatientEnCours(4294967296LL);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(4294967296LL));
     services.expectMsgBox(QStringLiteral("Type incompatible : le n° de patient « 4294967296 » n'est pas un nombre."));
     emit h->Btn_ImageX->click();
     // The settings database cannot be read.
-    h->ChangePatientEnCours(123);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
     Database::releaseAll();
     ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::BasesPoste::Param())));
     services.expectMsgBox(QStringLiteral("Erreur n° : 3024"));
@@ -185,11 +185,11 @@ TEST_F(ImagerieLancement, PanoramicStartsWithThePatientWhateverTheChoice) {
     }
     // No patient (a number that nobody has): refused as every action on the current patient, nothing
     // started; the program missing: named.
-    h->ChangePatientEnCours(999);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(999));
     services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
     emit h->menuPanoDimaxis->click();
     EXPECT_EQ(services.starts().size(), 3u);
-    h->ChangePatientEnCours(123);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
     services.setStartResultHandler([](const auto&) { return platform::ui::StartResult::FileNotFound; });
     services.expectMsgBox(QStringLiteral("Le patient n'a pas été transmis à Pano DImaxis : le programme « "
                                          "C:\\Molvex\\DxStart.exe » est introuvable."));

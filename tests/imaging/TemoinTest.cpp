@@ -108,7 +108,7 @@ TEST_F(ImagerieTemoin, AngeloWritesTheRecordAndStartsFromItsFolder) {
     // 40000: the message, the files unchanged, nothing started.
     demarragetest::execute(QStringLiteral("Patient.mdb"),
                            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (40000, 'GRAND', 'Paul', 0)"));
-    h->ChangePatientEnCours(40000);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(40000));
     tag = lit(QStringLiteral("c:\\tag.pth"));
     const std::size_t avant = services.starts().size();
     services.expectMsgBox(QStringLiteral("Numéro de patient trop grand pour WANGELO (32767 au plus) : rien n'est lancé."));
@@ -138,10 +138,10 @@ TEST_F(ImagerieTemoin, TrophyMakesThePatientFolderOnceAndStartsInIt) {
               QFileInfo(platform::fs::nativePath(QStringLiteral("c:\\TW\\00000123"))).canonicalFilePath());
     // The program missing: the folder is still made, the program told missing.
     QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\TW\\TW.exe")));
-    h->ChangePatientEnCours(123);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
     demarragetest::execute(QStringLiteral("Patient.mdb"),
                            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (7, 'SEPT', 'Ana', 0)"));
-    h->ChangePatientEnCours(7);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(7));
     services.expectMsgBox(absent);
     emit h->Btn_ImageX->click();
     EXPECT_TRUE(platform::fs::folderExists(QStringLiteral("c:\\TW\\00000007")));
@@ -158,7 +158,7 @@ TEST_F(ImagerieTemoin, ANameAShellWouldReadReachesTheProgramAsTheLineGivesIt) {
                            {nom});
     h = demarre();
     ASSERT_NE(h, nullptr);
-    h->ChangePatientEnCours(55);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(55));
     ASSERT_EQ(common::session().patient.nom(), nom);
     const QString temoinX = root.native(QStringLiteral("c/Molvex/x"));
     QFile(temoinX).open(QIODevice::WriteOnly);

@@ -2,6 +2,7 @@
 // A new practice under a temporary root (program folder and data root C:\Molvex), and Molvex started
 // on it the way the program starts: the start window under scripted services (fake clock, chosen
 // screen size), which opens the main window.
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
@@ -12,8 +13,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/TempRoot.h"
-#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -75,7 +75,7 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     ASSERT_NE(h, nullptr);
 
     services.expectMsgBox(QStringLiteral("Joyeux ANNIVERSAIRE à MARTIN Léa"));
-    h->ChangePatientEnCours(autre);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(autre));
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("26"));
     EXPECT_EQ(h->Anniv->text(), QStringLiteral("Anniv"));
     EXPECT_EQ(h->txtSolde->text().replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')),
@@ -83,13 +83,13 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     EXPECT_FALSE(h->LabelPatientCMU->visible());
     EXPECT_TRUE(h->LabelPatientDuPraticien->caption().isEmpty());
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Message"));
-    h->ChangePatientEnCours(autre);  // the same number: no refresh, no message
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(autre));  // the same number: no refresh, no message
 
-    h->ChangePatientEnCours(sansDate);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(sansDate));
     EXPECT_EQ(h->txtAgePatient->text(), QString());
 
     // A number that TabPat does not hold names nobody: no patient is current, and the header says so.
-    h->ChangePatientEnCours(9999);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(9999));
     EXPECT_FALSE(common::session().patient.present());
     EXPECT_EQ(h->NumPatientEnCours->text(), QString());
     EXPECT_EQ(h->txtNomPatient->text(), QString());
@@ -114,7 +114,7 @@ TEST_F(EnTete, TheHeaderShowsNamesAsTypedAndNoAgeWithoutABirthDate) {
         SCOPED_TRACE(c.nom);
         const long long n = ajoutePatient(QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom),
                                           QString::fromUtf8(c.naissance));
-        h->ChangePatientEnCours(n);
+        h->ChangePatientEnCours(testsupport::NumeroPatientTest(n));
         h->RefaitLibellePatient();
         const QString ligne = QString::fromUtf8(c.ligne).arg(n);
         EXPECT_EQ(h->lblPatient->caption(), ligne);

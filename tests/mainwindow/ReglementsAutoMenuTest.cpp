@@ -69,7 +69,7 @@ TEST_F(MenuReglementsAuto, DoubleClickShowsThePatientsHistoryAsTheMainWindowShow
         EXPECT_EQ(EtatFenetre.HistoComplet, complet);
         EXPECT_FALSE(registre->isLoaded<ListingReglementsAuto>());
         lignes[complet] = h->HistoGrid->rows() - h->HistoGrid->fixedRows();
-        h->ChangePatientEnCours(0);
+        h->ChangePatientEnCours(testsupport::NumeroPatientTest(0));
     }
     EXPECT_EQ(lignes[true], 20);
     EXPECT_LT(lignes[false], 20);
@@ -115,7 +115,7 @@ TEST_F(MenuReglementsAuto, ThePatientOfAPaymentShowsWhatAFreshOpeningShows) {
             {luc});
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
-    h->RendPatientEnCours(eve, common::VarianteIndicateurs::Complete);
+    h->RendPatientEnCours(testsupport::NumeroPatientTest(eve), common::VarianteIndicateurs::Complete);
     ASSERT_EQ(h->txtSolde->text(), "-29,50");
     services.expectModal(QStringLiteral("ListingRèglementsAuto"), [&](Form& f) {
         auto& w = static_cast<ListingReglementsAuto&>(f);
@@ -132,7 +132,7 @@ TEST_F(MenuReglementsAuto, ThePatientOfAPaymentShowsWhatAFreshOpeningShows) {
         QCoreApplication::processEvents();
         h->grab().save(dossier + QStringLiteral("/histo-patient-du-reglement.png"));
     }
-    h->RendPatientEnCours(luc, common::VarianteIndicateurs::Complete);
+    h->RendPatientEnCours(testsupport::NumeroPatientTest(luc), common::VarianteIndicateurs::Complete);
     const QStringList fraiche = ecran(*h);
     ASSERT_EQ(apres.size(), fraiche.size());
     for (qsizetype i = 0; i < apres.size(); ++i) EXPECT_EQ(apres[i], fraiche[i]) << "line " << i;

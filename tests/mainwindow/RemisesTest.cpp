@@ -4,16 +4,16 @@
 #include "acts/ReglesActes.h"
 #include "appointments/Etat.h"
 #include "chart/Etat.h"
-#include "claims/socle/Etat.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/ImpressionPosition.h"
+#include "claims/socle/Etat.h"
 #include "claims/transmission/MiseAJour.h"
-#include "common/programme/EtatCommun.h"
-#include "common/programme/EtatProgramme.h"
 #include "common/passerelles/Imagerie.h"
 #include "common/passerelles/LectureCartes.h"
-#include "common/programme/Remises.h"
 #include "common/passerelles/ServicesDevis.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/EtatProgramme.h"
+#include "common/programme/Remises.h"
 #include "common/textes/Texte.h"
 #include "contacts/Etat.h"
 #include "followup/Etat.h"
@@ -26,6 +26,7 @@
 #include "quotes/Etat.h"
 #include "quotes/Fnumdev.h"
 #include "quotes/ldevis.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,9 @@ std::vector<EtatZone> etatsZones() {
         {"ortho",
          [] {
              ortho::EtatDesDemandes.NouvelleDemandeEntente = true;
-             ortho::EtatDesDemandes.NumPatientDemande = 58;
+             ortho::EtatDesDemandes.NumPatientDemande = testsupport::NumeroPatientTest(58);
          },
-         [] {
-             return !ortho::EtatDesDemandes.NouvelleDemandeEntente && ortho::EtatDesDemandes.NumPatientDemande == 0;
-         }},
+         [] { return !ortho::EtatDesDemandes.NouvelleDemandeEntente && !ortho::EtatDesDemandes.NumPatientDemande; }},
         {"chart",
          [] {
              chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));

@@ -205,7 +205,8 @@ TEST_F(CourriersOrtho, TheThankYouLetterWritesTheDiagnosisAndTheTreatingDoctor) 
     EXPECT_EQ(c[11], "Dr Petit");
     ortho::clsFichePatientAnnexe a;
     a.Diagnostic(QStringLiteral("  Classe II d'Angle  "));
-    ortho::EnregistreFichePatientAnnexe(a, patient, ortho::LitFichePatientAnnexe(patient));
+    ortho::EnregistreFichePatientAnnexe(a, testsupport::NumeroPatientTest(patient),
+                                        ortho::LitFichePatientAnnexe(patient));
     ortho::EditeRemerciement(false);
     c = cellules(modeleRempli());
     EXPECT_EQ(c[10], "Classe II d'Angle");
@@ -305,7 +306,8 @@ TEST_F(CourriersOrtho, TheLettersConvertToAPdfWithTheAddresseeAloneInTheEnvelope
                                              common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers"));
     ortho::clsFichePatientAnnexe a;
     a.Diagnostic(QStringLiteral("Classe II division 1, encombrement incisif"));
-    ortho::EnregistreFichePatientAnnexe(a, patient, ortho::LitFichePatientAnnexe(patient));
+    ortho::EnregistreFichePatientAnnexe(a, testsupport::NumeroPatientTest(patient),
+                                        ortho::LitFichePatientAnnexe(patient));
     struct Cas {
         const char* genre;
         std::function<void()> edite;

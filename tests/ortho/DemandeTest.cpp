@@ -108,7 +108,7 @@ TEST_F(DemandeOrtho, ARequestSavedOnAnotherWorkstationSinceItWasShownIsNotOverwr
         const auto lue = ortho::LitDemandeAModifier(patient, 1, 1);
         ASSERT_TRUE(lue);
         ortho::DemandeAEnregistrer d;
-        d.numPatient = patient;
+        d.numPatient = testsupport::NumeroPatientTest(patient);
         d.codePraticien = QStringLiteral("02");
         d.numero = 1;
         d.nouvelle = false;
@@ -508,7 +508,7 @@ TEST_F(DemandeOrtho, DeletingARequestGoneMeanwhileIsToldAndDeletesNothing) {
     testsupport::ecritLignes(Alarmes(), QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"),
                              {{Variant(patient), Variant(QStringLiteral("Avez-vous créé la demande d'entente n°3 pour  X"))}});
     services->expectMsgBox(QStringLiteral("Cette demande d'entente n'existe plus"));
-    EXPECT_FALSE(common::SupprimeDemandeEntente(patient, 1, 2, c));
+    EXPECT_FALSE(common::SupprimeDemandeEntente(testsupport::NumeroPatientTest(patient), 1, 2, c));
     EXPECT_EQ(compte(Commentaires(), QStringLiteral("select count(*) from Commentaires")), 1);
     EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme")), 1);
 }
@@ -592,7 +592,7 @@ TEST_F(DemandeOrtho, TwoWorkstationsSavingNewRequestsOfOneGroupNeverShareANumber
                 {common::EtatChemins.CheminFichiers, QString::number(patient), QStringLiteral("20")});
     for (int i = 0; i < 20; ++i) {
         ortho::DemandeAEnregistrer d;
-        d.numPatient = patient;
+        d.numPatient = testsupport::NumeroPatientTest(patient);
         d.codePraticien = QStringLiteral("01");
         d.valeurs = {{QStringLiteral("DateDoc"), QStringLiteral("20240315")}};
         d.phase = QStringLiteral("Début");

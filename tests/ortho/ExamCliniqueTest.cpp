@@ -206,10 +206,11 @@ TEST_F(FichesOrtho, TwoWorkstationsSavingBothRecordsOfAPatientWithoutRowsLeaveOn
     for (int i = 0; i < 30; ++i) {
         ortho::clsFicheClinique c;
         c.Antecedent(QStringLiteral("ici %1").arg(i));
-        ortho::EnregistreFicheClinique(c, patient, ortho::LitFicheClinique(patient));
+        ortho::EnregistreFicheClinique(c, testsupport::NumeroPatientTest(patient), ortho::LitFicheClinique(patient));
         ortho::clsFichePatientAnnexe a;
         a.Diagnostic(QStringLiteral("ici %1").arg(i));
-        ortho::EnregistreFichePatientAnnexe(a, patient, ortho::LitFichePatientAnnexe(patient));
+        ortho::EnregistreFichePatientAnnexe(a, testsupport::NumeroPatientTest(patient),
+                                            ortho::LitFichePatientAnnexe(patient));
     }
     ASSERT_TRUE(poste.waitForFinished(120000));
     EXPECT_EQ(poste.exitCode(), 0) << poste.readAllStandardError().toStdString();

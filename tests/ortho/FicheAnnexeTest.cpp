@@ -203,7 +203,8 @@ TEST_F(FichesOrtho, AnAnnexSavedOnAnotherWorkstationSinceItWasShownIsNotOverwrit
         ortho::clsFichePatientAnnexe b = *lue.fiche();
         b.Diagnostic(QStringLiteral("diagnostic de B"));
         b.PlanTraite(7, QStringLiteral("plan de B"));
-        ASSERT_EQ(ortho::EnregistreFichePatientAnnexe(b, patient, lue), ortho::IssueFiche::Modifiee);
+        ASSERT_EQ(ortho::EnregistreFichePatientAnnexe(b, testsupport::NumeroPatientTest(patient), lue),
+                  ortho::IssueFiche::Modifiee);
         f.DureeTraite->setText(QStringLiteral("30 mois"));
         services->expectMsgBox(QStringLiteral("La fiche patient annexe de ce patient a été modifiée sur un autre poste"));
         f.btn_Valider->click();

@@ -210,7 +210,8 @@ TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverTo
     root.writeFile(QStringLiteral("c/Molvex/RecTText"), QByteArray("OUIDernier texte                  "));
     execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"),
             {Variant(true)});
-    h->ChangePatientEnCours(lea);  // the examination is the main window's current patient's
+    h->ChangePatientEnCours(
+        testsupport::NumeroPatientTest(lea));  // the examination is the main window's current patient's
     ouvreFiche(QString::number(lea), [&](Ident_Pat& f) {
         EXPECT_TRUE(f.btn_question->enabled());
         f.btn_question_MouseDown(vbLeftButton);

@@ -217,7 +217,7 @@ TEST_F(Fiche, NamesakesAreAskedAboutAndNoWritesNothing) {
 TEST_F(Fiche, BadInputIsRefusedClearlyNothingWrittenNothingLost) {
     const long long courant =
         demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("__/__/____"));
-    h->ChangePatientEnCours(courant);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(courant));
     h->AfficheInfosPatient();
     ouvreFiche([&](Ident_Pat& f) {
         f.cmdBlanc_Click();
@@ -408,13 +408,15 @@ TEST_F(Fiche, RemovingALinkSparesTheOneSetAgainElsewhere) {
     const long long lea = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Léa"));
     const long long marie = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"));
     const long long paul = testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Paul"));
-    ASSERT_EQ(patient::EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, nullptr),
+    ASSERT_EQ(patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
+                                              QStringLiteral("Léa"), testsupport::NumeroPatientTest(marie), nullptr),
               patient::ResultatLien::Enregistre);
     ouvreFiche([&](Ident_Pat& f) {
         ASSERT_TRUE(f.AfficheDonneesPatient(QString::number(lea)));
         ASSERT_EQ(f.PLienfam->text(), QStringLiteral("Marie"));
         ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(lea)), common::EtatLigneLue::LigneInchangee);
-        patient::EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), paul, nullptr);
+        patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
+                                        QStringLiteral("Léa"), testsupport::NumeroPatientTest(paul), nullptr);
         services.expectMsgBox(QStringLiteral("Ce lien familial a été modifié sur un autre poste"));
         f.btn_lienfam->setValue(true);
         EXPECT_EQ(f.NLienFam->text(), QStringLiteral("MARTIN"));
@@ -598,11 +600,11 @@ TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
                            "'01', '23', 'C', 0)"),
             {Variant(lea)});
     h->PratEnCours->setText(QStringLiteral("01"));
-    h->ChangePatientEnCours(chef);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(chef));
     services.expectMsgBox(QStringLiteral("Le Patient (n° %1) : DUPONT  Léa possède des actes non validés !").arg(lea));
     patient::SignaleActesFamille();
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Patients de la même Famille"));
-    h->ChangePatientEnCours(lea);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(lea));
     patient::SignaleActesFamille();  // Léa herself is never named
 }
 

@@ -1,10 +1,11 @@
 // The patient record's data: entry rules, creation, update, deletion, links, search, family warning
 // and alarms, on a new practice.
-#include "tests/support/Construction.h"
 #include "patient/Alarmes.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"
 #include "tests/patient/PatientFixture.h"
+#include "tests/support/Construction.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <sqlite3.h>
 #include <QProcess>
@@ -373,21 +374,27 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     const long long jean =
         ajoute(QStringLiteral("MARTIN-DES-GRANDS-CHAMPS-LONGS"), QStringLiteral("Jean-Sébastien-Charles"));
     patient::NomsLien choisi;
-    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, &choisi),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
+                                     QStringLiteral("Léa"), testsupport::NumeroPatientTest(marie), &choisi),
               ResultatLien::Enregistre);
     EXPECT_EQ(choisi.nom, QStringLiteral("DUPONT"));
-    EXPECT_EQ(EnregistreLienFamilial(jean, QStringLiteral("MARTIN"), QStringLiteral("Jean"), lea, nullptr),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(jean), QStringLiteral("MARTIN"),
+                                     QStringLiteral("Jean"), testsupport::NumeroPatientTest(lea), nullptr),
               ResultatLien::ChoisiDejaMembre);
-    EXPECT_EQ(EnregistreLienFamilial(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), jean, nullptr),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(marie), QStringLiteral("DUPONT"),
+                                     QStringLiteral("Marie"), testsupport::NumeroPatientTest(jean), nullptr),
               ResultatLien::PatientDejaChef);
-    EXPECT_EQ(EnregistreLienFamilial(jean, QStringLiteral("x"), QStringLiteral("y"), jean, nullptr),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(jean), QStringLiteral("x"), QStringLiteral("y"),
+                                     testsupport::NumeroPatientTest(jean), nullptr),
               ResultatLien::LuiMeme);
     // A new head for Léa rewrites her one row; the new row of a long name is cut.
-    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), jean, nullptr),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
+                                     QStringLiteral("Léa"), testsupport::NumeroPatientTest(jean), nullptr),
               ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("Lienfam.mdb"), QStringLiteral("TabLienFam")), 1);
     EXPECT_EQ(valeur(QStringLiteral("Lienfam.mdb"), QStringLiteral("select NumLien from TabLienFam")).toLong(), jean);
-    EXPECT_EQ(EnregistreLienFamilial(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), jean, nullptr),
+    EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(marie), QStringLiteral("DUPONT"),
+                                     QStringLiteral("Marie"), testsupport::NumeroPatientTest(jean), nullptr),
               ResultatLien::Enregistre);
     const auto famille = LitListeFamille(lea);
     ASSERT_EQ(famille.size(), 3u);
@@ -398,16 +405,17 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneInchangee);
     EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneAbsente);
     // Insured person: the one row is rewritten; a new row's names are cut to 20 and 15.
-    EXPECT_EQ(
-        patient::EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi),
-        ResultatLien::Enregistre);
+    EXPECT_EQ(patient::EnregistreLienAssure(testsupport::NumeroPatientTest(marie), QStringLiteral("  DUPONT  "),
+                                            QStringLiteral("Marie"), testsupport::NumeroPatientTest(jean), &choisi),
+              ResultatLien::Enregistre);
     EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomAssSocial from LiensAssSocial"))
                   .toText(),
               QStringLiteral("MARTIN-DES-GRANDS-CH"));
     EXPECT_EQ(
         valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomPatient from LiensAssSocial")).toText(),
         QStringLiteral("DUPONT"));
-    EXPECT_EQ(patient::EnregistreLienAssure(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), lea, nullptr),
+    EXPECT_EQ(patient::EnregistreLienAssure(testsupport::NumeroPatientTest(marie), QStringLiteral("DUPONT"),
+                                            QStringLiteral("Marie"), testsupport::NumeroPatientTest(lea), nullptr),
               ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("LiensAssSocial")), 1);
     const auto f = LitFichePatient(marie, jour());
@@ -510,10 +518,16 @@ TEST_F(PatientRecord, VisitedListTakesAPatientOnceWithHisAddressCut) {
 TEST_F(PatientRecord, DueAlarmsGeneralOrReservedAndTheirDeletion) {
     const long long n = ajoute(QStringLiteral("DUPONT"), QStringLiteral("Marie"));
     execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set telephone = '01.02.03.04.05'"));
-    EnregistreAlarme({QStringLiteral("09/03/2026"), QStringLiteral("hier"), QStringLiteral("01"), 0, false}, jour());
-    EnregistreAlarme({QStringLiteral("11/03/2026"), QStringLiteral("demain"), QStringLiteral("01"), 0, false}, jour());
-    EnregistreAlarme({QStringLiteral("10/03/2026"), QStringLiteral("liée"), QStringLiteral("01"), n, false}, jour());
-    EnregistreAlarme({QStringLiteral("10/03/2026"), QStringLiteral("réservée"), QStringLiteral("01"), n, true}, jour());
+    EnregistreAlarme({QStringLiteral("09/03/2026"), QStringLiteral("hier"), QStringLiteral("01"), std::nullopt, false},
+                     jour());
+    EnregistreAlarme(
+        {QStringLiteral("11/03/2026"), QStringLiteral("demain"), QStringLiteral("01"), std::nullopt, false}, jour());
+    EnregistreAlarme({QStringLiteral("10/03/2026"), QStringLiteral("liée"), QStringLiteral("01"),
+                      testsupport::NumeroPatientTest(n), false},
+                     jour());
+    EnregistreAlarme({QStringLiteral("10/03/2026"), QStringLiteral("réservée"), QStringLiteral("01"),
+                      testsupport::NumeroPatientTest(n), true},
+                     jour());
     const auto generales = LitAlarmesDuJour(true, 0, jour());
     ASSERT_EQ(generales.size(), 2u);
     EXPECT_EQ(generales[0].description, QStringLiteral("hier"));

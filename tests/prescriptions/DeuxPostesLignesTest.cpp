@@ -63,16 +63,19 @@ TEST(DeuxPostes, Poste) {
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(2).toInt(); ++i)
             prescriptions::EnregistreNouvelleLignePrescription(ligneDuPoste(a.at(1) + QString::number(i)),
-                                                               a.at(3).toLongLong(),
+                                                               *common::LitNumeroPatient(a.at(3)),
                                                                QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
     } else if (a.at(0) == QLatin1String("supprime")) {
-        ASSERT_TRUE(common::SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()}));
+        ASSERT_TRUE(common::SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()},
+                                                testsupport::NumeroPatientTest(7)));
     }
     platform::db::Database::releaseAll();
 }
 
 TEST(DeuxPostesAjout, LinesAddedAtOnceEachLinkTheirOwnRow) {
     testsupport::CabinetNeuf cabinet;
+    // The lines' patient exists: each write reads him in TabPat.
+    testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
     const int n = 25;
     QProcess* a = lancePoste(QStringLiteral("ajoute:A:%1:7").arg(n));
     QProcess* b = lancePoste(QStringLiteral("ajoute:B:%1:7").arg(n));
@@ -95,14 +98,16 @@ TEST(DeuxPostesAjout, LinesAddedAtOnceEachLinkTheirOwnRow) {
 
 TEST(DeuxPostesAjout, ALineDeletedByTheOtherWhileChangedHereIsNotWrittenBack) {
     testsupport::CabinetNeuf cabinet;
-    const long long n = prescriptions::EnregistreNouvelleLignePrescription(ligneDuPoste(QStringLiteral("AMOXICILLINE")),
-                                                                           7, QStringLiteral("080000"));
+    testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+    const long long n = prescriptions::EnregistreNouvelleLignePrescription(
+        ligneDuPoste(QStringLiteral("AMOXICILLINE")), testsupport::NumeroPatientTest(7), QStringLiteral("080000"));
     const auto lue = prescriptions::LitLignePrescription(n);
     ASSERT_TRUE(lue);
     attend(lancePoste(QStringLiteral("supprime:%1").arg(n)));
     prescriptions::SaisiePrescription s = ligneDuPoste(QStringLiteral("AMOXICILLINE"));
     s.quantite = QStringLiteral("3");
-    EXPECT_FALSE(prescriptions::EnregistreLignePrescriptionModifiee(*lue, s, 7, QStringLiteral("090000")));
+    EXPECT_FALSE(prescriptions::EnregistreLignePrescriptionModifiee(*lue, s, testsupport::NumeroPatientTest(7),
+                                                                    QStringLiteral("090000")));
     EXPECT_EQ(nombrePrescriptions(), 0);
     EXPECT_EQ(nombreHistoPrescriptions(), 0);
     EXPECT_TRUE(prescription(n).empty());

@@ -53,7 +53,7 @@ private:
 TEST_F(OrdonnanceTest, TwoWorkstationsRecordingTemplateLinesAtOnceEachLinkTheirOwnHistoryRow) {
     Poste autre({QStringLiteral("lignes"), QStringLiteral("40")});
     for (int k = 1; k <= 40; ++k)
-        prescriptions::EnregistreLignesOrdonnance(7, 1,
+        prescriptions::EnregistreLignesOrdonnance(testsupport::NumeroPatientTest(7), 1,
                                                   {{QStringLiteral("Poste1-%1").arg(k), QStringLiteral("1"), {}}});
     EXPECT_EQ(autre.attend(), 0);
     std::map<QString, QString> libelles;

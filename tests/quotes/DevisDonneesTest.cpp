@@ -99,13 +99,13 @@ TEST_F(DevisDonnees, NumberListHoldsTheQuotesThenTheProposal) {
 
 TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
     SaisieLigneDevis s{"HBLD", "Couronne", "SPR", "50", "1", 1, 1, euros(100), euros(60)};
-    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
-    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 3);
+    EXPECT_EQ(AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315"), 2);
+    EXPECT_EQ(AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315"), 3);
     // Another workstation added line 4 meanwhile: the next one is 5, never a second 4.
     ligne(7, 1, 4, "autre poste", 10, 0);
-    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 5);
+    EXPECT_EQ(AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315"), 5);
     s.libelle = "Inséré";
-    ASSERT_TRUE(InsereLigneDevis(7, 1, lue(7, 1, 3), s, "20240315"));
+    ASSERT_TRUE(InsereLigneDevis(testsupport::NumeroPatientTest(7), 1, lue(7, 1, 3), s, "20240315"));
     const ContenuDevis c = LitDevis(7, 1);
     ASSERT_EQ(c.lignes.size(), 5u);
     EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 4, 5, 6}));
@@ -115,11 +115,11 @@ TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
     EXPECT_EQ(c.NumDevMax, 6);
     // A line deleted meanwhile: nothing written, no renumbering.
     const LigneDevis quatre = lue(7, 1, 4);
-    ASSERT_TRUE(SupprimeLigneDevis(7, 1, quatre));
-    EXPECT_FALSE(InsereLigneDevis(7, 1, quatre, s, "20240315"));
-    EXPECT_FALSE(ModifieLigneDevis(7, 1, quatre, s, "20240315"));
-    EXPECT_FALSE(InsereSousTotalDevis(7, 1, quatre, "20240315"));
-    EXPECT_FALSE(SupprimeLigneDevis(7, 1, quatre));
+    ASSERT_TRUE(SupprimeLigneDevis(testsupport::NumeroPatientTest(7), 1, quatre));
+    EXPECT_FALSE(InsereLigneDevis(testsupport::NumeroPatientTest(7), 1, quatre, s, "20240315"));
+    EXPECT_FALSE(ModifieLigneDevis(testsupport::NumeroPatientTest(7), 1, quatre, s, "20240315"));
+    EXPECT_FALSE(InsereSousTotalDevis(testsupport::NumeroPatientTest(7), 1, quatre, "20240315"));
+    EXPECT_FALSE(SupprimeLigneDevis(testsupport::NumeroPatientTest(7), 1, quatre));
     EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 5, 6}));
 }
 
@@ -131,7 +131,7 @@ TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted
     const LigneDevis b = lue(7, 1, 3), c = lue(7, 1, 4);
     // Another workstation rewrites b and inserts before c (c moves to 5).
     executeSql(Bases::Devis(), "update Devis set honoraire = 25 where NumLigneDevis = 3");
-    ASSERT_TRUE(InsereLigneDevis(7, 1, c, s, "20240315"));
+    ASSERT_TRUE(InsereLigneDevis(testsupport::NumeroPatientTest(7), 1, c, s, "20240315"));
     const auto stockees = [] {
         QStringList l;
         for (const LigneDevis& x : LitDevis(7, 1).lignes) l << x.Nature2 + '|' + x.honoraire;
@@ -139,15 +139,15 @@ TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted
     };
     const QStringList avant = stockees();
     for (const LigneDevis& perimee : {b, c}) {
-        EXPECT_FALSE(ModifieLigneDevis(7, 1, perimee, s, "20240316"));
-        EXPECT_FALSE(InsereLigneDevis(7, 1, perimee, s, "20240316"));
-        EXPECT_FALSE(InsereSousTotalDevis(7, 1, perimee, "20240316"));
-        EXPECT_FALSE(SupprimeLigneDevis(7, 1, perimee));
+        EXPECT_FALSE(ModifieLigneDevis(testsupport::NumeroPatientTest(7), 1, perimee, s, "20240316"));
+        EXPECT_FALSE(InsereLigneDevis(testsupport::NumeroPatientTest(7), 1, perimee, s, "20240316"));
+        EXPECT_FALSE(InsereSousTotalDevis(testsupport::NumeroPatientTest(7), 1, perimee, "20240316"));
+        EXPECT_FALSE(SupprimeLigneDevis(testsupport::NumeroPatientTest(7), 1, perimee));
     }
     EXPECT_EQ(stockees(), avant);
     EXPECT_EQ(avant, (QStringList{"a|10", "b|25", "Ici|100", "c|30"}));
     // Read again, the moved line is written by its key, at its new place.
-    ASSERT_TRUE(ModifieLigneDevis(7, 1, lue(7, 1, 5), s, "20240316"));
+    ASSERT_TRUE(ModifieLigneDevis(testsupport::NumeroPatientTest(7), 1, lue(7, 1, 5), s, "20240316"));
     EXPECT_EQ(stockees(), (QStringList{"a|10", "b|25", "Ici|100", "Ici|100"}));
     EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 4, 5}));
 }
@@ -155,9 +155,9 @@ TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted
 TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     ligne(7, 1, 2, "a", 12.5, 0);
     ligne(7, 1, 3, "b", 7.25, 0);
-    EXPECT_EQ(quotes::AjouteSousTotalDevis(7, 1, "20240315"), 4);
+    EXPECT_EQ(quotes::AjouteSousTotalDevis(testsupport::NumeroPatientTest(7), 1, "20240315"), 4);
     ligne(7, 1, 5, "c", 10, 0);
-    EXPECT_EQ(quotes::AjouteSousTotalDevis(7, 1, "20240315"), 6);
+    EXPECT_EQ(quotes::AjouteSousTotalDevis(testsupport::NumeroPatientTest(7), 1, "20240315"), 6);
     const ContenuDevis c = LitDevis(7, 1);
     EXPECT_EQ(c.lignes[2].Nature2, "Sous Total");
     EXPECT_EQ(c.lignes[2].Nature, "");
@@ -169,7 +169,7 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     // The window's S. Total before line 3 of another quote: the sums of line 2 only.
     ligne(7, 2, 2, "a", 100, 60);
     ligne(7, 2, 3, "b", 50, 40);
-    ASSERT_TRUE(InsereSousTotalDevis(7, 2, lue(7, 2, 3), "20240315"));
+    ASSERT_TRUE(InsereSousTotalDevis(testsupport::NumeroPatientTest(7), 2, lue(7, 2, 3), "20240315"));
     const ContenuDevis d = LitDevis(7, 2);
     ASSERT_EQ(d.lignes.size(), 3u);
     EXPECT_EQ(d.lignes[1].NumLigneDevis, 3);
@@ -179,9 +179,9 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     EXPECT_FALSE(d.check1);
     EXPECT_EQ(quotes::FormateMontantDevis(d.totalhonoraires), "50,00");
     // Deleting a line above a sub-total leaves its sums.
-    ASSERT_TRUE(SupprimeLigneDevis(7, 2, lue(7, 2, 2)));
+    ASSERT_TRUE(SupprimeLigneDevis(testsupport::NumeroPatientTest(7), 2, lue(7, 2, 2)));
     EXPECT_EQ(LitDevis(7, 2).lignes[0].honoraire, "100");
-    EXPECT_TRUE(quotes::SupprimeToutDevis(7, 2, LitDevis(7, 2).lignes));
+    EXPECT_TRUE(quotes::SupprimeToutDevis(testsupport::NumeroPatientTest(7), 2, LitDevis(7, 2).lignes));
     EXPECT_TRUE(LitDevis(7, 2).lignes.empty());
     EXPECT_EQ(LitDevis(7, 2).NumDevMax, 1);
 }
@@ -238,7 +238,7 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     e.commglobal = "L'inlay \"céramique\" — très long " + QString(300, QLatin1Char('x'));
     e.TauxMut = "100";
     e.mesdevmont0 = "70,00";
-    EnregistreEnTeteDevis(7, "03", e);
+    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "03", e);
     EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     auto champ = [](const QString& n) {
         for (const auto& [k, v] : quotes::LitChampsEnTeteDevis(7, 3))
@@ -256,7 +256,7 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     // A later preview: neither acceptance box keeps "Avant"; designation and base are cleared.
     quotes::EnTeteDevis f;
     f.commglobal = e.commglobal;
-    EnregistreEnTeteDevis(7, "3", f);
+    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "3", f);
     EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     EXPECT_EQ(champ("Accepte"), "Avant");
     EXPECT_EQ(champ("Désignation"), "");
@@ -269,7 +269,7 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     EXPECT_FALSE(LitEnTeteDevis(7, 4));
     // Both acceptance boxes: "Après", read back as the second box.
     f.AccepteDevis1 = f.AccepteDevis2 = true;
-    EnregistreEnTeteDevis(7, "03", f);
+    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "03", f);
     EXPECT_EQ(champ("Accepte"), "Après");
     EXPECT_TRUE(LitEnTeteDevis(7, 3)->AccepteDevis2);
     EXPECT_FALSE(LitEnTeteDevis(7, 3)->AccepteDevis1);
@@ -358,7 +358,7 @@ TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
         QStringLiteral("Couronne d'usage céramo-métallique « provisoire » ") + QString(200, QChar(0x00E9));
     const QString label = libelle.left(255);
     SaisieLigneDevis s{"HBLD'1", label, "SPR", "50", "2", 2, 1, platform::Currency::fromRaw(125000), euros(10)};
-    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    ASSERT_EQ(AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315"), 2);
     const LigneDevis l = LitDevis(7, 1).lignes.at(0);
     EXPECT_EQ(l.Nature2, label);
     EXPECT_EQ(l.Code, "HBLD'1");
@@ -369,15 +369,16 @@ TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
 
 TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
     SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", 1, 1, euros(10), euros(5)};
-    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    ASSERT_EQ(AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315"), 2);
     QProcess autre;
     autre.start(testsupport::programme(QUOTES_WORKER), {"7", "1", "20"});
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int i = 0; i < 20; ++i) {
-        AjouteLigneDevis(7, 1, s, "20240315");
+        AjouteLigneDevis(testsupport::NumeroPatientTest(7), 1, s, "20240315");
         // Line 2 as read: refused when the other workstation moved it meanwhile, then read again.
         int essais = 0;
-        while (!InsereLigneDevis(7, 1, lue(7, 1, 2), s, "20240315")) ASSERT_LT(++essais, 100);
+        while (!InsereLigneDevis(testsupport::NumeroPatientTest(7), 1, lue(7, 1, 2), s, "20240315"))
+            ASSERT_LT(++essais, 100);
     }
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();

@@ -268,7 +268,7 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         emit d.cmdAjouter->click();
         EXPECT_EQ(lignesStockees(), avantAnnuler);
         // "Sup. All" asks, then empties the quote and keeps its header.
-        quotes::EnregistreEnTeteDevis(7, "01", quotes::EnTeteDevis{});
+        quotes::EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "01", quotes::EnTeteDevis{});
         services->expectMsgBox("Confirmer la suppression de toutes les lignes du Devis ?", vbYes);
         emit d.cmdSupprimerTout->click();
         EXPECT_EQ(d.ActesDevis->rows(), 2);
@@ -652,7 +652,7 @@ TEST_F(DevisFenetreOuverte, AHeaderChangedOnAnotherWorkstationIsNeitherWrittenOv
     lu.materiaux[0] = true;
     lu.commglobal = "Lu";
     lu.TauxMut = "100";
-    quotes::EnregistreEnTeteDevis(7, "03", lu);
+    quotes::EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "03", lu);
     auto champ = [](const QString& devis, const QString& nom) {
         for (const auto& [k, v] : quotes::LitChampsEnTeteDevis(7, devis.toLongLong()))
             if (k == nom) return v;
@@ -698,7 +698,7 @@ TEST_F(DevisFenetreOuverte, AHeaderChangedOnAnotherWorkstationIsNeitherWrittenOv
         quotes::EnTeteDevis autre;
         autre.Xamovible = true;
         autre.commglobal = "Autre poste";
-        quotes::EnregistreEnTeteDevis(7, "04", autre);
+        quotes::EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "04", autre);
         d.commglobal->setText("Mien");
         d.XFixe->setValue(1);
         services->expectMsgBox(refus);

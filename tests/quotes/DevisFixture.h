@@ -72,7 +72,14 @@ inline void preference(const QString& table, const QString& colonne, const Varia
                QStringLiteral("insert into %1 (CodePraticien, %2) values (?, ?)").arg(table, colonne), {prat, v});
 }
 
-class DevisDonnees : public testsupport::PracticeTest {};
+class DevisDonnees : public testsupport::PracticeTest {
+protected:
+    void SetUp() override {
+        PracticeTest::SetUp();
+        // Patient 7 exists: every write of a quote reads its patient in TabPat.
+        testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+    }
+};
 
 class DevisFenetre : public testsupport::WindowPracticeTest<> {
 protected:

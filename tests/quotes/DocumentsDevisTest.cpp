@@ -100,7 +100,8 @@ protected:
         return quotes::LitLignesPhrasesDevis(patient, devis).lignes();
     }
     static void stockePhrases(long long patient, const QString& devis, const QStringList& lignes) {
-        EXPECT_TRUE(quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, devis), lignes));
+        EXPECT_TRUE(quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(patient),
+                                                         quotes::LitLignesPhrasesDevis(patient, devis), lignes));
     }
     // Three act lines and a sub-total.
     static void quatreLignes() {
@@ -300,6 +301,7 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
     phrase("2", "", "Détartrage complet");
     phrase("2", "Extraction de l'", "en urgence");
     // Stored lines of this quote (as "1"), of another quote and of another patient.
+    testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("15/06/1980"), 8);
     stockePhrases(7, "1", {"BD: déjà là"});
     stockePhrases(7, "02", {"HD: autre devis"});
     stockePhrases(8, "01", {"HD: autre patient"});
@@ -436,7 +438,7 @@ TEST_F(DocumentsDevisTest, ThePickersGoIsRefusedWhenTheQuotesLinesWereWrittenEls
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         const auto avant = quotes::LitLignesPhrasesDevis(7, "01");
-        ASSERT_TRUE(quotes::EnregistreLignesPhrasesDevis(avant, c.avant));
+        ASSERT_TRUE(quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(7), avant, c.avant));
         ouvre("01", [&](Fdevis& d) {
             d.Devis2->setValue(true);
             picker([&](PhrasesDevis& p) {
@@ -549,7 +551,7 @@ TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFile
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int n = 0; n < fois; ++n) {
         quotes::DemandeImpressionDevis d;
-        d.numPatient = 7;
+        d.numPatient = testsupport::NumeroPatientTest(7);
         d.codePraticien = "01";
         d.numDevis = "01";
         for (int k = 0; k < 3; ++k)
@@ -575,7 +577,8 @@ TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFile
     for (int n = 0; n < 40; ++n) {
         QStringList lignes;
         for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: Ici %1").arg(n);
-        const auto ecrites = quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(7, "1"), lignes);
+        const auto ecrites = quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(7),
+                                                                  quotes::LitLignesPhrasesDevis(7, "1"), lignes);
         if (ecrites) EXPECT_EQ(ecrites->lignes(), lignes);
     }
     ASSERT_TRUE(go.waitForFinished(60000));

@@ -15,8 +15,7 @@ protected:
     void SetUp() override {
         DevisDonnees::SetUp();
         bureau.emplace([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        common::FenetrePrincipale = nullptr;
-        testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+        common::FenetrePrincipale = nullptr;  // patient 7 is the fixture's
         platform::print::printer().setSink(&sink);
     }
     void TearDown() override {
@@ -29,7 +28,7 @@ protected:
 TEST_F(ImpressionDevisDonnees, AQuoteBuiltInMemoryPrintsStoresItsHeaderAndWritesTheComment) {
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
     quotes::DemandeImpressionDevis d;
-    d.numPatient = 7;
+    d.numPatient = testsupport::NumeroPatientTest(7);
     d.codePraticien = QStringLiteral("01");
     d.numDevis = QStringLiteral("03");
     d.entete.XFixe = d.entete.XAutre = d.entete.XOui = d.entete.AccepteDevis1 = true;

@@ -98,7 +98,7 @@ void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticie
 void RendPatientCourant(std::optional<long long> numero, int age) {
     common::PatientCourant& p = common::sessionModifiable().patient;
     p = common::PatientCourant{};
-    p.lu = numero ? common::LitPatientLu(*numero) : std::nullopt;
+    p.lu = numero && *numero > 0 ? common::LitPatientLu(NumeroPatientTest(*numero)) : std::nullopt;
     p.age = p.lu ? std::optional<int>(age) : std::nullopt;
 }
 

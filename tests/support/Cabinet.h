@@ -23,6 +23,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/TempRoot.h"
 
 #include <QDateTime>

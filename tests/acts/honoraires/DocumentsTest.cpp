@@ -392,7 +392,8 @@ TEST_F(DocumentsHonoraires, TwoWorkstationsPrintingAtOnceEachHistoryRowCarriesIt
     poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
     poste2.workstationOnly = true;
     testsupport::CreePratique(poste2);
-    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(patient)};
+    common::sessionModifiable().patient =
+        common::PatientCourant{common::LitPatientLu(testsupport::NumeroPatientTest(patient))};
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     struct Principale : common::FenetrePrincipaleInterface {
     } principale;

@@ -38,7 +38,7 @@ using Commentaire = Paiements;
 TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     acts::SaisieCommentaire s{QStringLiteral("14/03/2024"), QStringLiteral("02"), QStringLiteral("36"),
                               QStringLiteral("L'été dernier : « douleur » à la 36, revoir après l'été pour contrôle")};
-    const auto numeros = acts::EnregistreNouveauCommentaire(s, patient);
+    const auto numeros = acts::EnregistreNouveauCommentaire(s, testsupport::NumeroPatientTest(patient));
     ASSERT_EQ(numeros.size(), 2u);
     EXPECT_LT(numeros[0], numeros[1]);
     QString relu;
@@ -59,7 +59,7 @@ TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     // The change: the whole text in one line, the history line of that comment only.
     ajouteActe(acte(QStringLiteral("10")));
     s.texte = QStringLiteral("Texte d'une seule ligne, même longue de plus de quarante caractères");
-    ASSERT_TRUE(acts::EnregistreCommentaireModifie(numeros[0], s, patient));
+    ASSERT_TRUE(acts::EnregistreCommentaireModifie(numeros[0], s, testsupport::NumeroPatientTest(patient)));
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 2);
     EXPECT_EQ(ligneHisto(numeros[0], 2).at("Libellé"), s.texte);
     const auto relecture = acts::LitCommentaireAModifier(numeros[0]);
@@ -67,5 +67,5 @@ TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     EXPECT_EQ(relecture->texte, s.texte);
     EXPECT_EQ(relecture->praticien, QStringLiteral("02"));
     EXPECT_EQ(relecture->date, QStringLiteral("14/03/2024"));
-    EXPECT_FALSE(acts::EnregistreCommentaireModifie(numeros[1] + 10, s, patient));
+    EXPECT_FALSE(acts::EnregistreCommentaireModifie(numeros[1] + 10, s, testsupport::NumeroPatientTest(patient)));
 }

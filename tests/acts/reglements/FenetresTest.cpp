@@ -196,7 +196,7 @@ TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
     // A fresh opening of the patient counts the payment whole.
-    principale().RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
+    principale().RendPatientEnCours(testsupport::NumeroPatientTest(patient), common::VarianteIndicateurs::Complete);
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
 }
 
@@ -872,7 +872,7 @@ TEST_F(FenetreReglement, AfterAnActAndAPaymentTheHistoryIsAFreshOpenings) {
         SCOPED_TRACE(apres);
         const QStringList vu = ecran(hb);
         const common::ChiffresPatient chiffres = common::session().chiffres;
-        hb.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
+        hb.RendPatientEnCours(testsupport::NumeroPatientTest(patient), common::VarianteIndicateurs::Complete);
         EXPECT_EQ(vu.join(QLatin1Char('\n')).toStdString(), ecran(hb).join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(chiffres.calcules);
         EXPECT_EQ(common::FormateTotal(chiffres.solde), hb.txtSolde->text());

@@ -85,7 +85,9 @@ protected:
         common::EtatDuCommun.JournalAppli.reset();
         Actions::TearDown();
     }
-    acts::PatientReglement patientDurand() const { return {patient, QStringLiteral("DURAND"), QStringLiteral("Paul")}; }
+    acts::PatientReglement patientDurand() const {
+        return {testsupport::NumeroPatientTest(patient), QStringLiteral("DURAND"), QStringLiteral("Paul")};
+    }
     static acts::SaisieReglement saisie(const QString& montant) { return saisieCheque(montant); }
 };
 

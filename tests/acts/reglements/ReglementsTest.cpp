@@ -161,7 +161,7 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
 
 TEST_F(Enregistrement, APatientWithoutHisRowIsRefusedAndNothingIsWritten) {
     PatientReglement p = patientDurand();
-    p.numero = 999;
+    p.numero = testsupport::NumeroPatientTest(999);
     EXPECT_THROW(EnregistreReglement(saisie(QStringLiteral("10")), p), platform::db::DbError);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 0);
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 0);
@@ -301,7 +301,7 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     EXPECT_EQ(vue[1].montantF, QStringLiteral("298,46"));
     EXPECT_EQ(vue[2].montantE, QStringLiteral("-12"));
     // Seen from a member: the head first (his name as stored with the link), the member among the rest.
-    PatientReglement lea{a, QStringLiteral("DURAND"), QStringLiteral("Léa")};
+    PatientReglement lea{testsupport::NumeroPatientTest(a), QStringLiteral("DURAND"), QStringLiteral("Léa")};
     executeSql(QStringLiteral("Lienfam.mdb"), QStringLiteral("update TabLienFam set Nom = 'DURAND', Prenom = 'Paul'"));
     const auto depuisMembre = LitFamille(lea, platform::Currency::fromRaw(-455000));
     ASSERT_EQ(depuisMembre.size(), 3u);
@@ -309,7 +309,7 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     EXPECT_EQ(depuisMembre[1].numero, a);
     EXPECT_EQ(acts::LitLienFamille(a).libelle, QStringLiteral("Famille"));
     EXPECT_EQ(acts::LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
-    EXPECT_TRUE(LitFamille({b + 100, {}, {}}, std::nullopt).empty());
+    EXPECT_TRUE(LitFamille({testsupport::NumeroPatientTest(b + 100), {}, {}}, std::nullopt).empty());
 }
 
 TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
@@ -322,9 +322,10 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     ajouteRelance(a, 2);
     lie(a, patient);
     lie(b, patient);
-    const acts::ResultatFamille r =
-        acts::EnregistreReglementFamille(saisie(QStringLiteral("55")), patientDurand(), patient,
-                                         {{a, platform::Currency::fromUnits(30)}, {b, platform::Currency::fromUnits(25)}});
+    const acts::ResultatFamille r = acts::EnregistreReglementFamille(
+        saisie(QStringLiteral("55")), patientDurand(), testsupport::NumeroPatientTest(patient),
+        {{testsupport::NumeroPatientTest(a), platform::Currency::fromUnits(30)},
+         {testsupport::NumeroPatientTest(b), platform::Currency::fromUnits(25)}});
     EXPECT_EQ(r.recette, 1);
     ASSERT_EQ(r.reglements.size(), 3u);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
@@ -365,8 +366,9 @@ TEST_F(Famille, AMemberWithoutHisRowIsRefusedAndNothingIsWritten) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     lie(a, patient);
     EXPECT_THROW(acts::EnregistreReglementFamille(
-                     saisie(QStringLiteral("40")), patientDurand(), patient,
-                     {{a, platform::Currency::fromUnits(10)}, {777, platform::Currency::fromUnits(30)}}),
+                     saisie(QStringLiteral("40")), patientDurand(), testsupport::NumeroPatientTest(patient),
+                     {{testsupport::NumeroPatientTest(a), platform::Currency::fromUnits(10)},
+                      {testsupport::NumeroPatientTest(777), platform::Currency::fromUnits(30)}}),
                  platform::db::DbError);
     for (const auto& [base, sql] : {std::pair{"Recette.mdb", "select count(*) from TabRecet"},
                                     std::pair{"Reglements.mdb", "select count(*) from Règlements"},

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     s.codeSS = QStringLiteral("SC");
     s.coefficient = QStringLiteral("12");
     s.montant = common::LitMontantSaisi(a.at(3)).value_or(platform::Currency());
-    s.patient = a.at(1).toLongLong();
+    s.patient = common::LitNumeroPatient(a.at(1));
     s.pratEnCours = QStringLiteral("02");
     s.heure = QStringLiteral("120000");
     try {

@@ -722,7 +722,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationFSE, APatientWithoutRecordIsRefusedBeforeTheRequest) {
     pret();
     services.expectMsgBox(QStringLiteral("le patient n° 99999 n'existe pas"));
-    EXPECT_EQ(claims::CreeFSE(99999, QStringLiteral("01"), {}, false), 1);
+    EXPECT_EQ(claims::CreeFSE(testsupport::NumeroPatientTest(99999), QStringLiteral("01"), {}, false), 1);
     services.verify();
     EXPECT_TRUE(librairie->requetes.isEmpty());
 }

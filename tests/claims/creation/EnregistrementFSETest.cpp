@@ -26,8 +26,8 @@ XmlDocument document(const ReponseCreation& r) {
 }
 
 EnregistrementFSE lit(const ReponseCreation& r) {
-    return claims::LitEnregistrementFSE(document(r), QStringLiteral("01"), 7, QStringLiteral("20240315"),
-                                        QStringLiteral("B"));
+    return claims::LitEnregistrementFSE(document(r), QStringLiteral("01"), testsupport::NumeroPatientTest(7),
+                                        QStringLiteral("20240315"), QStringLiteral("B"));
 }
 
 QString ouNull(const std::optional<QString>& t) { return t ? *t : QStringLiteral("<Null>"); }
@@ -175,18 +175,19 @@ TEST_F(ClaimRecords, TheClaimItsLinesAndItsActsAreWrittenInTheUnitOnly) {
     ReponseCreation r = cent(QStringLiteral("2"));
     r.numFse = QStringLiteral("42");
     r.prestations.push_back(r.prestations[0]);
-    const EnregistrementFSE e = claims::LitEnregistrementFSE(document(r), QStringLiteral("03"), 7,
-                                                             QStringLiteral("20240315"), QStringLiteral("C"));
+    const EnregistrementFSE e =
+        claims::LitEnregistrementFSE(document(r), QStringLiteral("03"), testsupport::NumeroPatientTest(7),
+                                     QStringLiteral("20240315"), QStringLiteral("C"));
     {
         UnitOfWork u({Bases::FSE()});
-        claims::EnregistreFSE(u, e, 7, {11, 12, 11, 13});
+        claims::EnregistreFSE(u, e, testsupport::NumeroPatientTest(7), {11, 12, 11, 13});
         // Not committed: nothing stays.
     }
     Database db(Bases::FSE());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from histo")).toLong(), 0);
     {
         UnitOfWork u({Bases::FSE()});
-        claims::EnregistreFSE(u, e, 7, {11, 12, 11, 13});
+        claims::EnregistreFSE(u, e, testsupport::NumeroPatientTest(7), {11, 12, 11, 13});
         u.commit();
     }
     auto rs = db.openRecordset(QStringLiteral("select * from histo"));

@@ -191,7 +191,7 @@ TEST_F(DemandeEntente, AKeptRequestComesBackOnlyForThePatientItWasKeptFor) {
     e2.cmdAnnuler->click();
     // Another patient's opening drops it.
     const long long autre = ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Luc"));
-    principale().ChangePatientEnCours(autre);
+    principale().ChangePatientEnCours(testsupport::NumeroPatientTest(autre));
     registre->unload(&form<FssN>(), vbFormCode);
     FentN& e3 = demande();
     EXPECT_EQ(e3.patient(), autre);
@@ -199,7 +199,7 @@ TEST_F(DemandeEntente, AKeptRequestComesBackOnlyForThePatientItWasKeptFor) {
     EXPECT_EQ(e3.CotTotal->text(), "SPR");
     e3.cmdAnnuler->click();
     registre->unload(&form<FssN>(), vbFormCode);
-    principale().ChangePatientEnCours(patient);
+    principale().ChangePatientEnCours(testsupport::NumeroPatientTest(patient));
     FentN& e4 = demande();
     EXPECT_EQ(e4.Dent1->text(), "");
 }
@@ -307,7 +307,7 @@ TEST_F(DemandeEntente, AFailedPrintWritesNothingAndAnotherPatientsRequestLeavesT
     EXPECT_EQ(lignesHistoComm(), histo);
     // The main window moves to another patient: the comment goes to the request's patient, no history row.
     const long long autre = ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Luc"));
-    principale().ChangePatientEnCours(autre);
+    principale().ChangePatientEnCours(testsupport::NumeroPatientTest(autre));
     e.cmdImprimer->click();
     EXPECT_EQ(commentaires(), avant + 1);
     EXPECT_EQ(lignesHistoComm(), histo);

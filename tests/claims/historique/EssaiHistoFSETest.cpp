@@ -192,7 +192,7 @@ protected:
         // A fresh opening, in the complete view when that was shown (the open-acts view is left by a
         // refresh, as by any change of lines).
         auto fraiche = [&](HistoBase& m) {
-            m.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
+            m.RendPatientEnCours(testsupport::NumeroPatientTest(patient), common::VarianteIndicateurs::Complete);
             if (vue == Vue::Complete) metVue(m);
             return ecran(m);
         };
@@ -224,7 +224,7 @@ protected:
         m.cmdActesEncoursClick();
         m.cmdActesEncoursClick();
         const std::string basculee = ecran(m);
-        m.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
+        m.RendPatientEnCours(testsupport::NumeroPatientTest(patient), common::VarianteIndicateurs::Complete);
         EXPECT_EQ(basculee, ecran(m)) << "after the open-acts toggle";
     }
 };
@@ -332,7 +332,8 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
                   QStringList({"supprimée", "Suppression de la FSE effectuée avec succès !"}));
         EXPECT_FALSE(valideActe(sc));
         // Meanwhile a paper sheet takes the freed acts.
-        const claims::ValidationFeuille v = claims::EnregistreValidationFeuille(patient, {sc, dent});
+        const claims::ValidationFeuille v =
+            claims::EnregistreValidationFeuille(testsupport::NumeroPatientTest(patient), {sc, dent});
         ASSERT_EQ(v.lettre, "B");
         // A's list still shows the claim: its deletion is refused by the service.
         h.GrilleHistoFSE->setRow(1);

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     common::FenetrePrincipaleInterface fenetre;
     common::FenetrePrincipale = &fenetre;
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(a.at(2).toLongLong())};
+    common::sessionModifiable().patient =
+        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
     common::EtatPraticien.PratWord = true;
     std::printf("pret\n");
     std::fflush(stdout);

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         } else if (a.at(1) == QLatin1String("niveaux")) {
             for (int k = 1; k <= a.at(2).toInt(); ++k) followup::CreeNiveauRelance();
         } else if (a.at(1) == QLatin1String("plus") && a.size() > 3) {
-            for (int k = 1; k <= a.at(3).toInt(); ++k) followup::ChangeNumRelance(a.at(2).toLong(), +1);
+            for (int k = 1; k <= a.at(3).toInt(); ++k)
+                followup::ChangeNumRelance(*common::LitNumeroPatient(a.at(2)), +1);
         } else {
             return 2;
         }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();
     s.codePraticien = QStringLiteral("01");
-    s.patient = common::PatientCourant{common::LitPatientLu(a.at(2).toLongLong())};
+    s.patient = common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
     imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
     return 0;
 }

@@ -104,7 +104,7 @@ protected:
     }
     // Makes another patient current and draws his history, as the patient search does.
     void changePatient(mainwindow::HistoBase& h, long long numero) {
-        h.ChangePatientEnCours(numero);
+        h.ChangePatientEnCours(testsupport::NumeroPatientTest(numero));
         common::RemplitAffichageHisto();
         mainwindow::AfficheHisto();
     }

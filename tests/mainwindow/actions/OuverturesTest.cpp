@@ -30,7 +30,7 @@ TEST_F(Ouvertures, NoLineOrDocumentOpensWithoutAPatient) {
                {"deleted on another workstation", patient, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        if (c.numero) h.ChangePatientEnCours(*c.numero);
+        if (c.numero) h.ChangePatientEnCours(testsupport::NumeroPatientTest(*c.numero));
         if (c.sansPatients) executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
         if (!c.numero) h.OubliePatientEnCours();
         for (Control* bouton : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic,

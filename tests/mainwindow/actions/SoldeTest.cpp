@@ -49,7 +49,7 @@ acts::ActeSaisi saisie(long long patient, const char* euros, bool aFaire) {
     a.coefficient = QStringLiteral("1");
     a.montant = common::LitMontant(QString::fromLatin1(euros)).value_or(platform::Currency());
     a.aFaire = aFaire;
-    a.patient = patient;
+    a.patient = testsupport::NumeroPatientTest(patient);
     a.pratEnCours = QStringLiteral("01");
     a.heure = QStringLiteral("100000");
     return a;
@@ -79,11 +79,11 @@ TEST_F(Solde, EveryTransitionOfAnActLeavesTheStoredBalanceAsTheStoredLinesCountI
         };
     };
     const Action rien = [](long long, long long) {};
-    const Action faitParClicDroit = [](long long, long long a) {
-        common::MarqueActeFait(a, true, QStringLiteral("20240315"));
+    const Action faitParClicDroit = [](long long p, long long a) {
+        common::MarqueActeFait(a, testsupport::NumeroPatientTest(p), true, QStringLiteral("20240315"));
     };
-    const Action supprime = [](long long, long long a) {
-        ASSERT_TRUE(common::SupprimeLigneSimple({1, a, QString(), QString()}));
+    const Action supprime = [](long long p, long long a) {
+        ASSERT_TRUE(common::SupprimeLigneSimple({1, a, QString(), QString()}, testsupport::NumeroPatientTest(p)));
     };
     const struct {
         const char* cas;

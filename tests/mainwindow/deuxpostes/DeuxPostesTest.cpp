@@ -94,7 +94,7 @@ TEST_F(DeuxPostes, TheSecondSaveOfARecordOpenOnTwoWorkstationsIsRefusedAndTheFir
         {"FeuilleOrtho",
          [&] {
              ortho::DemandeAEnregistrer d;
-             d.numPatient = patient;
+             d.numPatient = testsupport::NumeroPatientTest(patient);
              d.codePraticien = QStringLiteral("01");
              d.valeurs = {{QStringLiteral("PlanTraitement"), QStringLiteral("plan initial")}};
              d.phase = QStringLiteral("Début");
@@ -187,7 +187,7 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     long long cleLigne = 0;  // the row id of that patient's quote line, which B's new line takes
     auto demande = [](long long p, const QString& plan) {
         ortho::DemandeAEnregistrer d;
-        d.numPatient = p;
+        d.numPatient = testsupport::NumeroPatientTest(p);
         d.codePraticien = QStringLiteral("01");
         d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
         d.phase = QStringLiteral("Début");
@@ -210,9 +210,13 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     };
     const Cas cas[] = {
         {"FrmRepTel", contact, QStringLiteral("Martin"),
-         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+         [](long long id) {
+             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
+         }},
         {"ListingContact", contact, QStringLiteral("Martin"),
-         [](long long id) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id)); }},
+         [](long long id) {
+             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
+         }},
         {"Medic",
          [] {
              prescriptions::SaisieMedicament s;
@@ -253,7 +257,7 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          [&] {
              quotes::SaisieLigneDevis s;
              s.code = QStringLiteral("HBLD001");
-             quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+             quotes::AjouteLigneDevis(testsupport::NumeroPatientTest(patient), 1, s, QStringLiteral("20240315"));
              return patient;
          },
          QStringLiteral("HBLD002"),
@@ -265,7 +269,7 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          [&] {
              quotes::SaisieLigneDevis s;
              s.code = QStringLiteral("HBLD001");
-             quotes::AjouteLigneDevis(devisLigne, 1, s, QStringLiteral("20240315"));
+             quotes::AjouteLigneDevis(testsupport::NumeroPatientTest(devisLigne), 1, s, QStringLiteral("20240315"));
              cleLigne = Database(Bases::Devis()).scalar(QStringLiteral("select max(rowid) from Devis")).toLong();
              return devisLigne;
          },
@@ -276,7 +280,8 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
         // The picker's phrase lines of quote 01: B's GO empties them, another GO writes its line.
         {"PhrasesDevis",
          [&] {
-             quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, QStringLiteral("01")),
+             quotes::EnregistreLignesPhrasesDevis(testsupport::NumeroPatientTest(patient),
+                                                  quotes::LitLignesPhrasesDevis(patient, QStringLiteral("01")),
                                                   {QStringLiteral("HD: de A")});
              return patient;
          },
@@ -298,7 +303,9 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return 1LL;
          },
          QStringLiteral("Nouveau"),
-         [](long long) { return valeur(Bases::Fisoin(), QStringLiteral("select Libelle from fisoinparprat where code = 'SUPP1'")); }},
+         [](long long) {
+             return valeur(Bases::Fisoin(), QStringLiteral("select Libelle from fisoinparprat where code = 'SUPP1'"));
+         }},
         {"CouleurActe",
          [] {
              acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 3,
@@ -330,17 +337,24 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return 1LL;
          },
          QStringLiteral("30"),
-         [](long long) { return valeur(Bases::CarnetRDV(), QStringLiteral("select Intervalle from Config where NomConfig = 'Lundi'")); }},
+         [](long long) {
+             return valeur(Bases::CarnetRDV(),
+                           QStringLiteral("select Intervalle from Config where NomConfig = 'Lundi'"));
+         }},
         {"Ident_Pat.lienFamilial",
          [&] {
-             patient::EnregistreLienFamilial(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(patient), QStringLiteral("LEBRUN"),
+                                             QStringLiteral("Anne"), testsupport::NumeroPatientTest(chefA), nullptr);
              return patient;
          },
          QString::number(chefB),
-         [](long long p) { return valeur(Bases::Lienfam(), QStringLiteral("select NumLien from TabLienFam where NumPat = %1").arg(p)); }},
+         [](long long p) {
+             return valeur(Bases::Lienfam(), QStringLiteral("select NumLien from TabLienFam where NumPat = %1").arg(p));
+         }},
         {"Ident_Pat.lienAssure",
          [&] {
-             patient::EnregistreLienAssure(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chefA, nullptr);
+             patient::EnregistreLienAssure(testsupport::NumeroPatientTest(patient), QStringLiteral("LEBRUN"),
+                                           QStringLiteral("Anne"), testsupport::NumeroPatientTest(chefA), nullptr);
              return patient;
          },
          QString::number(chefB),
@@ -348,7 +362,8 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
              return valeur(Bases::LienAssurSocial(),
                            QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = %1").arg(p));
          }},
-        {"HistoDemandeEntente", [&] { return demande(patient, QStringLiteral("plan de A")); }, QStringLiteral("plan de B"),
+        {"HistoDemandeEntente", [&] { return demande(patient, QStringLiteral("plan de A")); },
+         QStringLiteral("plan de B"),
          [](long long p) {
              return valeur(Bases::DepOrtho(),
                            QStringLiteral("select group_concat(PlanTraitement) from Feuille where NumPatient = %1").arg(p));

@@ -51,7 +51,7 @@ TEST_F(MedicalFile, IndicatorsReadTheStoredFileTrimmedAndFourBlanksAreNoContraIn
     EXPECT_EQ(h.HistoCiAm(0)->caption(), "");
     EXPECT_EQ(h.HistoCiAm(1)->caption(), "Diabète");
 
-    h.ChangePatientEnCours(patientB);
+    h.ChangePatientEnCours(testsupport::NumeroPatientTest(patientB));
     h.MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
     EXPECT_EQ(h.Antecedants->caption(), kMedicaux);
     EXPECT_EQ(h.HistoCiAm(0)->caption(), "");

@@ -55,7 +55,7 @@ TEST_F(HandOver, RowsFollowEveryChangeOfPatientAndPractitionerAsANumber) {
     EXPECT_EQ(p.numPraticien, "1");
 
     h.PratEnCours->setText(QStringLiteral("07"));
-    h.ChangePatientEnCours(patientB);
+    h.ChangePatientEnCours(testsupport::NumeroPatientTest(patientB));
     p = passation();
     EXPECT_EQ(p.nom, "MARTIN");
     EXPECT_EQ(p.prenom, "Léa");
@@ -109,7 +109,7 @@ TEST_F(HandOver, AppointmentBookNotStartedWhenTheRowsCannotBeWrittenAndTheUserDe
     EXPECT_TRUE(services.starts().empty());
 
     // A change of patient goes on without the rows.
-    h.ChangePatientEnCours(patientB);
+    h.ChangePatientEnCours(testsupport::NumeroPatientTest(patientB));
     EXPECT_EQ(h.txtNomPatient->text(), "MARTIN");
 }
 
@@ -178,7 +178,7 @@ TEST_F(HandBack, NumbersThatAreNotTakenBack) {
     }
     // The patient in hand's number is taken once another patient is current.
     rendPatient(patientA);
-    h.ChangePatientEnCours(patientB);
+    h.ChangePatientEnCours(testsupport::NumeroPatientTest(patientB));
     services.advance(4000);
     EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::DemandeAEnregistrer d;
-            d.numPatient = a[2].toLongLong();
+            d.numPatient = common::LitNumeroPatient(a[2]);
             d.codePraticien = QStringLiteral("02");
             d.groupe = 1;
             d.nouvelle = true;

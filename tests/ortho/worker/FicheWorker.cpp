@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 5) return 3;
     common::EtatChemins.CheminFichiers = a[1];
-    const long long patient = a[2].toLongLong();
+    const common::NumeroPatient patient = *common::LitNumeroPatient(a[2]);
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::clsFicheClinique c;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                     ++creees;
             } else if (a.at(1) == QLatin1String("lignes")) {
                 prescriptions::EnregistreLignesOrdonnance(
-                    7, 1, {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
+                    *common::LitNumeroPatient(QStringLiteral("7")), 1,
+                    {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;
                 for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)

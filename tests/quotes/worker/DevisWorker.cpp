@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const long long patient = a.at(1).toLongLong(), devis = a.at(2).toLongLong();
+    const common::NumeroPatient patient = *common::LitNumeroPatient(a.at(1));
+    const long long devis = a.at(2).toLongLong();
     quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),
                                QStringLiteral("Autre poste"),
                                QStringLiteral("SPR"),
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
                     QStringList lignes;
                     for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: %1 %2").arg(libelle).arg(n);
                     const auto ecrites =
-                        quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, a.at(2)), lignes);
+                        quotes::EnregistreLignesPhrasesDevis(patient, quotes::LitLignesPhrasesDevis(patient, a.at(2)), lignes);
                     if (ecrites && ecrites->lignes() != lignes) return 1;
                 }
                 return 0;

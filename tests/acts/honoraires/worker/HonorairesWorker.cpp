@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
     common::EtatChemins.CheminDonnees = args[1];
     common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
-    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(args[2].toLongLong())};
+    common::sessionModifiable().patient =
+        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(args[2]))};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;
     acts::ActeHonoraires a;

@@ -49,13 +49,13 @@ int main(int argc, char** argv) {
         std::printf("%d\n", creees);
         return 0;
     }
-    acts::PatientReglement p{args[2].toLongLong(), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
+    acts::PatientReglement p{common::LitNumeroPatient(args[2]), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
     acts::SaisieReglement s = saisieCheque(QStringLiteral("1"));
     s.libelle = QStringLiteral("Poste 2");
     try {
         for (int i = 0, n = args[3].toInt(); i < n; ++i) {
             if (i % 3 == 2)
-                acts::EnregistreReglementFamille(s, p, p.numero, {{p.numero, platform::Currency::fromUnits(1)}});
+                acts::EnregistreReglementFamille(s, p, *p.numero, {{*p.numero, platform::Currency::fromUnits(1)}});
             else
                 acts::EnregistreReglement(s, p);
         }

@@ -1,6 +1,8 @@
 # The patient-number check, as the compiler reads the code: in Fabrique.cpp every line marked
 # "// refused" must be an error, and no other line may be one (the readings' own numbers compile, and
-# an error elsewhere, a missing header or a wrong flag, is the check's own fault and fails it).
+# an error elsewhere, a missing header or a wrong flag, is the check's own fault and fails it). An
+# error inside a template the line instantiates (std::optional's value_or given a plain number) is
+# the line's: the compiler names it "required from here".
 #
 #   cmake -DCXX=<compiler> -DFLAGS=<response file> -DFILE=<Fabrique.cpp> -P VerifieCompilation.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -32,13 +34,13 @@ endif()
 
 set(fautes "")
 foreach(m IN LISTS marquees)
-  if(NOT e MATCHES "${motif}:${m}:[0-9]+: error")
+  if(NOT e MATCHES "${motif}:${m}:[0-9]+: error" AND NOT e MATCHES "${motif}:${m}:[0-9]+:   required from here")
     math(EXPR i "${m} - 1")
     list(GET lignes ${i} texte)
     string(APPEND fautes "${nom}:${m}: compiles:${texte}\n")
   endif()
 endforeach()
-string(REGEX MATCHALL "${motif}:[0-9]+:[0-9]+: error" erreurs "${e}")
+string(REGEX MATCHALL "${motif}:[0-9]+:[0-9]+:( error|   required from here)" erreurs "${e}")
 foreach(x IN LISTS erreurs)
   string(REGEX REPLACE "^${motif}:([0-9]+):.*" "\\1" ligne "${x}")
   if(NOT ligne IN_LIST marquees)

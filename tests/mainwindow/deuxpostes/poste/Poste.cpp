@@ -48,6 +48,8 @@ using Enregistre = std::function<bool()>;  // true: written; false: refused
 using Ouvre = std::function<Enregistre(long long cle, const QString& valeur)>;
 
 bool ecrit(common::EtatLigneLue e) { return e == common::EtatLigneLue::LigneInchangee; }
+// A patient's number as his row gives it (the one reading).
+common::NumeroPatient numero(long long patient) { return *common::LitNumeroPatient(platform::Variant(patient)); }
 
 const std::map<QString, Ouvre>& fenetres() {
     static const std::map<QString, Ouvre> f{
@@ -57,7 +59,7 @@ const std::map<QString, Ouvre>& fenetres() {
              if (!lue) throw platform::db::DbError(3021, QStringLiteral("demande absente"), QString());
              return [patient, valeur, lue = std::move(*lue)] {
                  ortho::DemandeAEnregistrer d;
-                 d.numPatient = patient;
+                 d.numPatient = numero(patient);
                  d.codePraticien = QStringLiteral("01");
                  d.groupe = 1;
                  d.numero = 1;
@@ -77,7 +79,8 @@ const std::map<QString, Ouvre>& fenetres() {
              return [patient, valeur, lue] {
                  ortho::clsFicheClinique f = lue.fiche().value_or(ortho::clsFicheClinique());
                  f.Antecedent(valeur);
-                 return ortho::EnregistreFicheClinique(f, patient, lue) != ortho::IssueFiche::FicheModifieeAilleurs;
+                 return ortho::EnregistreFicheClinique(f, numero(patient), lue) !=
+                        ortho::IssueFiche::FicheModifieeAilleurs;
              };
          }},
         {QStringLiteral("FichePatientAnnexe"),
@@ -86,7 +89,8 @@ const std::map<QString, Ouvre>& fenetres() {
              return [patient, valeur, lue] {
                  ortho::clsFichePatientAnnexe f = lue.fiche().value_or(ortho::clsFichePatientAnnexe());
                  f.Diagnostic(valeur);
-                 return ortho::EnregistreFichePatientAnnexe(f, patient, lue) != ortho::IssueFiche::FicheModifieeAilleurs;
+                 return ortho::EnregistreFichePatientAnnexe(f, numero(patient), lue) !=
+                        ortho::IssueFiche::FicheModifieeAilleurs;
              };
          }},
         // The value names its line: "4=texte" types "texte" on line 4.
@@ -203,7 +207,7 @@ Supprime supprimeMedicament(long long numpoint) {
 void ajouteLigneDevis(long long patient, const QString& code) {
     quotes::SaisieLigneDevis s;
     s.code = code;
-    quotes::AjouteLigneDevis(patient, 1, s, QStringLiteral("20240315"));
+    quotes::AjouteLigneDevis(numero(patient), 1, s, QStringLiteral("20240315"));
 }
 
 const QString kMedicament = QStringLiteral("Amoxicilline");
@@ -257,7 +261,7 @@ const std::map<QString, Suppression>& suppressions() {
         {QStringLiteral("Fdevis"),
          {[](long long patient) -> Supprime {
               return [patient, lues = quotes::LitDevis(patient, 1).lignes] {
-                  return quotes::SupprimeToutDevis(patient, 1, lues);
+                  return quotes::SupprimeToutDevis(numero(patient), 1, lues);
               };
           },
           ajouteLigneDevis}},
@@ -267,19 +271,19 @@ const std::map<QString, Suppression>& suppressions() {
          {[](long long patient) -> Supprime {
               const auto lignes = quotes::LitDevis(patient, 1).lignes;
               if (lignes.empty()) absent("ligne de devis");
-              return [patient, lue = lignes.front()] { return quotes::SupprimeLigneDevis(patient, 1, lue); };
+              return [patient, lue = lignes.front()] { return quotes::SupprimeLigneDevis(numero(patient), 1, lue); };
           },
           ajouteLigneDevis}},
         // The phrase lines of the patient's quote 01 as the picker read them, which its GO empties; the
         // value is the line another GO puts there.
         {QStringLiteral("PhrasesDevis"),
          {[](long long patient) -> Supprime {
-              return [lues = quotes::LitLignesPhrasesDevis(patient, kDevis)] {
-                  return quotes::EnregistreLignesPhrasesDevis(lues, {}).has_value();
+              return [patient, lues = quotes::LitLignesPhrasesDevis(patient, kDevis)] {
+                  return quotes::EnregistreLignesPhrasesDevis(numero(patient), lues, {}).has_value();
               };
           },
           [](long long patient, const QString& ligne) {
-              quotes::EnregistreLignesPhrasesDevis(quotes::LitLignesPhrasesDevis(patient, kDevis), {ligne});
+              quotes::EnregistreLignesPhrasesDevis(numero(patient), quotes::LitLignesPhrasesDevis(patient, kDevis), {ligne});
           }}},
         // The stock comment "Garantie" as the quote window read it before its question, which its
         // "Créer" replaces (or creates); the value is the text another workstation's "Créer" stores.
@@ -351,16 +355,16 @@ const std::map<QString, Suppression>& suppressions() {
               return [lue = patient::LitLienFamilial(patient)] { return supprimee(patient::SupprimeLienFamilial(lue)); };
           },
           [](long long patient, const QString& chef) {
-              patient::EnregistreLienFamilial(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"), chef.toLongLong(),
-                                              nullptr);
+              patient::EnregistreLienFamilial(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
+                                              *common::LitNumeroPatient(chef), nullptr);
           }}},
         {QStringLiteral("Ident_Pat.lienAssure"),
          {[](long long patient) -> Supprime {
               return [lue = patient::LitLienAssure(patient)] { return supprimee(patient::SupprimeLienAssure(lue)); };
           },
           [](long long patient, const QString& assure) {
-              patient::EnregistreLienAssure(patient, QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
-                                            assure.toLongLong(), nullptr);
+              patient::EnregistreLienAssure(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
+                                            *common::LitNumeroPatient(assure), nullptr);
           }}},
         // The history line of the patient's request 1 (its comment); the value is the new request's plan.
         {QStringLiteral("HistoDemandeEntente"),
@@ -370,11 +374,12 @@ const std::map<QString, Suppression>& suppressions() {
                       .scalar(QStringLiteral("select max(NumCommentaire) from Commentaires where NumPatient = ?"),
                               {patient})
                       .toLong();
-              return [patient, commentaire] { return common::SupprimeDemandeEntente(patient, 1, 1, commentaire); };
+              return
+                  [patient, commentaire] { return common::SupprimeDemandeEntente(numero(patient), 1, 1, commentaire); };
           },
           [](long long patient, const QString& plan) {
               ortho::DemandeAEnregistrer d;
-              d.numPatient = patient;
+              d.numPatient = numero(patient);
               d.codePraticien = QStringLiteral("01");
               d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
               d.phase = QStringLiteral("Début");
@@ -387,7 +392,7 @@ const std::map<QString, Suppression>& suppressions() {
         {QStringLiteral("MClotur"),
          {[](long long patient) -> Supprime {
               return [patient] {
-                  return ortho::ClotureDemandesEntente(patient, true) == ortho::IssueCloture::Cloturee;
+                  return ortho::ClotureDemandesEntente(numero(patient), true) == ortho::IssueCloture::Cloturee;
               };
           },
           [](long long, const QString&) {}}},
