@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -16,21 +17,31 @@ struct Programme {
     const char* chemin;
 };
 
-class AppsStart : public ::testing::TestWithParam<Programme> {};
+class AppsStart : public ::testing::TestWithParam<Programme> {
+protected:
+    testsupport::TempRoot root;
+    QTemporaryDir tmp;
+    QProcess p;
+
+    // Starts the program on a new practice, as the installer leaves it on a first start, in the
+    // workstation's environment changed by `change`.
+    void lance(const std::function<void(QProcessEnvironment&)>& change) {
+        schema::createPractice(schema::PracticeSetup{});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        change(env);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(testsupport::programme(GetParam().chemin), {});
+    }
+};
 
 TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
-    testsupport::TempRoot root;
-    schema::createPractice(schema::PracticeSetup{});  // as the installer leaves it on a first start
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QTemporaryDir tmp;
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(testsupport::programme(GetParam().chemin), {});
+    lance([](QProcessEnvironment& env) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    });
     ASSERT_TRUE(p.waitForStarted(10000)) << GetParam().nom;
     // Still running after a moment: it reached its event loop rather than failing at start.
     EXPECT_FALSE(p.waitForFinished(1500)) << GetParam().nom << " ended early: " << p.readAll().toStdString();
@@ -44,17 +55,9 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
 
 // Outside a graphical session, the program ends at once saying so in French, and nothing else.
 TEST_P(AppsStart, WithoutADisplayItEndsSayingSoInFrench) {
-    testsupport::TempRoot root;
-    schema::createPractice(schema::PracticeSetup{});
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
-    env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
-    QTemporaryDir tmp;
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(testsupport::programme(GetParam().chemin), {});
+    lance([](QProcessEnvironment& env) {
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
+    });
     ASSERT_TRUE(p.waitForFinished(10000)) << GetParam().nom;
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(p.readAll()).toStdString(),
