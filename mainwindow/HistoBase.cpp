@@ -408,7 +408,6 @@ void HistoBase::ChargementFenetre() {
 
             // 11. The patient line.
             RefaitLibellePatient();
-            lblPatient->setFontSize(lblPatient->caption().size() < 41 ? 13 : 10);
 
             // 12. History.
             common::RemplitAffichageHisto();
@@ -576,6 +575,9 @@ void HistoBase::RefaitLibellePatient() {
     // No patient in hand (a new practice, a number TabPat does not hold): no line at all, rather than
     // an age and a number for a patient who does not exist.
     lblPatient->setCaption(common::session().patient.libelle());
+    // The start's rule for a long line, kept at every change of patient: a long name chosen later would
+    // otherwise run under the date and hide the patient's number.
+    lblPatient->setFontSize(lblPatient->caption().size() < 41 ? 13 : 10);
 }
 
 common::LienDde& HistoBase::lienText3() { return *Text3; }

@@ -88,6 +88,18 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     h->ChangePatientEnCours(testsupport::NumeroPatientTest(sansDate));
     EXPECT_EQ(h->txtAgePatient->text(), QString());
 
+    // A long line, chosen after the start, takes the start's smaller size, and a short one the larger
+    // again: the line never runs under the date and hides the number.
+    const long long long_ = ajoutePatient(QStringLiteral("MONTGOLFIER-LAROCHEFOUCAULD"), QStringLiteral("Marie-Anne"),
+                                          QStringLiteral("01/01/1980"));
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(long_));
+    h->RefaitLibellePatient();
+    EXPECT_GE(h->lblPatient->caption().size(), 41);
+    EXPECT_EQ(h->lblPatient->fontSize(), 10);
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(sansDate));
+    h->RefaitLibellePatient();
+    EXPECT_EQ(h->lblPatient->fontSize(), 13);
+
     // A number that TabPat does not hold names nobody: no patient is current, and the header says so.
     h->ChangePatientEnCours(testsupport::NumeroPatientTest(9999));
     EXPECT_FALSE(common::session().patient.present());
