@@ -105,7 +105,8 @@ PlanBouche::PlanBouche()
         {btn_initialisation, "btn_initialisation", QStringLiteral("Initialisation"), 480, 5280, 1695, 495},
         {btn_plantraitement, "btn_plantraitement", QStringLiteral("Plan de traitement"), 2880, 5280, 1695, 495},
         {btn_actes, "btn_actes", QStringLiteral("Actes"), 5280, 5280, 1695, 495},
-        {Label1, "Label1", QString(), 7200, 5400, 4455, 255},
+        // Two lines high: a long name goes on to the second line rather than under the list.
+        {Label1, "Label1", QString(), 7200, 5400, 4455, 510},
         {Label3, "Label3", QStringLiteral("ACTES"), 360, 6000, 4000, 255},
         {ListeACTE, "ListeACTE", QString(), 360, 6360, 9135, 1335},
         {ListeInitialisation, "ListeInitialisation", QString(), 360, 6360, 9135, 1335},
