@@ -290,8 +290,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     // TabPat still holds.
     common::UnitePatient u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()},
                            a.patient);
-    u.exigePresent();
-    const common::NumeroPatient patient = *a.patient;
+    const common::NumeroPatient patient = u.exigePresent();
     Database& actes = u.base(Bases::Actes());
     // What the act took off the balance before the change: nothing for a new act, nor for a planned one.
     Currency retire;

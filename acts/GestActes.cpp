@@ -1,7 +1,6 @@
 #include "acts/GestActes.h"
 #include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
-#include "common/documents/SignetsModele.h"
 
 #include "acts/catalogue/Catalogue.h"
 #include "acts/EcritSoin.h"
@@ -261,41 +260,30 @@ bool GestActes::ImprimeListeActes() {
     if (vari->text() != QLatin1String("1")) return false;
     HourglassGuard sablier;
     platform::word::WordDocument doc;
-    auto echec = [&] {
+    auto echec = [&](const QString& pourquoi) {
         setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + doc.error(),
+        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + pourquoi,
                           vbOKOnly | vbExclamation, QStringLiteral("Impression"));
         return false;
     };
-    // The template with every bookmark the list writes through, before anything is written.
-    QString refus;
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"),
-                                  {SignetsListeActes()}, &refus)) {
-        setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + refus,
-                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
-        return false;
-    }
-    // One table row per code, the table ending with the last.
+    // One table row per code, the table ending with the last, in the template checked for every bookmark
+    // the list writes through before anything is written.
     std::vector<QStringList> lignes;
     for (int r = 1; r < gridActes->rows(); ++r) {
         QStringList l;
         for (int c = 0; c <= 5; ++c) l << gridActes->textMatrix(r, c);
         lignes.push_back(l);
     }
-    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes) ||
-        !doc.selectBookmark(QStringLiteral("PRAT")) || !doc.typeText(common::CodePratEnCours()))
-        return echec();
+    QString erreur;
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"),
+                                       SignetsListeActes(), lignes, &erreur))
+        return echec(erreur);
+    if (!doc.selectBookmark(QStringLiteral("PRAT")) || !doc.typeText(common::CodePratEnCours()))
+        return echec(doc.error());
     if (!doc.printOut(1)) return false;  // the word layer has told the user
     const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
-    QString erreur;
-    if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("Listing"), &erreur).isEmpty()) {
-        setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + erreur,
-                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
-        return false;
-    }
+    if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("Listing"), &erreur).isEmpty()) return echec(erreur);
     doc.close();
     return true;
 }

@@ -17,7 +17,7 @@ long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
     const MontantsStockes m = MontantsActeStockes(l.montant);
     const QString base = mode == QLatin1String("PT") ? common::Bases::Traitement() : common::Bases::Initialisation();
     common::UnitePatient u({base}, l.patient);
-    u.exigePresent();
+    const common::NumeroPatient patient = u.exigePresent();
     Database& db = u.base(base);
     db.execute(
         QStringLiteral(
@@ -26,7 +26,7 @@ long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
             "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
         {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(common::DateVersInversee(l.dateSoin)),
          Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
-         Variant(m.francs), Variant(m.euros), Variant(l.patient->valeur()), Variant(l.praticien), Variant(l.dents),
+         Variant(m.francs), Variant(m.euros), Variant(patient.valeur()), Variant(l.praticien), Variant(l.dents),
          Variant(ligne ? ligne->famindex : QString()), Variant(l.codeSoin.trimmed()), Variant(l.heure)});
     const long long numero = db.lastInsertRowId();
     u.commit();

@@ -69,11 +69,10 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
         doc.close();
         return QString();
     };
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"),
-                                  {SignetsListingAbsents()}, erreur))
-        return QString();
     // The table ends with the last appointment's row.
-    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes)) return echec();
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"),
+                                       SignetsListingAbsents(), lignes, erreur))
+        return QString();
     if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
     if (!doc.printOut(1)) return echec();
     const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),

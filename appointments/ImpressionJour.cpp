@@ -5,7 +5,6 @@
 #include "common/programme/Globals.h"
 #include "common/documents/ListeTableau.h"
 #include "common/documents/NomsDates.h"
-#include "common/documents/SignetsModele.h"
 #include "platform/db/Database.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Services.h"
@@ -139,16 +138,15 @@ QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QStrin
         doc.close();
         return QString();
     };
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"),
-                                  {SignetsImpressionJour()}, erreur))
-        return QString();
     std::vector<QStringList> cellules;
     for (const LigneImpression& l : lignes)
         cellules.push_back({l.Heure.trimmed(), l.NomPatient.trimmed().left(27), l.PrenomPatient.trimmed().left(27),
                             l.HeurePM.trimmed(), l.NomPatientPM.trimmed().left(27), l.PrenomPatientPM.trimmed().left(27)});
     // The table ends with the day's last row.
-    if (!doc.selectBookmark(QStringLiteral("DebTableau")) || !common::EcritLignesTableau(doc, cellules) ||
-        !doc.selectBookmark(QStringLiteral("NomDocteur")) || !doc.typeText(nomDocteur) ||
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"),
+                                       SignetsImpressionJour(), cellules, erreur))
+        return QString();
+    if (!doc.selectBookmark(QStringLiteral("NomDocteur")) || !doc.typeText(nomDocteur) ||
         !doc.selectBookmark(QStringLiteral("DateJourImprimé")) || !doc.typeText(TexteJourImprime(jour)))
         return echec();
     const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),

@@ -1,7 +1,6 @@
 #include "followup/FrmJournee.h"
 
 #include "common/documents/ListeTableau.h"
-#include "common/documents/SignetsModele.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
@@ -311,11 +310,9 @@ bool EchecListing(platform::word::WordDocument& doc, const QString& nomListing) 
 // cell; false once the failure is told.
 bool OuvreEtRemplitListing(platform::word::WordDocument& doc, const QString& modele, const QStringList& signets,
                            const std::vector<QStringList>& lignes, const QString& nomListing) {
-    QString refus;
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + modele, {signets}, &refus))
-        return EchecListing(nomListing, refus);
-    if (!doc.selectBookmark(signets.front()) || !common::EcritLignesTableau(doc, lignes))
-        return EchecListing(doc, nomListing);
+    QString pourquoi;
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminProgramme + modele, signets, lignes, &pourquoi))
+        return EchecListing(nomListing, pourquoi);
     return true;
 }
 

@@ -204,8 +204,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     DemandeEnregistree r;
     // The patient the windows were opened for, read in TabPat inside the unit.
     common::UnitePatient u({DepOrtho(), Commentaires(), Alarmes()}, d.numPatient);
-    u.exigePresent();
-    const common::NumeroPatient numPatient = *d.numPatient;
+    const common::NumeroPatient numPatient = u.exigePresent();
     const Variant patient(numPatient.valeur());
     Database& ortho = u.base(DepOrtho());
     Variant idEcrit;

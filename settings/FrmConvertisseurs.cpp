@@ -25,8 +25,9 @@ void virguleFinaleConvertisseur(TextBox& b) {
 // Whether the text is nothing yet or only the start of an amount: blanks, a sign, a decimal separator.
 bool debutDeMontant(const QString& texte) {
     static const QRegularExpression debut(QStringLiteral("^[+-]?[,.]?$"));
+    static const QRegularExpression blancs(QStringLiteral("\\s"));
     QString t = texte;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    t.remove(blancs);
     return debut.match(t).hasMatch();
 }
 

@@ -143,7 +143,8 @@ void FFamille::Famille_Click() {
         // Unmarked: the share goes back to what the member owes.
         colorieLigne(r, Blanc);
         Famille->setTextMatrix(r, 4, Famille->textMatrix(r, 3));
-        parts_[common::NumeroOu(numero(r), 0)] = dus_[common::NumeroOu(numero(r), 0)];
+        const long long n = common::NumeroOu(numero(r), 0);
+        parts_[n] = dus_[n];
         Label22->setCaption(FormateSolde(total()));
     } else {
         détailpaiemnt->setVisible(true);

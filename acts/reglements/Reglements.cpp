@@ -195,8 +195,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                 BasesPoste::ActesEffectues()},
                                p.numero);
-        u.exigePresent();
-        const common::NumeroPatient numero = *p.numero;
+        const common::NumeroPatient numero = u.exigePresent();
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
         r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
@@ -334,8 +333,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     common::UnitePatient u(
         {Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(), BasesPoste::ActesEffectues()},
         p.numero);
-    u.exigePresent();
-    const common::NumeroPatient numero = *p.numero;
+    const common::NumeroPatient numero = u.exigePresent();
     Database& regl = u.base(Bases::Reglements());
     if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
                                        colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {

@@ -2,7 +2,6 @@
 
 #include "claims/socle/DocumentsFSE.h"
 #include "common/documents/ListeTableau.h"
-#include "common/documents/SignetsModele.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/ui/FlexGrid.h"
@@ -51,13 +50,12 @@ bool ImprimeLignesListingFSE(const std::vector<QStringList>& lignes, const QStri
     const QString quoi = QStringLiteral("la liste des FSE");
     setScreenMousePointer(vbHourglass);
     platform::word::WordDocument doc;
-    QString refus;
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"),
-                                  {SignetsListingFSE()}, &refus))
-        return EchecDocumentFSE(quoi, refus);
     // The table ends with the last claim's row.
-    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, lignes) ||
-        !doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(noprat))
+    QString refus;
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"),
+                                       SignetsListingFSE(), lignes, &refus))
+        return EchecDocumentFSE(quoi, refus);
+    if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(noprat))
         return EchecDocumentFSE(quoi, doc.error());
     return TermineDocumentFSE(doc, QStringLiteral("ListingIMP"), quoi);
 }

@@ -90,4 +90,11 @@ QString CartePraticienNonLue(const QString& chemin) {
         .arg(chemin, OuFichePraticien());
 }
 
+QString CartePraticienNonLuePour(const QString& codePraticien) {
+    QString phrase = CartePraticienNonLue(platform::claims::claimsContext().cheminXml + QStringLiteral("\\PS") +
+                                          codePraticien + QStringLiteral(".xml"));
+    phrase[0] = phrase[0].toUpper();
+    return phrase;
+}
+
 }  // namespace claims

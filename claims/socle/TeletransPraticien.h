@@ -49,5 +49,8 @@ QString OuReglagesTeletrans(const std::vector<ReglageTeletrans>& manquants, cons
 // introuvable ou illisible). Lisez-la avec le bouton « Lire la carte CPS » de sa fiche : menu Utilitaires -->
 // Paramètrage Praticien --> Standard."
 QString CartePraticienNonLue(const QString& chemin);
+// The same at the head of a message, for the practitioner's own image in the claims folder ("La carte du
+// praticien n'a pas été lue (« <dossier>\PS01.xml » ...").
+QString CartePraticienNonLuePour(const QString& codePraticien);
 
 }  // namespace claims

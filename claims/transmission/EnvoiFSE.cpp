@@ -137,10 +137,7 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
                      carte.load(image);
     const XmlNode identNat = carte.selectSingleNode(QStringLiteral("//IdentNat"));
     if (!lue || identNat.isNull()) {
-        QString carte = CartePraticienNonLue(claimsContext().cheminXml + QStringLiteral("\\PS") + codePraticien +
-                                             QStringLiteral(".xml"));
-        carte[0] = carte[0].toUpper();
-        services().msgBox(carte + QStringLiteral(" Aucune FSE n'a été envoyée."));
+        services().msgBox(CartePraticienNonLuePour(codePraticien) + QStringLiteral(" Aucune FSE n'a été envoyée."));
         return false;
     }
 

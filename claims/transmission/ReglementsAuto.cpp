@@ -2,7 +2,6 @@
 
 #include "claims/socle/DocumentsFSE.h"
 #include "common/documents/ListeTableau.h"
-#include "common/documents/SignetsModele.h"
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/programme/Globals.h"
@@ -84,10 +83,6 @@ bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const 
     const QString quoi = QStringLiteral("le listing des règlements automatiques");
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     platform::word::WordDocument doc;
-    QString refus;
-    if (!common::OuvreFormeModele(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc"),
-                                  {SignetsListingReglementsAuto()}, &refus))
-        return EchecDocumentFSE(quoi, refus);
     QStringList montants;
     std::vector<QStringList> cellules;
     for (const QStringList& l : lignes) {
@@ -97,8 +92,10 @@ bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const 
         montants << l.value(5);
     }
     // The table ends with the last payment's row.
-    if (!doc.selectBookmark(QStringLiteral("Début")) || !common::EcritLignesTableau(doc, cellules))
-        return EchecDocumentFSE(quoi, doc.error());
+    QString refus;
+    if (!common::OuvreEtRemplitTableau(doc, EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc"),
+                                       SignetsListingReglementsAuto(), cellules, &refus))
+        return EchecDocumentFSE(quoi, refus);
     const std::pair<const char*, QString> signets[] = {
         {"Total", CalculeTotalReglementsAuto(montants)}, {"DateD", dateDebut}, {"DateF", dateFin}};
     for (const auto& [signet, valeur] : signets)

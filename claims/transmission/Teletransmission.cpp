@@ -40,8 +40,7 @@ void Teletransmission(bool ecran800) {
     if (!platform::fs::childPath(platform::claims::claimsContext().cheminXml, nomImage, &image) ||
         !platform::fs::fileExists(image)) {
         // What is missing is the card; the settings it goes with are named too when they are missing.
-        QString carte = CartePraticienNonLue(platform::claims::claimsContext().cheminXml + QLatin1Char('\\') + nomImage);
-        carte[0] = carte[0].toUpper();
+        const QString carte = CartePraticienNonLuePour(prat);
         const QString reglages = OuReglagesTeletrans(
             ReglagesTeletransManquants(LitTeletransPraticien(prat),
                                        {ReglageTeletrans::IdentifiantFacturation, ReglageTeletrans::CodeWebFSE}, false),

@@ -3,6 +3,7 @@
 #include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/NomsDates.h"
+#include "common/documents/SignetsModele.h"
 #include "platform/db/DbError.h"
 #include "platform/word/WordDocument.h"
 
@@ -24,6 +25,15 @@ bool EcritLignesTableau(platform::word::WordDocument& doc, const std::vector<QSt
     l.reserve(lignes.size());
     for (const QStringList& ligne : lignes) l.emplace_back(ligne.begin(), ligne.end());
     return EcritLignesTableau(doc, l);
+}
+
+bool OuvreEtRemplitTableau(platform::word::WordDocument& doc, const QString& chemin, const QStringList& signets,
+                           const std::vector<QStringList>& lignes, QString* erreur) {
+    if (!OuvreFormeModele(doc, chemin, {signets}, erreur)) return false;
+    if (doc.selectBookmark(signets.front()) && EcritLignesTableau(doc, lignes)) return true;
+    if (erreur) *erreur = doc.error();
+    doc.close();
+    return false;
 }
 
 QStringList SignetsListeTableau(const ListeTableau& liste) {

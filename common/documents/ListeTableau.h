@@ -34,6 +34,12 @@ using CellulesLigne = std::vector<std::optional<QString>>;
 bool EcritLignesTableau(platform::word::WordDocument& doc, const std::vector<CellulesLigne>& lignes);
 bool EcritLignesTableau(platform::word::WordDocument& doc, const std::vector<QStringList>& lignes);
 
+// A listing's template opened at `chemin` (Windows path) with every bookmark it writes through, `signets`,
+// the first of them its table's first cell (one that lost any is refused before anything is written), and
+// `lignes` written into that table; false, with *erreur (French) and the document closed, otherwise.
+bool OuvreEtRemplitTableau(platform::word::WordDocument& doc, const QString& chemin, const QStringList& signets,
+                           const std::vector<QStringList>& lignes, QString* erreur);
+
 struct ListeTableau {
     QString modele;        // full Windows path of the template
     QString signetDebut;   // the table's first cell

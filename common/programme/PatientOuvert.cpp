@@ -77,8 +77,9 @@ UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient
     present_ = patient_ && PatientPresent(unite_.base(Bases::Patient()), *patient_);
 }
 
-void UnitePatient::exigePresent() const {
+NumeroPatient UnitePatient::exigePresent() const {
     if (!present_) throw Erreurs::PatientSupprime(patient_ ? std::optional<long long>(*patient_) : std::nullopt);
+    return *patient_;
 }
 
 void SignaleAucunPatient() {

@@ -52,9 +52,9 @@ public:
     platform::db::UnitOfWork& unite() { return unite_; }
     // TabPat holds him, as read inside the unit.
     bool present() const { return present_; }
-    // For a write that tells its refusals as database errors: raises Erreurs::PatientSupprime when he
-    // is gone (the unit, left uncommitted, then rolls back: nothing written).
-    void exigePresent() const;
+    // For a write that tells its refusals as database errors: his number, read present; raises
+    // Erreurs::PatientSupprime when he is gone (the unit, left uncommitted, then rolls back: nothing written).
+    NumeroPatient exigePresent() const;
     void commit() { unite_.commit(); }
 
 private:
