@@ -96,7 +96,8 @@ int NumeroDent(int index) {
 
 QuadrantsDevis LitQuadrantsDevis(long long numPatient, const QString& numDevis) {
     QuadrantsDevis q;
-    for (const QString& l : LitLignesPhrasesDevis(numPatient, numDevis).lignes()) {
+    const QStringList lignes = LitLignesPhrasesDevis(numPatient, numDevis).lignes();
+    for (const QString& l : lignes) {
         const QString endroit = l.left(4);
         QString* bloc = endroit == QLatin1String("HD: ")   ? &q.HD
                         : endroit == QLatin1String("HG: ") ? &q.HG

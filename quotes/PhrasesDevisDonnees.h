@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quotes {
@@ -31,8 +32,10 @@ class PhrasesDevisLues {
 public:
     long long numPatient() const { return numPatient_; }
     const QString& numDevis() const { return numDevis_; }
-    // What the window shows: each Endroit followed by Ligne, in stored order.
-    const QStringList& lignes() const { return lignes_; }
+    // What the window shows: each Endroit followed by Ligne, in stored order. A value about to die
+    // hands its list over, so that a loop over LitLignesPhrasesDevis(...).lignes() walks a list alive.
+    const QStringList& lignes() const& { return lignes_; }
+    QStringList lignes() && { return std::move(lignes_); }
     bool operator==(const PhrasesDevisLues&) const = default;
 
 private:

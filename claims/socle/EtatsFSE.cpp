@@ -5,6 +5,7 @@
 #include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/Session.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/DbError.h"
