@@ -44,7 +44,7 @@ Currency ArrondiCentimesJournee(Currency montant) {
     const std::int64_t reste = r % 100;
     if (reste >= 50) ++cents;
     if (reste <= -50) --cents;
-    return Currency::fromRaw(cents * 100);
+    return Currency::fromWideRaw(__int128(cents) * 100);
 }
 
 long long ArrondiEntierJournee(Currency valeur) {

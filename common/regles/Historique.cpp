@@ -182,7 +182,7 @@ std::optional<Currency> LitMontant(const QString& texte) {
     }
     const auto d = platform::parseNumber(texte);
     if (!d) return std::nullopt;
-    return Currency::fromDouble(*d);
+    return Currency::tryFromDouble(*d);
 }
 
 void RemplitAffichageHisto(long long numPatient) {

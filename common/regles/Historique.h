@@ -48,7 +48,8 @@ QString CheminActesEffectues();
 QString FormateSolde(platform::Currency montant);
 // "##,##0.00": the same with the thousands grouped ("1 234,50").
 QString FormateTotal(platform::Currency montant);
-// An amount text as the history reads it (decimal comma or point); nothing when it is no number.
+// An amount text as the history reads it (decimal comma or point); nothing when it is no number or
+// past the currency's range ("1e15").
 std::optional<platform::Currency> LitMontant(const QString& texte);
 
 // ---- The table ----
