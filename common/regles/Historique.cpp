@@ -145,8 +145,10 @@ private:
 
 QString CheminActesEffectues() { return BasesPoste::ActesEffectues(); }
 
+bool ActeCompte(bool aFaire) { return !aFaire; }
+
 Currency PartActeDansSolde(std::optional<Currency> montant, bool aFaire) {
-    if (aFaire || !montant) return Currency();
+    if (!ActeCompte(aFaire) || !montant) return Currency();
     return *montant;
 }
 
