@@ -314,7 +314,8 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
     // The totals of a patient who is no longer there (or of nobody) are no one's.
     if (!common::PatientOuvertOuMessage()) return;
     const FlexGrid& g = *HistoGrid;
-    // The planned acts count in their category, not in the acts nor the balance, as the display counts them.
+    // The planned acts count nowhere, neither in the acts, their categories nor the balance, as the
+    // display counts them.
     const QSet<QString> prevus = common::LitActesPrevusHisto();
     Currency actes, reglements, soins, protheses, odf;
     for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {
@@ -322,14 +323,15 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
         // An amount that is no number counts nothing.
         const Currency montant = common::LitMontant(g.textMatrix(r, 6)).value_or(Currency());
         if (type == QLatin1String("1")) {
+            const Currency part = common::PartActeDansSolde(montant, prevus.contains(g.textMatrix(r, 7)));
             const QString code = g.textMatrix(r, 2).toUpper();
             if (code == QLatin1String("SPR"))
-                protheses += montant;
+                protheses += part;
             else if (code == QLatin1String("TO"))
-                odf += montant;
+                odf += part;
             else
-                soins += montant;
-            actes += common::PartActeDansSolde(montant, prevus.contains(g.textMatrix(r, 7)));
+                soins += part;
+            actes += part;
         } else if (type == QLatin1String("4")) {
             reglements += montant;
         }

@@ -230,12 +230,12 @@ std::optional<double> LitQuantiteDevis(const QString& texte) {
 
 namespace {
 
-// n / d for d > 0, halves away from zero.
-long long diviseArrondi(long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+// n / d for d > 0, halves away from zero; worked out wide, so that only the result meets the range.
+__int128 diviseArrondi(__int128 n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
 
 // A quantity (two decimals at most) times an amount, exact for an amount in cents.
 Currency produit(double quantite, Currency montant) {
-    return Currency::fromRaw(diviseArrondi(std::llround(quantite * 100) * montant.raw(), 100));
+    return Currency::fromWideRaw(diviseArrondi(__int128(std::llround(quantite * 100)) * montant.raw(), 100));
 }
 
 }  // namespace
@@ -246,7 +246,8 @@ ValeursLigneDevis CalculeLigneDevis(double quantiteFacturee, double quantiteRemb
     v.honoraire = produit(quantiteFacturee, montant);
     v.basess = produit(quantiteRemboursee, base);
     // fee − 70 % of the base in hundred-thousandths, then to the cent.
-    v.restacharg = Currency::fromRaw(diviseArrondi(v.honoraire.raw() * 10 - v.basess.raw() * 7, 1000) * 100);
+    v.restacharg = Currency::fromWideRaw(
+        diviseArrondi(__int128(v.honoraire.raw()) * 10 - __int128(v.basess.raw()) * 7, 1000) * 100);
     return v;
 }
 

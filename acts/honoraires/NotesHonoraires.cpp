@@ -10,6 +10,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
@@ -87,7 +88,7 @@ ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& perio
     }
     QString sql = QStringLiteral(
         "select DateActe, CodeSoin, CodeSecu, Coefficient, NumerosDent, retienlettress, MontantEuros, NumLigneHisto, "
-        "Codefamille from AffichageHisto where typeligne = '1' and ");
+        "Codefamille, AFaire from AffichageHisto where typeligne = '1' and ");
     platform::db::Params params;
     if (periode) {
         sql += QStringLiteral("DateActe >= ? and DateActe <= ?");
@@ -98,6 +99,7 @@ ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& perio
     sql += QStringLiteral(" order by DateActe desc, retienlettress desc");
     Database histo(BasesPoste::ActesEffectues());
     histo.forEachRow(sql, params, [&](const Row& l) {
+        if (!common::ActeCompte(l.value(9).toBool())) return;
         ActeHonoraires a;
         a.date = InverseeVersDate(l.text(0));
         const auto libelle = libelles.constFind(l.text(1).toUpper());

@@ -47,9 +47,10 @@ struct ActesHonoraires {
     platform::Currency total;  // over every listed line
 };
 
-// The act lines of the history table: the validated ones, or every one of the period (bounds
-// included), newest first, then by letter from "Z" down, lines without a letter last. The labels come
-// from one reading of the practitioner's catalogue.
+// The act lines of the history table performed (common::ActeCompte: a planned act is billed once done):
+// the validated ones, or every one of the period (bounds included), newest first, then by letter from
+// "Z" down, lines without a letter last. The labels come from one reading of the practitioner's
+// catalogue.
 ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& periode, const QString& codePraticien);
 // "Solde au dd/mm/yyyy 123,50 €"
 QString LibelleSoldeHonoraires(platform::Currency total, const QDate& jour);

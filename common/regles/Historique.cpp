@@ -145,8 +145,10 @@ private:
 
 QString CheminActesEffectues() { return BasesPoste::ActesEffectues(); }
 
+bool ActeCompte(bool aFaire) { return !aFaire; }
+
 Currency PartActeDansSolde(std::optional<Currency> montant, bool aFaire) {
-    if (aFaire || !montant) return Currency();
+    if (!ActeCompte(aFaire) || !montant) return Currency();
     return *montant;
 }
 
@@ -182,7 +184,7 @@ std::optional<Currency> LitMontant(const QString& texte) {
     }
     const auto d = platform::parseNumber(texte);
     if (!d) return std::nullopt;
-    return Currency::fromDouble(*d);
+    return Currency::tryFromDouble(*d);
 }
 
 void RemplitAffichageHisto(long long numPatient) {

@@ -18,8 +18,11 @@
 // The balance of a patient (MontantHis of TabPat) is his payments minus his acts performed: an act
 // planned for a later visit (AFaire) counts nowhere until it is marked done. Every code that posts,
 // shows or recomputes a balance takes an act's part through PartActeDansSolde: the act line's
-// recording and change, its deletion, its marking as done, the history's display, running balances
-// and partial totals, and the recomputation of every patient.
+// recording and change, its deletion, its marking as done, the history's display (its totals by
+// category too), running balances and partial totals, and the recomputation of every patient. What
+// lists or counts acts for money (the fee note, the journal of acts, the statistics) takes the same
+// rule through ActeCompte. Only the postings and the recomputation write MontantHis: the history's
+// display shows the balance of the lines and writes nothing.
 #include "platform/core/Currency.h"
 
 #include <QHash>
@@ -38,6 +41,9 @@ namespace common {
 // What an act takes off its patient's balance: its amount once performed; nothing while it is planned,
 // nor when its amount is no number.
 platform::Currency PartActeDansSolde(std::optional<platform::Currency> montant, bool aFaire);
+// Whether an act counts at all, by the same rule: once performed. A planned act is on no fee note, in no
+// journal, statistic or total, and counts in no number of acts, until it is marked done.
+bool ActeCompte(bool aFaire);
 
 // ---- Places ----
 // The workstation's history database: CheminProgramme + "\Fichiers\ActesEffectues.mdb".
@@ -48,7 +54,8 @@ QString CheminActesEffectues();
 QString FormateSolde(platform::Currency montant);
 // "##,##0.00": the same with the thousands grouped ("1 234,50").
 QString FormateTotal(platform::Currency montant);
-// An amount text as the history reads it (decimal comma or point); nothing when it is no number.
+// An amount text as the history reads it (decimal comma or point); nothing when it is no number or
+// past the currency's range ("1e15").
 std::optional<platform::Currency> LitMontant(const QString& texte);
 
 // ---- The table ----

@@ -64,7 +64,8 @@ platform::Currency FrancsDe(platform::Currency euros) {
     // euros x 6.55957 = raw x 655957 / 10^9 units, 10^7 of them to the cent.
     const std::int64_t centimes =
         diviseArrondiDemiPair(Entier128(euros.raw()) * TauxFrancsEuroCentMilliemes, 10'000'000);
-    return platform::Currency::fromRaw(std::clamp(centimes, -CentimesMaximum, CentimesMaximum) * 100);
+    if (centimes > CentimesMaximum || centimes < -CentimesMaximum) platform::Currency::overflow();
+    return platform::Currency::fromRaw(centimes * 100);
 }
 
 platform::Currency EurosDe(platform::Currency francs) {

@@ -21,7 +21,7 @@ double ArrondiDemiPair(double valeur, int decimales);
 // halves to the even neighbour (95.35 EUR gives 625.45 F, 625.4549995; 500 EUR gives 3279.78 F, a
 // true half), negatives as their opposite. Every conversion of a currency amount to francs comes
 // here. Beyond 140 000 billion euros (never an amount of the program) the francs no longer hold
-// in a currency amount: they stop at the largest one of their sign.
+// in a currency amount: 6, "Dépassement de capacité" (platform/core/Currency.h), never a wrong amount.
 platform::Currency FrancsDe(platform::Currency euros);
 // The euros of an amount in francs: the exact quotient francs / 6.55957, rounded once to the cent,
 // halves to the even neighbour (1360.75 F gives 207.45 EUR, 207.44500...).

@@ -80,7 +80,6 @@ followup/LettresRelance.cpp|ImprimeListeEtat|the listing print table of this wor
 followup/LettresRelance.cpp|CreeNiveauRelance|the letter path of a new reminder level, written in the transaction that creates it
 followup/RelancePatientEnCours.cpp|EnregistreLettreRelance|the reminder counter, read and increased in the one transaction
 mainwindow/Chemins.cpp|EnregistreChemins|the folders of this installation, in its own file, set by the first start or the folders window
-mainwindow/HistoDisplay.cpp|affiche|the balance of the patient shown, recomputed from the stored lines in the one transaction
 mainwindow/MajStructureBases.cpp|lisTypeCabinet|structure upgrade: a predicate update of an empty column
 mainwindow/MajStructureBases.cpp|convertitMontantsFamille|structure upgrade: amounts converted in place, once
 mainwindow/MajStructureBases.cpp|kRequetesActes|the texts of the saved queries of the acts, set by the structure upgrade: the write-back query runs only through editThroughTwin, counted where it is called

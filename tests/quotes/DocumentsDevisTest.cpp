@@ -419,6 +419,36 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
     EXPECT_EQ(fichiers(dossierDevis()).size(), 2);
 }
 
+// Ten stored phrases over the four quarters, their quarters interleaved: the printed treatment plan holds,
+// at each quarter's bookmark, every phrase of that quarter in the order stored.
+TEST_F(DocumentsDevisTest, TenPhrasesOverTheFourQuartersPrintEachQuarterWholeAndInOrder) {
+    ligne(7, 1, 2, "Couronne", 100, 60);
+    const QStringList lignes = {"HG: dent 19", "HD: dent 21", "HG: dent 18", "BG: dent 48", "BD: dent 31",
+                                "HD: dent 22", "BG: dent 47", "HG: dent 17", "BD: dent 32", "HD: dent 23"};
+    stockePhrases(7, "01", lignes);
+    ouvre("01", [&](Fdevis& d) {
+        d.Devis2->setValue(true);
+        picker([&](PhrasesDevis& p) {
+            ASSERT_EQ(p.PhraseFinie->listCount(), 10);
+            emit p.BTN_GO->click();
+        });
+        emit d.cmdImprimerDevis->click();
+    });
+    EXPECT_EQ(phrasesDe(7, "01"), lignes);
+    const QStringList f = fichiers(dossierDevis());
+    ASSERT_EQ(f.size(), 1);
+    const QString chemin = natif(dossierDevis(), f[0]);
+    const struct {
+        const char* quart;
+        const char* texte;
+    } quarts[] = {{"HG", "dent 19\ndent 18\ndent 17"},
+                  {"HD", "dent 21\ndent 22\ndent 23"},
+                  {"BG", "dent 48\ndent 47"},
+                  {"BD", "dent 31\ndent 32"}};
+    for (const auto& q : quarts) EXPECT_EQ(signet(chemin, q.quart), q.texte) << q.quart;
+    EXPECT_EQ(imprimes.size(), 1);
+}
+
 // Another workstation writes the quote's phrase lines while the picker shows them (its GO, or the
 // quote's number given to another quote): this GO is told, writes nothing and makes no document, and the
 // list shows what is stored; the next GO, on what it now shows, goes through.

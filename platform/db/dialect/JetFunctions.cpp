@@ -270,8 +270,11 @@ void cdblFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void ccurFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     const auto d = numberOf(a[0]);
-    if (!d || !std::isfinite(*d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, platform::Currency::fromDouble(*d).toDouble());
+    if (!d || std::isnan(*d)) return sqlite3_result_null(ctx);
+    // Past the currency's range: an overflow, never a wrapped amount.
+    const auto c = platform::Currency::tryFromDouble(*d);
+    if (!c) return raise(ctx, DbError::NumberOverflow);
+    sqlite3_result_double(ctx, c->toDouble());
 }
 
 // Val: the number at the start of a text, blanks skipped, a point as the decimal separator; 0 when none.

@@ -175,6 +175,8 @@ TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
 // its francs computed from its euros.
 TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     ajouteActe(acte(QStringLiteral("1234,50")));
+    // The balance as the act's posting left it.
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = '-1234,5'"));
     regle([&](LGREG& g) {
         g.TxtMontantEuro->setText(QStringLiteral("1 234,50"));
         g.BTN_OK->click();

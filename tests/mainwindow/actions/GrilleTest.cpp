@@ -146,7 +146,7 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     Acte to = acte(QStringLiteral("40"), QStringLiteral("20240103"));
     to.code = QStringLiteral("TO");
     ajouteActe(to);
-    // A planned act: in its category, not in the acts nor in the balance, as the full display counts it.
+    // A planned act: in no category, nor in the acts nor in the balance, as the full display counts it.
     Acte prevu = acte(QStringLiteral("70"), QStringLiteral("20240103"));
     prevu.aFaire = true;
     ajouteActe(prevu);
@@ -164,7 +164,7 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("760,00"));
     EXPECT_EQ(h.Tprotheses->caption(), QStringLiteral("200,00"));
     EXPECT_EQ(h.Todf->caption(), QStringLiteral("40,00"));
-    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("70,00"));
+    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("0,00"));
     EXPECT_EQ(h.Tautres->caption(), QStringLiteral("0,00"));
     EXPECT_EQ(h.HistoGrid->row(), ligne);
     // From the first line down: the figures of the whole history, as the display shows them.
@@ -173,6 +173,9 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("340,00"));
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("660,00"));
     EXPECT_EQ(h.txtSolde->text(), common::FormateTotal(common::session().chiffres.solde));
+    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("100,00"));
+    const auto& categories = EtatFenetre.TotauxCategories;
+    EXPECT_EQ(h.Tsoins->caption(), common::FormateTotal(categories[0]));
 
     // A payment alone; another key changes nothing.
     ASSERT_TRUE(choisit(h, r, 4));

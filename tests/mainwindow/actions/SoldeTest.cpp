@@ -5,11 +5,19 @@
 #include "ActionsFixture.h"
 
 #include "acts/ActesSoins.h"
+#include "acts/honoraires/DatNotHo.h"
+#include "acts/honoraires/NoHono2.h"
+#include "acts/honoraires/NotesHonoraires.h"
+#include "acts/reglements/Reglements.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "followup/CalculStatistiques.h"
 #include "followup/Impayes.h"
+#include "followup/Journee.h"
+#include "tests/acts/reglements/SaisieCheque.h"
 
 #include <functional>
+#include <optional>
 
 using mainwindow::HistoBase;
 
@@ -160,4 +168,131 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     emit h.HistoGrid->mouseUp(platform::ui::vbRightButton, 0, 0, 0);
     partout("marked done", "-100", true, "100,00");
     ouvertureEtRecalcul("-100", true, "100,00");
+}
+
+// A done act of 40,00, a planned one of 100,00 and 10,00 paid, each recorded through the function its
+// window calls: the fee note of the period, the journal of acts and receipts, the statistics of every act,
+// the history's totals and the balance count the done act alone, before the patient is opened, once he
+// is, and after every balance is recomputed.
+TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
+    HistoBase& h = ouvre();
+    LignePatient lp;
+    lp.nom = QStringLiteral("LEROY");
+    const long long p = ajoutePatient(lp);
+    ASSERT_TRUE(acts::EnregistreActe(saisie(p, "40", false), std::nullopt).enregistre);
+    ASSERT_TRUE(acts::EnregistreActe(saisie(p, "100", true), std::nullopt).enregistre);
+    acts::EnregistreReglement(saisieCheque(QStringLiteral("10")),
+                              {testsupport::NumeroPatientTest(p), QStringLiteral("LEROY"), QStringLiteral("Jean")});
+
+    const QString debut = QStringLiteral("20240101"), fin = QStringLiteral("20241231");
+    // The amount of the acts a figure counts, and how many it counts (where it counts them).
+    struct Chiffres {
+        platform::Currency montant;
+        std::optional<long long> actes;
+    };
+    const auto journee = [&] { return followup::LitJournee({debut, fin, std::nullopt, QString()}); };
+    const struct {
+        const char* quoi;
+        std::function<Chiffres()> lit;
+    } lectures[] = {
+        {"the journal of acts",
+         [&] {
+             const followup::Journee j = journee();
+             return Chiffres{j.totalActes, j.nombreActes()};
+         }},
+        {"the journal's key letter SC",
+         [&] {
+             for (const followup::LettreJournee& l : journee().lettres)
+                 if (l.lettre == QLatin1String("SC")) return Chiffres{l.montant, l.quantite};
+             return Chiffres{};
+         }},
+        {"the statistics of every act (Tout)",
+         [&] {
+             followup::CriteresStatistiques c;
+             c.debut = debut;
+             c.fin = fin;
+             c.validesSeuls = false;
+             const followup::ResultatStatistiques s = followup::CalculeStatistiques(c);
+             return Chiffres{s.types[4].montant, s.types[4].nombre};  // "Total Global"
+         }},
+        {"the fee note of the period",
+         [&] {
+             common::RemplitAffichageHisto(p);
+             const acts::ActesHonoraires n = acts::LitActesHonoraires(acts::PeriodeHonoraires{debut, fin}, "01");
+             long long lignes = 0;
+             for (const auto& section : n.sections) lignes += static_cast<long long>(section.size());
+             return Chiffres{n.total, lignes};
+         }},
+        {"the history's categories",
+         [&] {
+             common::RemplitAffichageHisto(p);
+             const auto c = mainwindow::CalculeAffichageHisto(common::CalculeSoldesEtLitHisto(), -1, {});
+             EXPECT_EQ(c.totalActes, c.soins + c.protheses + c.odf + c.autres) << "the categories are its parts";
+             return Chiffres{c.soins + c.protheses + c.odf + c.autres, std::nullopt};
+         }},
+    };
+    const auto partout = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        for (const auto& l : lectures) {
+            SCOPED_TRACE(l.quoi);
+            const Chiffres c = l.lit();
+            EXPECT_EQ(c.montant, platform::Currency::fromUnits(40));
+            if (c.actes) EXPECT_EQ(*c.actes, 1);
+        }
+        EXPECT_EQ(journee().totalReglements, platform::Currency::fromUnits(10));
+        EXPECT_EQ(montantHis(p), QStringLiteral("-30"));
+    };
+    // What the main window shows of him, and the fee note it opens for the period ("Non").
+    const auto fenetres = [&] {
+        changePatient(h, p);
+        EXPECT_EQ(h.txtSolde->text(), QStringLiteral("-30,00"));
+        EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("40,00"));
+        EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("40,00"));
+        EXPECT_EQ(h.Tprotheses->caption(), QStringLiteral("0,00"));
+        EXPECT_EQ(h.Todf->caption(), QStringLiteral("0,00"));
+        services.expectMsgBox(QStringLiteral("Uniquement les actes validés ?"), platform::ui::vbNo);
+        services.expectModal(QStringLiteral("DatNotHo"), [](platform::ui::Form& f) {
+            auto& d = static_cast<acts::DatNotHo&>(f);
+            d.DDebutPer->setText(QStringLiteral("01/01/2024"));
+            d.DFinPer->setText(QStringLiteral("31/12/2024"));
+            d.BTN_OK->click();
+        });
+        services.expectModal(QStringLiteral("NoHono2"), [](platform::ui::Form& f) {
+            auto& n = static_cast<acts::NoHono2&>(f);
+            EXPECT_EQ(n.soldehono->caption(), QStringLiteral("Solde au 15/03/2024 40,00 €"));
+            EXPECT_EQ(n.ListSoins->rows(), 2);  // the heading and the done act
+            n.btn_sort->click();
+        });
+        h.Btn_nOTEhONO->click();
+    };
+
+    partout("recorded");
+    fenetres();
+    partout("opened");
+    common::RecalculeSoldesPatients();
+    partout("recomputed");
+    fenetres();
+}
+
+// A balance carried over from before the lines (-99, the history holding one act of 10,00): opening the
+// patient shows the balance of his lines and leaves the stored one as it was; the recomputation of every
+// balance alone rewrites it from the lines.
+TEST_F(Solde, ABalanceCarriedOverStaysAsStoredWhenThePatientIsOpened) {
+    HistoBase& h = ouvre();
+    LignePatient lp;
+    lp.nom = QStringLiteral("REPORT");
+    lp.montantHis = -99;
+    const long long p = ajoutePatient(lp);
+    Acte a;
+    a.patient = p;
+    a.montant = QStringLiteral("10,00");
+    ajouteActe(a);
+    for (int fois = 0; fois < 2; ++fois) {
+        changePatient(h, p);
+        EXPECT_EQ(h.txtSolde->text(), QStringLiteral("-10,00"));
+        EXPECT_EQ(montantHis(p), QStringLiteral("-99"));
+        changePatient(h, patient);
+    }
+    common::RecalculeSoldesPatients();
+    EXPECT_EQ(montantHis(p), QStringLiteral("-10"));
 }

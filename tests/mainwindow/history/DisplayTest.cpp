@@ -134,12 +134,15 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(f->txtSolde->text(), "672,00");
     EXPECT_EQ(f->txtTotActes->text(), "328,00");
     EXPECT_EQ(f->txtTotReglements->text(), QString("1#000,00").replace('#', sep));
-    EXPECT_EQ(montantHis(patient), "672");
+    // The display writes nothing: the stored balance is the postings' (none here).
+    EXPECT_EQ(montantHis(patient), "0");
+    // The category totals are the parts of the acts' total: the planned "TO" and care acts count in
+    // none of them.
     EXPECT_EQ(f->Tprotheses->caption(), "300,00");
-    EXPECT_EQ(f->Todf->caption(), "50,00");
-    EXPECT_EQ(f->Tsoins->caption(), "36,00");
+    EXPECT_EQ(f->Todf->caption(), "0,00");
+    EXPECT_EQ(f->Tsoins->caption(), "28,00");
     EXPECT_EQ(f->Tautres->caption(), "0,00");
-    EXPECT_EQ(EtatFenetre.TotauxCategories[0], platform::Currency::fromUnits(36));
+    EXPECT_EQ(EtatFenetre.TotauxCategories[0], platform::Currency::fromUnits(28));
     EXPECT_EQ(EtatFenetre.TotauxCategories[1], platform::Currency::fromUnits(300));
     EXPECT_EQ(f->txtNomPatient->text(), "MARTIN");
     EXPECT_EQ(f->txtAgePatient->text(), "43");  // 15 March 2024, born 15 June 1980
