@@ -370,17 +370,45 @@ struct BaseLue {
     }
 };
 
+// A database entry in write-ahead-log mode (which the practice's programs never leave a file in, but a tool
+// may): the file alone is the whole database, for a backup holds no log beside it. It is brought back to
+// the rollback journal every practice database keeps, so that it is checked and put in place as one file,
+// nothing left beside it (a read-only look at it would leave the log and its index behind). False when the
+// engine cannot.
+bool quitteJournalWal(const QString& fichier) {
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray tete = f.read(20);
+    f.close();
+    // The file format's write and read versions: 2 for write-ahead logging.
+    if (tete.size() < 20 || (tete[18] != 2 && tete[19] != 2)) return true;
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK &&
+             sqlite3_step(st) == SQLITE_ROW &&
+             QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "delete";
+        sqlite3_finalize(st);
+    }
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    for (const char* fin : {"-wal", "-shm"}) QFile::remove(fichier + QLatin1String(fin));
+    return ok;
+}
+
 // A database entry is the database its name says: a sound practice database that holds the tables a
 // file of that name must hold (a practice of an older version may lack those the programs create when
 // they find them missing), and nothing but that database's objects, each as the practice defines it
 // (schema/Objects.h). A file in an older storage form is brought to the present one first, as the programs
-// would at their first look. The definition's reference is made in `travail`. Throws the refusal.
+// would at their first look; one in write-ahead-log mode goes back to the rollback journal first. The
+// definition's reference is made in `travail`. Throws the refusal.
 void verifieBase(const QString& fichier, const QString& nom, const QString& archive, const QString& travail) {
     const auto refuse = [&](const QString& pourquoi) {
         return Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui %3.")
                           .arg(platform::fs::windowsPath(archive), nom, pourquoi));
     };
     const QString enMauvaisEtat = QStringLiteral("n'est pas une base de données de cabinet en bon état");
+    if (!quitteJournalWal(fichier)) throw refuse(enMauvaisEtat);
     auto base = std::make_unique<BaseLue>(fichier);
     const auto tables = base->tablesBasePratique();
     if (!tables) throw refuse(enMauvaisEtat);
@@ -486,6 +514,24 @@ void regleJournal(const QString& base) {
 
 bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
+// A name with each letter outside ASCII as its code point ("De[U+0301]tail.docx"): two names that differ only
+// by the Unicode form of their accents look alike, written so they can be told apart.
+QString pointsDeCode(const QString& nom) {
+    QString t;
+    for (const char32_t c : nom.toUcs4())
+        t += c < 0x80 ? QString(QChar(char16_t(c)))
+                      : QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    return t;
+}
+
+// Two archive entries for one file, as a message shows them: « a » et « b »; when they look alike (one
+// name in two Unicode forms), each also by its code points.
+QString deuxNomsLisibles(const QString& a, const QString& b) {
+    const QString cites = QStringLiteral("« %1 » et « %2 »").arg(a, b);
+    if (a.normalized(QString::NormalizationForm_C) != b.normalized(QString::NormalizationForm_C)) return cites;
+    return cites + QStringLiteral(", le même nom écrit de deux façons (« %1 » et « %2 »)").arg(pointsDeCode(a), pointsDeCode(b));
+}
+
 // Moves one file onto another (rename in one folder).
 bool remplaceParDefaut(const QString& source, const QString& cible) {
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0;
@@ -527,8 +573,9 @@ int depose(const QString& archive, const Destination& destination) {
         if (cible.isEmpty()) continue;
         const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : « %3 » et « %4 ».")
-                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible), *deja, nom));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : %3.")
+                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible),
+                                  deuxNomsLisibles(*deja, nom)));
         nomParCible.insert(cle, nom);
         total += tous.back().taille;
         fichiers.push_back({index, nom, cible, tous.back().taille});

@@ -30,6 +30,10 @@
 
 namespace claims {
 
+using common::OuFichePraticien;
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 using common::EtatChemins;
 using common::EtatPraticien;
 using common::FenetrePrincipale;
@@ -671,7 +675,10 @@ void CreeFSEPatientEnCours() {
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! "));
+            // The sentence, then where the card is read.
+            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! \nLisez-la "
+                                   "avec le bouton « Carte Vitale » de la fiche du patient, que le bouton « Patient » "
+                                   "ouvre."));
             return;
         }
         QString cleNaissance;

@@ -176,7 +176,7 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
 QString MessageFSECreee(const QStringList& laissesDeCote);
 
 // The main window's "FSE" button: refuses while the card light is red ("Impossible de créer la FSE :
-// Il faut d'abord lire la Carte Vitale ! ") or when the patient's card image holds no beneficiary born
+// Il faut d'abord lire la Carte Vitale ! ", then the patient record's button that reads it) or when the patient's card image holds no beneficiary born
 // on the patient's birthday ("... Bénéficiaire introuvable ! "); otherwise creates the claim with the
 // beneficiaries found (none without a card image) and, when it is made, says so (MessageFSECreee).
 void CreeFSEPatientEnCours();

@@ -347,6 +347,10 @@ void Form::keyPressEvent(QKeyEvent* e) {
                 return;
             }
         }
+        if (escape && cancelControl_ && cancelControl_->enabled() && cancelControl_->visible()) {
+            emit cancelControl_->click();
+            return;
+        }
     }
     QMainWindow::keyPressEvent(e);
 }

@@ -98,6 +98,10 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
 
+    // The control Escape clicks, anywhere in the window, when it is enabled and shown: what a Cancel
+    // button is for a window whose buttons are labels (a CommandButton marks itself with setCancel).
+    void setCancelControl(Control* c) { cancelControl_ = c; }
+
     // The controls, in the order they were made; by name (and index for array elements).
     const std::vector<Control*>& controls() const { return controls_; }
     Control* control(const QString& name, int index = -1) const;
@@ -151,6 +155,7 @@ private:
 
     FormRegistry* registry_ = nullptr;
     QWidget* client_;
+    Control* cancelControl_ = nullptr;
     bool keepInside_ = false;
     bool maximised_ = false;
     bool moveable_ = true;

@@ -15,6 +15,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Construction.h"
 
 #include <QDir>
 #include <QFile>

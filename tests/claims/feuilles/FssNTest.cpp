@@ -139,7 +139,7 @@ TEST_F(Feuille, AnEmptySheetShowsZeroInFiguresAndWords) {
     FssN& f = feuille();
     EXPECT_TRUE(designations(f).isEmpty());
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "0,00");
-    EXPECT_EQ(f.SSNTotFrancs->caption(), "0");
+    EXPECT_EQ(f.SSNTotFrancs->caption(), "0,00");
     EXPECT_EQ(f.SSTotCoeff->caption(), "");
     EXPECT_EQ(f.TotalLettresEuro->caption(), "Zéro Euros");
     EXPECT_EQ(f.SSnTotlettres->caption(), "Zéro Francs");
@@ -186,7 +186,7 @@ TEST_F(Feuille, AClickTakesALineOutAndBackAndTheTotalsFollow) {
     // Every line out: zero.
     for (int i = 0; i < 3; ++i) f.SSNDesignation(i)->click();
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "0,00");
-    EXPECT_EQ(f.SSNTotFrancs->caption(), "0");
+    EXPECT_EQ(f.SSNTotFrancs->caption(), "0,00");
     EXPECT_EQ(f.SSTotCoeff->caption(), "");
 }
 
