@@ -60,9 +60,8 @@ void execute(F&& f) {
         } catch (const common::BaseOccupee& b) {
             setScreenMousePointer(vbDefault);
             services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-        } catch (const common::PatientDisparu&) {
-            setScreenMousePointer(vbDefault);
-            common::SignaleAucunPatient();
+        } catch (const common::PatientDisparu& d) {
+            common::SignalePatientDisparu(d.numero);
         }
     });
 }

@@ -609,6 +609,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     try {
         r = EnregistreDemande(d);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return std::nullopt;
         message(QStringLiteral("La demande d'entente n'a pas été enregistrée : ") + e.description());
         return std::nullopt;
     } catch (const common::BaseOccupee& e) {
@@ -686,13 +687,14 @@ void FeuilleOrtho::Supprime() {
                                             s.NumDemandeEntente, s.NumCommentaireDemande))
             return;
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         message(QStringLiteral("La demande d'entente n'a pas été supprimée : ") + e.description());
         return;
     } catch (const common::BaseOccupee& e) {
         message(e.texte);
         return;
-    } catch (const common::PatientDisparu&) {
-        common::SignaleAucunPatient();
+    } catch (const common::PatientDisparu& d) {
+        common::SignalePatientDisparu(d.numero);
         return;
     }
     if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();

@@ -31,7 +31,7 @@ namespace {
 class Unite {
 public:
     Unite(const QStringList& bases, NumeroPatient patient) try : u_(bases, patient) {
-        if (!u_.present()) throw PatientDisparu{};
+        if (!u_.present()) throw PatientDisparu{patient};
     } catch (const DbError& e) {
         signale(e);
     }

@@ -38,8 +38,10 @@ struct BaseOccupee {
     QString texte;
 };
 // The patient the action was started from is no longer in TabPat, as read inside the action's unit:
-// nothing was written. The caller tells it as the buttons do (common::SignaleAucunPatient).
-struct PatientDisparu {};
+// nothing was written. The caller tells it as the buttons do (common::SignalePatientDisparu).
+struct PatientDisparu {
+    NumeroPatient numero;
+};
 
 // The label that marks an orthodontic agreement request's history comment.
 extern const QString DemandeEntente;
