@@ -683,8 +683,10 @@ void FeuilleOrtho::Supprime() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer cette demande?"), vbYesNo, TitreMessage) != vbYes)
         return;
     try {
-        if (!common::SupprimeDemandeEntente(common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente,
-                                            s.NumDemandeEntente, s.NumCommentaireDemande))
+        // The request as this window shows it: one saved elsewhere since is not deleted unseen.
+        if (!common::SupprimeDemandeEntente(common::LitDemandeEntenteASupprimer(
+                common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente, s.NumDemandeEntente,
+                s.NumCommentaireDemande, &lue_)))
             return;
     } catch (const DbError& e) {
         if (common::SignaleSiPatientDisparu(e)) return;
