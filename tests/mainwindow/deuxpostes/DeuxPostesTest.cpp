@@ -10,6 +10,7 @@
 #include "appointments/Configurations.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "tests/mainwindow/deuxpostes/Demande.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
 #include "patient/Liens.h"
@@ -40,15 +41,7 @@ QString valeur(const QString& base, const QString& sql) {
 
 // A new agreement request of the patient, its plan `plan`; gives the patient.
 long long demande(long long patient, const QString& plan) {
-    ortho::DemandeAEnregistrer d;
-    d.numPatient = testsupport::NumeroPatientTest(patient);
-    d.codePraticien = QStringLiteral("01");
-    d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
-    d.phase = QStringLiteral("Début");
-    d.dateDocument = QStringLiteral("15/03/2024");
-    d.nomPatient = QStringLiteral("Lebrun Anne");
-    d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
-    ortho::EnregistreDemande(d);
+    CreeDemande(testsupport::NumeroPatientTest(patient), plan);
     return patient;
 }
 

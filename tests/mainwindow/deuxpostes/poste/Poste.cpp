@@ -32,6 +32,7 @@
 #include "settings/CouleursPraticiens.h"
 #include "settings/LignesEntete.h"
 #include "settings/PreferencesNommees.h"
+#include "tests/mainwindow/deuxpostes/Demande.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -225,17 +226,7 @@ long long commentaireDemande(long long patient) {
 }
 
 // A new request of the patient, its plan the value given.
-void creeDemande(long long patient, const QString& plan) {
-    ortho::DemandeAEnregistrer d;
-    d.numPatient = numero(patient);
-    d.codePraticien = QStringLiteral("01");
-    d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
-    d.phase = QStringLiteral("Début");
-    d.dateDocument = QStringLiteral("15/03/2024");
-    d.nomPatient = QStringLiteral("Lebrun Anne");
-    d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
-    ortho::EnregistreDemande(d);
-}
+void creeDemande(long long patient, const QString& plan) { deuxpostestest::CreeDemande(numero(patient), plan); }
 
 const std::map<QString, Suppression>& suppressions() {
     static const std::map<QString, Suppression> f{
