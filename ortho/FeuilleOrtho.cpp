@@ -609,6 +609,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     try {
         r = EnregistreDemande(d);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return std::nullopt;
         message(QStringLiteral("La demande d'entente n'a pas été enregistrée : ") + e.description());
         return std::nullopt;
     } catch (const common::BaseOccupee& e) {
@@ -682,17 +683,20 @@ void FeuilleOrtho::Supprime() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer cette demande?"), vbYesNo, TitreMessage) != vbYes)
         return;
     try {
-        if (!common::SupprimeDemandeEntente(common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente,
-                                            s.NumDemandeEntente, s.NumCommentaireDemande))
+        // The request as this window shows it: one saved elsewhere since is not deleted unseen.
+        if (!common::SupprimeDemandeEntente(common::LitDemandeEntenteASupprimer(
+                common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente, s.NumDemandeEntente,
+                s.NumCommentaireDemande, &lue_)))
             return;
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         message(QStringLiteral("La demande d'entente n'a pas été supprimée : ") + e.description());
         return;
     } catch (const common::BaseOccupee& e) {
         message(e.texte);
         return;
-    } catch (const common::PatientDisparu&) {
-        common::SignaleAucunPatient();
+    } catch (const common::PatientDisparu& d) {
+        common::SignalePatientDisparu(d.numero);
         return;
     }
     if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();

@@ -146,9 +146,11 @@ bool EnregistreDossierMedical(const QString& numPatient, const QString& antecede
                               const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues) {
     const auto n = numeroPatient(numPatient);
-    if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
+    if (numPatient.trimmed().isEmpty())
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
+    // Deleted on another workstation since the file was shown: the one refusal for a patient gone.
+    if (n && !patientExiste(*n)) throw common::Erreurs::PatientSupprime(*n, QStringLiteral("EnregistreDossierMedical"));
     if (!n) throw common::Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
     // The patient read again inside the write: deleted on another workstation since, he is refused.
     const bool ecrit = common::EcritPourPatient(Bases::Ordonnances(), *n, [&](Database& db) {

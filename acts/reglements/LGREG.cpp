@@ -519,6 +519,7 @@ bool LGREG::enregistre(bool autre) {
         }
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(QStringLiteral("Le règlement n'a pas été enregistré :\n") + e.description(),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;

@@ -157,9 +157,11 @@ public:
     // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
     // nothing and raises DbError 3021 (Erreurs::PatientIntrouvable). Database errors go to the caller.
     virtual void RendPatientEnCours(NumeroPatient numero, VarianteIndicateurs variante) {}
-    // The current patient was deleted: no patient is current (remembered as none for the next start);
-    // the header, the balance and the history are emptied.
-    virtual void OubliePatientEnCours() {}
+    // The current patient was deleted (here, or on another workstation as an action found): no patient
+    // is current (remembered as none for the next start); the header, the balance and the history are
+    // emptied, the appointment book's hand-over rows name nobody. A stand-in main window sets the
+    // session only.
+    virtual void OubliePatientEnCours() { sessionModifiable().patient = PatientCourant{}; }
     // Makes the patient of TabPat with that number current as a choice of patient does (the session,
     // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
     // no patient has leaves no patient current. A stand-in main window sets the session only.

@@ -1,6 +1,7 @@
 #include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
 #include "common/donnees/Erreurs.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
@@ -88,15 +89,49 @@ void SignaleAucunPatient() {
                                     QStringLiteral("Action Impossible"));
 }
 
+void SignalePatientDisparu(NumeroPatient numero) {
+    platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+    platform::ui::services().msgBox(Erreurs::PatientSupprime(numero.valeur()).description(),
+                                    platform::ui::vbOKOnly | platform::ui::vbCritical,
+                                    QStringLiteral("Action Impossible"));
+    if (!FenetrePrincipale || session().patient.numero() != numero) return;
+    try {
+        FenetrePrincipale->OubliePatientEnCours();
+    } catch (const DbError& e) {
+        AfficheErreurBase(e);
+    }
+}
+
+void SignalePatientAbsent(std::optional<NumeroPatient> numero) {
+    if (numero)
+        SignalePatientDisparu(*numero);
+    else
+        SignaleAucunPatient();
+}
+
+bool SignaleSiPatientDisparu(const DbError& e) {
+    const Erreurs::ErreurPatientSupprime* p = CommePatientSupprime(e);
+    if (!p) return false;
+    SignalePatientAbsent(p->numPatient() ? LitNumeroPatient(platform::Variant(*p->numPatient())) : std::nullopt);
+    return true;
+}
+
+namespace {
+// The refusal of an opener that found no patient open: none in the session, or his row gone.
+void signaleNonOuvert() {
+    SignalePatientAbsent(FenetrePrincipale ? session().patient.numero() : std::nullopt);
+}
+}  // namespace
+
 std::optional<PatientLu> PatientOuvertLuOuMessage() {
     auto p = PatientOuvertLu();
-    if (!p) SignaleAucunPatient();
+    if (!p) signaleNonOuvert();
     return p;
 }
 
 std::optional<NumeroPatient> PatientOuvertOuMessage() {
     const auto n = PatientOuvert();
-    if (!n) SignaleAucunPatient();
+    if (!n) signaleNonOuvert();
     return n;
 }
 

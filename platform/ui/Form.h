@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -61,6 +62,10 @@ public:
     bool unload(int mode = vbFormCode);
     bool isLoaded() const { return loaded_; }
     bool isModal() const { return modalDepth_ > 0; }
+    // The window a modal showing stands over: the program's most recently active window still shown
+    // when it opened (the main window under a dialog that a period dialog preceded), given to the window
+    // system as its parent, so that it stays in front of it and opens over it. Null when it had none.
+    Form* owner() const { return owner_; }
     FormRegistry* registry() const { return registry_; }
 
     // Position and size of the window, in twips.
@@ -167,6 +172,8 @@ private:
     std::vector<Control*> controls_;
     std::multimap<QString, Control*> byName_;
     QEventLoop* loop_ = nullptr;
+    QPointer<Form> owner_;
+    void takeOwner();
     ColorNumber backColor_ = vbButtonFace;
     QString tag_;
     int mousePointer_ = 0;

@@ -323,7 +323,8 @@ TEST_F(Feuille, NoPatientRecordRefusesTheValidationAndWritesNothing) {
     const long long a = acte(de("20240110", "D", "3", "6,00", "D3"));
     FssN& f = feuille();
     executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"), {patient});
-    services.expectMsgBox(QStringLiteral("n'a pas de fiche"));
+    services.expectMsgBox(
+        QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(patient));
     f.cmdValiderActe->click();
     EXPECT_FALSE(valideActe(a));
     EXPECT_EQ(lettreHisto(a), "");
