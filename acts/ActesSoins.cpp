@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace acts {
 
@@ -311,7 +312,12 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         r.numActe = *numero;
     }
 
-    // The patient's balance, read and written back within the unit: a planned act counts in it once done.
+    // The patient's balance and reminder level, read and written back within the unit (a sum, never a
+    // value shown): a planned act counts in it once done. The history row is this workstation's work table.
+    const platform::db::WriteWithoutComparison sansComparaisonSolde(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat"), QStringLiteral("Relances")});
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     Recordset pat = u.base(Bases::Patient())
                         .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
                                        {Variant(patient.valeur())});
@@ -382,6 +388,9 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
 
 bool SupprimeLignePlan(long long numero) {
     Database db(Bases::Traitement());
+    // NumActe is a counter key (AUTOINCREMENT), never handed out again: the line the chart shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("Actes")});
     return db.execute(QStringLiteral("delete from Actes where NumActe = ?"), {Variant(numero)}) > 0;
 }
 

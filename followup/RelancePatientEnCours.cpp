@@ -16,6 +16,7 @@
 #include "followup/LettresRelance.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -45,6 +46,9 @@ bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long
         {common::Bases::RelancesKorsa(), common::Bases::Commentaires(), common::BasesPoste::ActesEffectues()},
         numPatient);
     u.exigePresent();
+    // The reminder counter, read and increased in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     Database& rel = u.base(common::Bases::RelancesKorsa());
     bool vu = false;
     Variant rowid;

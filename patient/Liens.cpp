@@ -1,11 +1,12 @@
 #include "patient/Liens.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 
@@ -148,6 +149,10 @@ ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString
         if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient)})
                 .toLong() > 0)
             return ResultatLien::PatientDejaChef;
+        // A link set by choosing a patient (an action, not a form written back), its rules checked in this
+        // transaction.
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("TabLienFam")});
         const long long n =
             db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
                        {Variant(chef), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
@@ -168,6 +173,9 @@ ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& 
     if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
     Database db(Bases::LienAssurSocial());
     db.inWriteTransaction([&] {
+        // A link set by choosing a patient (an action, not a form written back).
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("LiensAssSocial")});
         const long long n = db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
                                                       "PrenomAssSocial = ? where NumPatient = ?"),
                                        {Variant(assure), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});

@@ -10,6 +10,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/MousePointer.h"
@@ -204,6 +205,9 @@ std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrd
     }
     Database db(BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
+        // The prescription print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeOrdonnance")});
         db.execute(QStringLiteral("delete from ImprimeOrdonnance"));
         int n = 0;
         for (const LigneOrdonnance& l : mises)

@@ -7,6 +7,7 @@
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 #include <QRegularExpression>
@@ -190,6 +191,9 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
         for (const auto& [nom, v] : colonnes(s, numPatient, heure)) rs.setField(nom, v);
     });
     if (!trouve) return false;
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = ?, "

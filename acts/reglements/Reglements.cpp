@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
@@ -208,6 +209,9 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
         if (!depot.isEmpty()) trace(3, QStringLiteral("RDateDepot = ") + depot);
 
+        // The balance, read and added to in the one transaction (a sum, never a value shown).
+        const platform::db::WriteWithoutComparison sansComparaisonSolde(
+            platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
         // Balance and reminder.
         Database& patients = u.base(Bases::Patient());
         Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
@@ -348,6 +352,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     const Variant recette = avant.field(1);
     avant.close();
 
+    // The balance, read and moved by the difference in the one transaction (a sum, never a value shown).
+    const platform::db::WriteWithoutComparison sansComparaisonSoldeDuPatient(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     QString solde;
     Database& patients = u.base(Bases::Patient());
     Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
@@ -395,6 +402,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (!trouve) return false;
 
     if (!recette.isNull()) {
+        // The receipt of the payment compared above, written from it.
+        const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+            platform::db::NoComparisonNeeded::FollowsComparedRow, {QStringLiteral("TabRecet")});
         Database& rec = u.base(Bases::Recette());
         Recordset t = rec.openRecordset(QStringLiteral("select * from TabRecet where RNordre = ?"), {recette});
         if (t.hasCurrentRow()) {
@@ -425,6 +435,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
         t.close();
     }
 
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
@@ -550,6 +563,9 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
     Database& regl = u.base(Bases::Reglements());
     Database& split = u.base(Bases::Lienfamr());
+    // Each member's balance, read and added to in the one transaction (a sum, never a value shown).
+    const platform::db::WriteWithoutComparison sansComparaisonSoldes(platform::db::NoComparisonNeeded::ReadInTheWrite,
+                                                                     {QStringLiteral("TabPat")});
     Database& patients = u.base(Bases::Patient());
     for (const Couvert& c : couverts) {
         Recordset pat = patients.openRecordset(

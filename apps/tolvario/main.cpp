@@ -4,12 +4,14 @@
 // starting a second book.
 #include "appointments/FrmEntree.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
 #include "platform/word/OfficeService.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 
@@ -40,6 +42,9 @@ bool marquePresence() {
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"), [] {
+        // A write of a table a window shows made outside a comparison of the row as read, or a declaration
+        // of why none is needed, is traced (the test build refuses it; platform/db/WriteCheck.h).
+        platform::db::setWriteCheck(platform::db::WriteCheckMode::Trace, &schema::shownTable);
         // Molvex's appointment button brings this book forward rather than starting another; it
         // looks for the presence, so the book listens before it marks it.
         platform::fs::whenCalledForward(qApp, [] {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace claims {
 
@@ -45,7 +46,14 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     }
     v.lettre = CalculeProchaineLettre(pat.field(0));
     pat.close();
+    // The patient's claim letter, read and moved on in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonLettre(platform::db::NoComparisonNeeded::ReadInTheWrite,
+                                                                     {QStringLiteral("TabPat")});
     patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
+    // Validation of the acts of the sheet: their state set in the unit that reads them (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonValidation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {

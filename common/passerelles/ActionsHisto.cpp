@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -59,6 +60,9 @@ Params cleHisto(long long numero, int type) {
 }
 
 void supprimeLigneHisto(Unite& t, long long numero, int type) {
+    // A line of the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     t.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                  cleHisto(numero, type));
@@ -156,6 +160,10 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
                 const ActeAuSolde a = litActeAuSolde(t, l.numero);
                 bougeSolde(t, a.patient, PartActeDansSolde(a.montant, a.prevu));
             }
+            // An act, comment or prescription deleted by its counter key (AUTOINCREMENT), never handed out again.
+            const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                platform::db::NoComparisonNeeded::CounterKey,
+                {QStringLiteral("Actes"), QStringLiteral("Commentaires"), QStringLiteral("Prescriptions")});
             if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
             supprimeLigneHisto(t, l.numero, l.type);
             t.valide();
@@ -222,6 +230,9 @@ bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
                 }
                 SupprimeLignesSuivies(t.unite(), lue.lignes_);
                 Database& alarmes = t.base(Bases::Alarmes());
+                // The reminder of the next request, by IdAlarme, a counter key (AUTOINCREMENT) never handed out again.
+                const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                    platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Alarme")});
                 if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, lue.demande_ + 1))
                     alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*rappel)});
                 t.valide();
@@ -312,6 +323,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             }
         }
         if (refus == Refus::Aucun) {
+            // The receipt of the payment and its family split, the receipt number compared above with the one read.
+            const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+                platform::db::NoComparisonNeeded::FollowsComparedRow,
+                {QStringLiteral("TabLienFamRg"), QStringLiteral("TabRecet")});
             if (recette) {
                 Database& regl = t.base(Bases::Reglements());
                 if (avecRecette)
@@ -327,6 +342,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
                                       QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
                                                      "where NumReglement = ?"),
                                       {Variant(numero)});
+                // Each balance, read and moved back in the one transaction (a sum, never a value shown).
+                const platform::db::WriteWithoutComparison sansComparaisonSoldes(
+                    platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
                 Database& patients = t.base(Bases::Patient());
                 for (; lignes.hasCurrentRow(); lignes.moveNext()) {
                     Recordset pat = patients.openRecordset(
@@ -338,6 +356,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
                         pat.setField(0, FormateSolde(avant - montant));
                         pat.update();
                     }
+                    // NumReglement is a counter key (AUTOINCREMENT), never handed out again.
+                    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                        platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Règlements")});
                     regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
                 }
                 if (avecRecette)
@@ -381,6 +402,10 @@ std::optional<QString> libereActe(Unite& t, long long numero) {
         t.base(Bases::FSE())
             .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
     if (fse.hasCurrentRow()) return fse.field(0).toText();
+    // The act's validation cleared: a single state set in the transaction that reads it (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonLiberation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {
         rs.setField(QStringLiteral("Validé"), false);
@@ -435,6 +460,10 @@ void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, co
     // A planned act counts in its patient's balance from now on; an act already done, once.
     const ActeAuSolde a = litActeAuSolde(t, numero);
     if (a.prevu) bougeSolde(t, a.patient, -PartActeDansSolde(a.montant, false));
+    // The act marked done: a single state set in the transaction that reads it (the history row is this
+    // workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonActeFait(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [&](Recordset& rs) {
         rs.setField(QStringLiteral("AFaire"), false);
         if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);

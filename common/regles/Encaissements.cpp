@@ -1,6 +1,7 @@
 #include "common/regles/Encaissements.h"
 
 #include "common/regles/Historique.h"
+#include "platform/db/WriteCheck.h"
 
 namespace common {
 
@@ -32,6 +33,9 @@ long long EcritReglement(Database& regl, const LigneReglement& l) {
 }
 
 void RemetRelanceAZero(Database& relances, long long numPatient) {
+    // The reminder counter, read and reset in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     Recordset r = relances.openRecordset(QStringLiteral("select NumRelance from Relances where clng(NumPatient) = ?"),
                                          {Variant(numPatient)});
     if (r.hasCurrentRow()) {
@@ -43,6 +47,9 @@ void RemetRelanceAZero(Database& relances, long long numPatient) {
 }
 
 std::optional<Currency> AjouteAuSolde(Database& patients, Database& relances, long long numPatient, Currency montant) {
+    // The balance, read and added to in the one transaction (a sum, never a value shown).
+    const platform::db::WriteWithoutComparison sansComparaisonSoldeLuEtEcrit(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     Recordset pat =
         patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(numPatient)});
     if (!pat.hasCurrentRow()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/db/dialect/JetCollation.h"
 
 #include <QHash>
@@ -192,6 +193,9 @@ void RemplitAffichageHisto(long long numPatient) {
     histo.setScratch();
     // One transaction for the writes of the workstation's table; what was copied before an error
     // is kept, as when each row is written on its own.
+    // AffichageHisto is the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     histo.beginTransaction();
     try {
         histo.execute(QStringLiteral("delete from AffichageHisto"));
@@ -428,6 +432,9 @@ std::vector<LigneHisto> litHisto(bool soldes) {
                 l.Solde = texteSolde;
                 changements.push_back({std::move(texteSolde), rowIds[i]});
             }
+            // Running balances of the history work table, computed from the stored lines.
+            const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+                platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
             if (!changements.empty())
                 histo.executeMany(QStringLiteral("update AffichageHisto set Solde = ? where rowid = ?"), changements);
         }
@@ -498,6 +505,10 @@ long long RecalculeSoldesPatients(int lotPatients) {
         soldes = CalculeSoldesDesLignes(actes, regl);
     }
     Database patients(Bases::Patient());
+    // Every balance recomputed from the stored lines and written as computed: a sum, never a value a window
+    // shows written back.
+    const platform::db::WriteWithoutComparison sansComparaisonSoldesRecalcules(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     Recordset rs = patients.openRecordset(QStringLiteral("select Cptid,MontantHis from TabPat"));
     long long ecrits = 0;
     while (!rs.eof()) {
@@ -532,6 +543,9 @@ long long RecalculeSoldesPatients(Database& actes, Database& reglements, Databas
         if (!vide && r.value(1).tryCurrency() == LitMontant(texte)) return;  // already right, as stored
         changements.push_back({std::move(texte), Variant(*cptid)});
     });
+    // The balances recomputed from the stored lines in the caller's unit: a sum, never a value shown.
+    const platform::db::WriteWithoutComparison sansComparaisonSoldesRecalcules(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     if (!changements.empty())
         patients.executeMany(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), changements);
     return static_cast<long long>(changements.size());
@@ -545,6 +559,9 @@ void RemplitAffichageHisto() {
         RemplitAffichageHisto(*numero);
         return;
     }
+    // The history work table of this workstation, emptied.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     Database histo(CheminActesEffectues());
     histo.setScratch();
     histo.execute(QStringLiteral("delete from AffichageHisto"));

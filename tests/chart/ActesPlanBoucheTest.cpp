@@ -6,6 +6,7 @@
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
 #include "common/programme/ModesLignes.h"
+#include "tests/support/Scenario.h"
 
 using acts::ActeInitialisation;
 using acts::LgActe;
@@ -126,7 +127,9 @@ TEST_F(ChartActs, TheActButtonsRefuseWhenNoPatientIsOpen) {
                {"deleted on another workstation", QString::number(patient), true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
+        testsupport::enScenario([&] {
+            if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
+        });
         testsupport::RendPatientCourant(common::LitNumeroPatient(c.numero));
         for (const char* bouton : {"Command4", "Command6", "Command1"}) {
             SCOPED_TRACE(bouton);

@@ -4,35 +4,36 @@
 // refused with the bookmark named, nothing filed, printed or shown.
 #include "DocumentsFixture.h"
 
+#include "acts/GestActes.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "acts/reglements/Reglements.h"
 #include "appointments/Absents.h"
-#include "appointments/ModelesCarnet.h"
-#include "common/documents/ImpressionHistorique.h"
-#include "common/documents/LettresEnTete.h"
-#include "documents/Lettres.h"
-#include "followup/LettresRelance.h"
-#include "followup/RelancePatientEnCours.h"
-#include "ortho/CourriersOrtho.h"
-#include "quotes/DocumentsDevis.h"
-#include "schema/DeliveredFiles.h"
-#include "acts/GestActes.h"
 #include "appointments/ImpressionJour.h"
+#include "appointments/ModelesCarnet.h"
 #include "chart/ImpressionPlanBouche.h"
 #include "claims/historique/ListingFSE.h"
 #include "claims/historique/RecuFSE.h"
 #include "claims/transmission/ReglementsAuto.h"
 #include "common/documents/FichePatientTextes.h"
+#include "common/documents/ImpressionHistorique.h"
+#include "common/documents/LettresEnTete.h"
 #include "common/documents/ListeTableau.h"
 #include "common/donnees/Bases.h"
+#include "documents/Lettres.h"
 #include "followup/FrmJournee.h"
 #include "followup/ImpressionStats.h"
+#include "followup/LettresRelance.h"
+#include "followup/RelancePatientEnCours.h"
+#include "ortho/CourriersOrtho.h"
 #include "ortho/ImpressionDemande.h"
 #include "patient/FichePatient.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/DocxPackage.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Medic.h"
+#include "quotes/DocumentsDevis.h"
+#include "schema/DeliveredFiles.h"
+#include "tests/support/Scenario.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -118,7 +119,8 @@ protected:
     }
     // The reminders sent are forgotten, so that each run sends level 1 again.
     static void oublieRelances() {
-        Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances")); });
     }
 
     // The commands that fill a document of the program's own from data they are given, and the lists

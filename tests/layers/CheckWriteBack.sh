@@ -42,7 +42,6 @@ appointments/Creneaux.cpp|SupprimeRDV|deletion of an appointment by RefRDV, a co
 appointments/Purge.cpp|EnregistrePurge|deletion of the appointments before a date: a predicate delete
 appointments/RendezVous.cpp|MetAJourCarnet|structure upgrade of the book: predicate updates of empty columns
 appointments/RendezVous.cpp|EcritPatientRendu|the hand-over table of this workstation (BasesPoste): the patient handed to the book
-appointments/RendezVous.cpp|BasculePresent|the arrival mark flipped only if the appointment still holds what the book showed, compared in its transaction
 chart/VuesPlanBouche.cpp|SupprimeLignesPlanBouche|deletion of chart lines by NumActe, a counter key (AUTOINCREMENT) never handed out again: the lines the chart shows, or none
 chart/VuesPlanBouche.cpp|ecritStaging|the chart view work table of this workstation, refilled at each drawing
 claims/historique/SuppressionFSE.cpp|EnregistreSuppressionFSE|deletion of a claim the claims service has just deleted, by its number (counted by the service, never given twice), and predicate updates of its acts (validation cleared where it names that claim)

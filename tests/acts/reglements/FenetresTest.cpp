@@ -2,18 +2,19 @@
 // family view, the accounts, the comment cutting, the changes from the history.
 #include "PaymentsFixture.h"
 
-#include "acts/reglements/FFamille.h"
-#include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
+#include "acts/reglements/FFamille.h"
+#include "acts/reglements/LGREG.h"
 #include "acts/reglements/OpeCpte.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/programme/ModesLignes.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
-#include "common/programme/Globals.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -822,9 +823,12 @@ TEST_F(FenetreCommentaire, ACommentChangedElsewhereSinceItWasShownIsNotOverwritt
     ASSERT_TRUE(choisit(hb, n, 2));
     services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
         auto& c = static_cast<LgCom&>(f);
-        Database(fichiers(QStringLiteral("Commentaires.mdb")))
-            .execute(QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
-                     {n});
+        testsupport::enScenario([&] {
+            Database(fichiers(QStringLiteral("Commentaires.mdb")))
+                .execute(
+                    QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
+                    {n});
+        });
         c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours, radio"));
         services.expectMsgBox(QStringLiteral("modifié sur un autre poste depuis l'ouverture de la fenêtre : rien n'a "
                                              "été enregistré"));

@@ -83,7 +83,8 @@ TEST_F(Solde, EveryTransitionOfAnActLeavesTheStoredBalanceAsTheStoredLinesCountI
     using Action = std::function<void(long long patient, long long acte)>;
     const auto change = [](const char* euros, bool aFaire) -> Action {
         return [=](long long p, long long a) {
-            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a).enregistre);
+            const std::optional<acts::ActeStocke> lu = acts::LitActe(a);  // as the line window reads it
+            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a, lu ? &lu->lue : nullptr).enregistre);
         };
     };
     const Action rien = [](long long, long long) {};

@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;
                 for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)
                     lignes.push_back({QStringLiteral("V%1-%2").arg(k).arg(i), QStringLiteral("1"), {}});
-                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
+                // As the template window saves: over the template it read.
+                const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Soins"));
+                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes, &lue);
             } else {
                 return 2;
             }
