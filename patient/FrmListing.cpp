@@ -162,7 +162,8 @@ void FrmListing::Grille1_Click() {
                         ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
                         : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e)) erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
                 unload();
                 return;
             }

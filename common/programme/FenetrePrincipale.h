@@ -175,8 +175,9 @@ public:
     // set it for the current patient. A stand-in main window has no light: never red.
     virtual bool CarteVitaleALire() const { return false; }
     // The patient record's appointment button: rewrites the hand-over rows for the patient of TabPat
-    // with that number, as stored (LePatient left untouched for a record not stored yet, or a number
-    // that no patient has), and starts the appointment book.
+    // with that number, as stored (LePatient left untouched for a record not stored yet), and starts the
+    // appointment book. A number that no patient has (deleted on another workstation) is refused as
+    // SignalePatientDisparu tells it, nothing handed over, the book not started.
     virtual void LanceCarnetRDVPour(std::optional<NumeroPatient> numero) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A

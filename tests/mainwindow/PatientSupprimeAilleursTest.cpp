@@ -7,7 +7,8 @@
 // the prints and saves of the windows opened while he existed (the fee note, the prescription, the quote,
 // the alarm, the medical file, the care sheet and its back page, the history from a date, the payments
 // listing, the chart, a cash payment's receipt, the orthodontic request's pages, the patient record's
-// sheet, save and card image): each reads him at its click, nothing is staged, filed nor printed. Every refusal is the one sentence
+// sheet, save, family link, card image and hand-over to the book): each reads him at its click, nothing is staged,
+// filed nor printed. Every refusal is the one sentence
 // "Le patient n° 5 n'existe plus : il a été supprimé sur un autre poste.", and the main window then shows
 // no patient and hands nobody to the appointment book.
 #include "DemarrageFixture.h"
@@ -31,6 +32,7 @@
 #include "ortho/FeuilleOrthoVerso.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/CreationEmpreinte.h"
+#include "patient/FrmListing.h"
 #include "patient/Ident_Pat.h"
 #include "patient/fdossier.h"
 #include "platform/print/Printer.h"
@@ -402,6 +404,31 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
              },
              [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
          true, 1, 1},
+        {"the patient record's RDV (the hand-over to the book)", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).Btn_RDV; },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's family link", supprimeAilleurs,
+         [&, h] {
+             ajoutePatient(QStringLiteral("LEBRUN"), QStringLiteral("Anne"), QStringLiteral("01/02/1960"));
+             services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
+                 services.expectModal(QStringLiteral("FrmListing"), [&](Form& l) {
+                     auto& liste = static_cast<patient::FrmListing&>(l);
+                     liste.TxtPatient1->setText(QStringLiteral("LEBRUN\n"));
+                     ASSERT_EQ(liste.Grille1->textMatrix(1, 0).trimmed(), QStringLiteral("LEBRUN"));
+                     supprimeMaintenant();
+                     services.expectMsgBox(supprimeAilleurs);
+                     liste.Grille1->setRow(1);
+                     liste.Grille1_Click();
+                 });
+                 emit static_cast<patient::Ident_Pat&>(f).NLienFam->dblClick();
+                 f.unload();
+             });
+             emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0);
+         },
+         true, 1, 2},
         {"the patient record's card image for the degraded mode", supprimeAilleurs,
          [&, h] {
              services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
