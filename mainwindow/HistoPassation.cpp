@@ -91,7 +91,7 @@ void HistoBase::LanceCarnetRDV() {
 
 void HistoBase::RendPatientEnCours(common::NumeroPatient numero, VarianteIndicateurs variante) {
     std::optional<common::PatientLu> patient = common::LitPatientLu(numero);
-    if (!patient) throw common::Erreurs::PatientIntrouvable(numero);
+    if (!patient) throw common::Erreurs::PatientSupprime(numero.valeur());
     PosePatientEnCours(std::move(patient));  // header and hand-over rows
     RefaitLibellePatient();
     RetientPatientCabinet(numero);

@@ -129,7 +129,9 @@ void FrmListing::Grille1_Click() {
                 if (LitFichePatient(n, jour))
                     common::FenetrePrincipale->RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e))
+                    erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
         }
     } else if (EtatFenetre.ModeListing == 1) {

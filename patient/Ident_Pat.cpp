@@ -774,7 +774,10 @@ void Ident_Pat::RendPatientEnCours() {
             Sablier s;
             FenetrePrincipale->RendPatientEnCours(*n, common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
-            erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
+            // One deleted on another workstation while his record was shown is told in the one sentence.
+            setScreenMousePointer(vbDefault);
+            if (!common::SignaleSiPatientDisparu(e))
+                erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
     }
     hide();

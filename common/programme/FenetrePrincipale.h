@@ -155,7 +155,8 @@ public:
     // list's choice from the main window): the session and the header from his row as read now,
     // retienpatient of Cabinet, the medical-file indicators of that variant, the category totals
     // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
-    // nothing and raises DbError 3021 (Erreurs::PatientIntrouvable). Database errors go to the caller.
+    // nothing and raises Erreurs::PatientSupprime (told by SignaleSiPatientDisparu in its one sentence).
+    // Database errors go to the caller.
     virtual void RendPatientEnCours(NumeroPatient numero, VarianteIndicateurs variante) {}
     // The current patient was deleted (here, or on another workstation as an action found): no patient
     // is current (remembered as none for the next start); the header, the balance and the history are

@@ -7,7 +7,7 @@
 // the prints and saves of the windows opened while he existed (the fee note, the prescription, the quote,
 // the alarm, the medical file, the care sheet and its back page, the history from a date, the payments
 // listing, the chart, a cash payment's receipt, the orthodontic request's pages, the patient record's
-// sheet, save, family link, card image and hand-over to the book): each reads him at its click, nothing is staged,
+// sheet, save, family link, card image, hand-back and hand-over to the book): each reads him at its click, nothing is staged,
 // filed nor printed. Every refusal is the one sentence
 // "Le patient n° 5 n'existe plus : il a été supprimé sur un autre poste.", and the main window then shows
 // no patient and hands nobody to the appointment book.
@@ -408,6 +408,12 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
          cliqueApresSuppression(
              QStringLiteral("Ident_Pat"),
              [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).Btn_RDV; },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's Sortie (the hand-back to the main window)", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).btn_sortie; },
              [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
          true, 1, 1},
         {"the patient record's family link", supprimeAilleurs,
