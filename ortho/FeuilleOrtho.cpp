@@ -653,6 +653,9 @@ void FeuilleOrtho::btn_enregistrer_Click() {
 // Saved first when it may be, told, then printed; the windows close on request once printed.
 void FeuilleOrtho::btn_Imprimer_Click() {
     const EtatDemandes& s = EtatDesDemandes;
+    // The request's patient as stored at the click: one deleted on another workstation is refused,
+    // nothing saved nor printed.
+    if (!common::PatientPresentOuMessage(s.NumPatientDemande)) return;
     QString m = QStringLiteral("Impression lancée...");
     if (s.NouvelleDemandeEntente || s.DemandeModifiable) {
         const auto enregistree = Enregistre();

@@ -517,6 +517,9 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     if (s.mode != 0 || !EtatPraticien.PratWord || !LitRecuVoulu(prat)) return;
     if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
+    // The patient as stored at the click: one deleted on another workstation while the question was
+    // on screen gets no receipt (the payment was recorded while he existed).
+    if (!common::PatientOuvertLuOuMessage()) return;
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;

@@ -9,6 +9,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
 #include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -335,7 +336,7 @@ void FssN::cmdImprimer_Click() {
     if (aValider && services().msgBox(QStringLiteral("Ok pour valider la feuille SS avant son impression!"),
                                       vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes)
         return;
-    if (!PatientDeLaFeuillePresent(patient_)) return;
+    if (!common::PatientPresentOuMessage(patient_)) return;
     // The count of the print dialog (never shown) is read; the sheet goes out once.
     LitNombreCopies();
     FeuilleSoinsImprimee feuille = FeuilleAImprimer();

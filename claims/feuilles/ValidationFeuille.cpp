@@ -57,10 +57,4 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
     return true;
 }
 
-bool PatientDeLaFeuillePresent(std::optional<common::NumeroPatient> patient) {
-    if (!patient || common::LitPatientLu(*patient)) return true;
-    common::SignalePatientDisparu(*patient);
-    return false;
-}
-
 }  // namespace claims

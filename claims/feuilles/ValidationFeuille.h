@@ -18,9 +18,4 @@ namespace claims {
 bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::NumeroPatient> patient,
                             const std::vector<long long>& actes);
 
-// The sheet's patient as TabPat holds him at the print's click: false, told as common::SignalePatientDisparu
-// tells it, when another workstation deleted him since the sheet was filled (nothing is then printed);
-// true with no patient (the sheet prints no name). Errors of the database layer go to the caller.
-bool PatientDeLaFeuillePresent(std::optional<common::NumeroPatient> patient);
-
 }  // namespace claims

@@ -34,6 +34,15 @@ std::optional<NumeroPatient> PatientOuvertOuMessage();
 // (OubliePatientEnCours: the header, the balance and the history empty, the appointment book's
 // hand-over naming nobody). A failure of that refresh is told after it.
 void SignalePatientDisparu(NumeroPatient numero);
+// The same for a refusal that has more to say: `suite` on the lines after the sentence, in the same box
+// (what became of what the action had begun elsewhere, as a claim the service had created).
+void SignalePatientDisparu(NumeroPatient numero, const QString& suite);
+
+// A patient a window holds (the one a sheet, a request or a record was filled for) as TabPat holds him
+// at a print's or a save's click: true when he is there, or when the window holds none; false, told as
+// SignalePatientDisparu tells it, when another workstation deleted him. Errors of the database layer go
+// to the caller.
+bool PatientPresentOuMessage(std::optional<NumeroPatient> patient);
 
 // The current patient's number for a write started from him (a line window's recording): the session's;
 // with no patient, raises Erreurs::PatientSupprime ("Il n'y a de patient sélectionné !"), which the
