@@ -638,8 +638,6 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     s.NumCommentaireDemande = r.commentaire;
     s.NouvelleDemandeEntente = false;
     lue_ = r.lue;
-    // The history shows the new comment (its rebuild failing leaves the saved request as it is).
-    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RafraichitHisto(); });
     return nouvelle ? QStringLiteral("Demande d'entente créée avec succès.")
                     : QStringLiteral("Demande d'entente modifiée avec succès.");
 }
@@ -655,6 +653,9 @@ void FeuilleOrtho::btn_enregistrer_Click() {
 // Saved first when it may be, told, then printed; the windows close on request once printed.
 void FeuilleOrtho::btn_Imprimer_Click() {
     const EtatDemandes& s = EtatDesDemandes;
+    // The request's patient as stored at the click: one deleted on another workstation is refused,
+    // nothing saved nor printed.
+    if (!common::PatientPresentOuMessage(s.NumPatientDemande)) return;
     QString m = QStringLiteral("Impression lancée...");
     if (s.NouvelleDemandeEntente || s.DemandeModifiable) {
         const auto enregistree = Enregistre();
@@ -699,7 +700,6 @@ void FeuilleOrtho::Supprime() {
         common::SignalePatientDisparu(d.numero);
         return;
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();
     unload();
 }
 

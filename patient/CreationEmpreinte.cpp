@@ -109,6 +109,7 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     try {
         ecrite = EnregistreEmpreinteDegradee(common::NumeroOu(cptid, 0), s, &erreur);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + common::TexteErreurBase(e);
     }
     if (!ecrite) {

@@ -16,7 +16,9 @@ struct SaisieEmpreinte {
     QString regime, gestion, rang, qualite, ald;  // labels chosen
     QString caisseGest, centreGest, codeSituation;
 };
-// Writes the image of patient `cptid` (atomically). False with *erreur (French) when refused.
+// Writes the image of patient `cptid` (atomically). False with *erreur (French) when refused; raises
+// Erreurs::PatientSupprime, nothing written, when TabPat no longer holds him (deleted on another
+// workstation while his record was shown).
 bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur);
 
 }  // namespace patient

@@ -1,6 +1,7 @@
 #include "patient/Patient.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Alarmes.h"
@@ -387,8 +388,8 @@ HistoriquePatient LitHistoriquePatient(long long cptid) {
     return h;
 }
 
-void EnregistreSuppressionPatient(long long cptid) {
-    const Variant n(cptid);
+void EnregistreSuppressionPatient(common::NumeroPatient patient) {
+    const Variant n(patient.valeur());
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Lienfam(), Bases::LienAssurSocial(), Bases::Actes(),
                                 Bases::Reglements(), Bases::Commentaires(), Bases::Prescriptions()});
     // A patient and his lines deleted by Cptid, a counter key (AUTOINCREMENT) never handed out again.
@@ -406,6 +407,7 @@ void EnregistreSuppressionPatient(long long cptid) {
     u.base(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires where clng(NumPatient)=?"), {n});
     u.base(Bases::Prescriptions()).execute(QStringLiteral("delete from Prescriptions where clng(NumPatient)=?"), {n});
     u.commit();
+    common::AnnonceChangement(patient, common::Changement::PatientSupprime);
 }
 
 // ---- Lists ----

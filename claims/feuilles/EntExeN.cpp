@@ -7,6 +7,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
 #include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -299,7 +300,7 @@ void EntExeN::cmdImprimer_Click() {
         unload();
         return;
     }
-    if (!PatientDeLaFeuillePresent(patient_)) return;
+    if (!common::PatientPresentOuMessage(patient_)) return;
     LitNombreCopies();
     // A copy that could not be printed (its message said why, and where it is kept) stops the others.
     int imprimees = 0;

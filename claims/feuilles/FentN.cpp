@@ -1,6 +1,6 @@
 #include "claims/feuilles/FentN.h"
 
-#include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
@@ -320,7 +320,7 @@ void FentN::cmdPlanBouche_Click() {
 void FentN::cmdImprimer_Click() {
     // Its patient as stored now: one deleted on another workstation is refused, nothing printed.
     bool present = false;
-    common::ExecuteSansArret([&] { present = PatientDeLaFeuillePresent(patient_); });
+    common::ExecuteSansArret([&] { present = common::PatientPresentOuMessage(patient_); });
     if (!present) return;
     EtatDesFeuillesSoins.EntenteImprimee = true;
     LitNombreCopies();
@@ -361,8 +361,6 @@ void FentN::cmdImprimer_Click() {
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
         return;
     }
-    // The history shows the current patient only; another patient's line comes with its rebuild.
-    if (courant && FenetrePrincipale) FenetrePrincipale->RedessineHisto();
 }
 
 EntentePrealableImprimee FentN::DemandeAImprimer() const {

@@ -9,6 +9,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
 #include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -177,8 +178,6 @@ void FssN::onActivate() {
 void FssN::onUnload(int&) {
     // The duplicate window has no sheet left to fill.
     if (forms().isLoaded<DuplFssN>()) form<DuplFssN>().unload();
-    // The history as the main window shows it (complete or last lines).
-    if (FenetrePrincipale) ExecuteSansArret([] { FenetrePrincipale->RedessineHisto(); });
 }
 
 bool FssN::LigneMarquee(int i) const { return SSNDate(i)->foreColor() == Blanc; }
@@ -337,7 +336,7 @@ void FssN::cmdImprimer_Click() {
     if (aValider && services().msgBox(QStringLiteral("Ok pour valider la feuille SS avant son impression!"),
                                       vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes)
         return;
-    if (!PatientDeLaFeuillePresent(patient_)) return;
+    if (!common::PatientPresentOuMessage(patient_)) return;
     // The count of the print dialog (never shown) is read; the sheet goes out once.
     LitNombreCopies();
     FeuilleSoinsImprimee feuille = FeuilleAImprimer();

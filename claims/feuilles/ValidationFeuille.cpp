@@ -54,14 +54,7 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
                               n.join(QStringLiteral(", ")),
                           vbOKOnly | vbExclamation, QStringLiteral("Attention"));
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RedessineHisto();
     return true;
-}
-
-bool PatientDeLaFeuillePresent(std::optional<common::NumeroPatient> patient) {
-    if (!patient || common::LitPatientLu(*patient)) return true;
-    common::SignalePatientDisparu(*patient);
-    return false;
 }
 
 }  // namespace claims

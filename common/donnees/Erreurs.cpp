@@ -19,13 +19,6 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source)
         source);
 }
 
-DbError PatientIntrouvable(long long numPatient, const QString& source) {
-    return DbError(3021,
-                   QStringLiteral("Aucun patient ne porte le numéro %1 : il a peut-être été supprimé sur un autre poste.")
-                       .arg(numPatient),
-                   source);
-}
-
 ErreurPatientSupprime PatientSupprime(std::optional<long long> numPatient, const QString& source) {
     return ErreurPatientSupprime(numPatient, source);
 }

@@ -23,8 +23,6 @@ DbError VariableObjetNonDefinie(const QString& source = Source);
 DbError TypeIncompatible(const QString& texte = QString(), const QString& source = Source);
 // 13: a patient number that is no number.
 DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source = Source);
-// 3021: no patient of TabPat has that number (deleted on another workstation, or never created).
-DbError PatientIntrouvable(long long numPatient, const QString& source = Source);
 // 3167: the patient a write names was deleted on another workstation since the window read him, or
 // the write names none (the write, refused inside its unit of work, wrote nothing). Its text is the one
 // sentence the program tells for it, "Le patient n° 5 n'existe plus : il a été supprimé sur un autre

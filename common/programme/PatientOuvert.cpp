@@ -89,10 +89,13 @@ void SignaleAucunPatient() {
                                     QStringLiteral("Action Impossible"));
 }
 
-void SignalePatientDisparu(NumeroPatient numero) {
+void SignalePatientDisparu(NumeroPatient numero) { SignalePatientDisparu(numero, QString()); }
+
+void SignalePatientDisparu(NumeroPatient numero, const QString& suite) {
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-    platform::ui::services().msgBox(Erreurs::PatientSupprime(numero.valeur()).description(),
-                                    platform::ui::vbOKOnly | platform::ui::vbCritical,
+    QString texte = Erreurs::PatientSupprime(numero.valeur()).description();
+    if (!suite.isEmpty()) texte += QLatin1Char('\n') + suite;
+    platform::ui::services().msgBox(texte, platform::ui::vbOKOnly | platform::ui::vbCritical,
                                     QStringLiteral("Action Impossible"));
     if (!FenetrePrincipale || session().patient.numero() != numero) return;
     try {
@@ -100,6 +103,12 @@ void SignalePatientDisparu(NumeroPatient numero) {
     } catch (const DbError& e) {
         AfficheErreurBase(e);
     }
+}
+
+bool PatientPresentOuMessage(std::optional<NumeroPatient> patient) {
+    if (!patient || LitPatientLu(*patient)) return true;
+    SignalePatientDisparu(*patient);
+    return false;
 }
 
 void SignalePatientAbsent(std::optional<NumeroPatient> numero) {

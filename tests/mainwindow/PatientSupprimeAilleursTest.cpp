@@ -5,8 +5,10 @@
 // overtakes: the patient still there when the action checked him, deleted before it writes (while its
 // question is on screen, while its window is open), the write reads him again inside its unit. So are
 // the prints and saves of the windows opened while he existed (the fee note, the prescription, the quote,
-// the alarm, the medical file, the care sheet, the history from a date, the payments listing, the chart):
-// each reads him at its click, nothing is staged, filed nor printed. Every refusal is the one sentence
+// the alarm, the medical file, the care sheet and its back page, the history from a date, the payments
+// listing, the chart, a cash payment's receipt, the orthodontic request's pages, the patient record's
+// sheet, save, family link, card image, hand-back and hand-over to the book): each reads him at its click, nothing is staged,
+// filed nor printed. Every refusal is the one sentence
 // "Le patient n° 5 n'existe plus : il a été supprimé sur un autre poste.", and the main window then shows
 // no patient and hands nobody to the appointment book.
 #include "DemarrageFixture.h"
@@ -18,18 +20,26 @@
 #include "appointments/RendezVous.h"
 #include "appointments/Selection.h"
 #include "appointments/dialogues/FrmAjouter.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "chart/PlanBouche.h"
+#include "claims/feuilles/FrecT.h"
 #include "claims/feuilles/FssN.h"
 #include "common/programme/Session.h"
 #include "followup/ListingOstrel.h"
 #include "mainwindow/DateEditionHisto.h"
+#include "ortho/FeuilleOrtho.h"
+#include "ortho/FeuilleOrthoVerso.h"
 #include "patient/AjouterAlarme.h"
+#include "patient/CreationEmpreinte.h"
+#include "patient/FrmListing.h"
+#include "patient/Ident_Pat.h"
 #include "patient/fdossier.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "prescriptions/Lmedic.h"
 #include "quotes/Fdevis.h"
+#include "tests/support/Cabinet.h"
 
 #include <functional>
 #include <type_traits>
@@ -205,7 +215,7 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
              ASSERT_EQ(passation.NumPatient, kPatient);
              appointments::FrmRendezVous::Ouverture o;
              o.selection = appointments::carnet::SelectionLibre(QDate(2026, 3, 12), QTime(9, 0), QTime(9, 30),
-                                                                QStringLiteral("01"), 0, 1, passation.NumPatient);
+                                                                QStringLiteral("01"), 0, passation.NumPatient);
              o.transmis = {passation.NumPatient, passation.NomPatient, passation.PrenomPatient};
              o.transmisCourant = true;
              auto& ajout = form<appointments::FrmAjouter>();
@@ -305,6 +315,142 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
                           apresOui(QStringLiteral("Ok pour valider"),
                                    [](Form& f) -> Control* { return static_cast<claims::FssN&>(f).cmdImprimer; })),
          true, 2},
+        {"the care sheet's back page", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("FrecT"), [](Form& f) -> Control* { return static_cast<claims::FrecT&>(f).cmdImprimer; },
+             [h] {
+                 h->Btn_FeuSS->click();
+                 auto& feuille = form<claims::FssN>();
+                 feuille.cmdImpRecto->click();
+                 feuille.unload();
+             }),
+         true, 1, 1},
+        {"a cash payment's receipt, deleted while its question is on screen", supprimeAilleurs,
+         [&, h] {
+             execute(QStringLiteral("PreferencesKORSA.mdb"),
+                     QStringLiteral("insert into Recu (CodePraticien, ValeurBoolean) values ('01', 1)"));
+             const bool word = common::EtatPraticien.PratWord;
+             common::EtatPraticien.PratWord = true;
+             services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+                 auto& g = static_cast<acts::LGREG&>(f);
+                 g.Label16->click();  // cash
+                 g.TxtMontantEuro->setText(QStringLiteral("20"));
+                 services.expectMsgBox(QStringLiteral("Voulez vous editer un reçu?"), [&] {
+                     supprimeMaintenant();
+                     return vbYes;
+                 });
+                 services.expectMsgBox(supprimeAilleurs);
+                 g.BTN_OK->click();
+             });
+             h->Btn_Reglement->click();
+             common::EtatPraticien.PratWord = word;
+         },
+         true, 2, 1},
+        // A request stored greyed (it may no longer change), opened from its history comment: its print
+        // saves nothing, it only prints.
+        {"the orthodontic request's front page, one that may no longer change", supprimeAilleurs,
+         [&, h] {
+             Database(common::Bases::DepOrtho())
+                 .execute(QStringLiteral("insert into Feuille (NumPatient, NumGroupe, NumDemande, EstModifiable, "
+                                         "TraitOrtho, DateDoc) values (?, 1, 1, 'N', 'DEBUT', '20260110')"),
+                          {Variant(kPatient)});
+             const long long commentaire =
+                 testsupport::ajouteCommentaire(kPatient, QStringLiteral("20260110"), QStringLiteral("090000"),
+                                                QStringLiteral("Demande d'Entente (1) : Début"), QStringLiteral("1"));
+             h->RafraichitHisto();
+             for (int r = 1; r < h->HistoGrid->rows(); ++r)
+                 if (h->HistoGrid->textMatrix(r, 8).trimmed() == QStringLiteral("2") &&
+                     h->HistoGrid->textMatrix(r, 7) == QString::number(commentaire))
+                     h->HistoGrid->setRow(r);
+             services.expectMsgBox(QStringLiteral("Vous ne pouvez pas modifier cette demande."));
+             services.expectModal(QStringLiteral("FeuilleOrtho"), [&](Form& f) {
+                 supprimeMaintenant();
+                 services.expectMsgBox(supprimeAilleurs);
+                 static_cast<ortho::FeuilleOrtho&>(f).btn_Imprimer->click();
+                 EXPECT_TRUE(f.isLoaded());
+                 f.unload();
+             });
+             emit h->HistoGrid->dblClick();
+         },
+         true, 2, 1},
+        {"the orthodontic request's back page", supprimeAilleurs,
+         [&, h] {
+             services.expectModal(QStringLiteral("FeuilleOrtho"), [&](Form& f) {
+                 services.expectModal(QStringLiteral("FeuilleOrthoVerso"), [&](Form& v) {
+                     supprimeMaintenant();
+                     services.expectMsgBox(supprimeAilleurs);
+                     static_cast<ortho::FeuilleOrthoVerso&>(v).btn_imprime->click();
+                     EXPECT_TRUE(v.isLoaded());
+                     v.unload();
+                 });
+                 static_cast<ortho::FeuilleOrtho&>(f).btn_verso->click();
+             });
+             h->MCreerDemEntente->click();
+         },
+         true, 1, 2},
+        {"the patient record's sheet", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).btn_imprime; },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's save", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* {
+                 auto& p = static_cast<patient::Ident_Pat&>(f);
+                 p.PROFESSION->setText(QStringLiteral("Boulanger"));
+                 return p.btn_valid;
+             },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's RDV (the hand-over to the book)", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).Btn_RDV; },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's Sortie (the hand-back to the main window)", supprimeAilleurs,
+         cliqueApresSuppression(
+             QStringLiteral("Ident_Pat"),
+             [](Form& f) -> Control* { return static_cast<patient::Ident_Pat&>(f).btn_sortie; },
+             [h] { emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0); }),
+         true, 1, 1},
+        {"the patient record's family link", supprimeAilleurs,
+         [&, h] {
+             ajoutePatient(QStringLiteral("LEBRUN"), QStringLiteral("Anne"), QStringLiteral("01/02/1960"));
+             services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
+                 services.expectModal(QStringLiteral("FrmListing"), [&](Form& l) {
+                     auto& liste = static_cast<patient::FrmListing&>(l);
+                     liste.TxtPatient1->setText(QStringLiteral("LEBRUN\n"));
+                     ASSERT_EQ(liste.Grille1->textMatrix(1, 0).trimmed(), QStringLiteral("LEBRUN"));
+                     supprimeMaintenant();
+                     services.expectMsgBox(supprimeAilleurs);
+                     liste.Grille1->setRow(1);
+                     liste.Grille1_Click();
+                 });
+                 emit static_cast<patient::Ident_Pat&>(f).NLienFam->dblClick();
+                 f.unload();
+             });
+             emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0);
+         },
+         true, 1, 2},
+        {"the patient record's card image for the degraded mode", supprimeAilleurs,
+         [&, h] {
+             services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
+                 services.expectModal(QStringLiteral("CreationEmpreinte"), [&](Form& e) {
+                     supprimeMaintenant();
+                     services.expectMsgBox(supprimeAilleurs);
+                     static_cast<patient::CreationEmpreinte&>(e).btn_enregistrer->click();
+                     EXPECT_TRUE(e.isLoaded());
+                     e.unload();
+                 });
+                 static_cast<patient::Ident_Pat&>(f).MenuCreationEmpreinte->click();
+                 f.unload();
+             });
+             emit h->Btn_Patient->mouseDown(vbLeftButton, 0, 0, 0);
+         },
+         true, 1, 2},
         {"the history printed from a date", supprimeAilleurs,
          [&] {
              services.expectModal(QStringLiteral("DateEditionHisto"), [&](Form& f) {

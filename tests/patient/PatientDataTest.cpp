@@ -333,7 +333,7 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
     for (const char* t : {"Actes.mdb/Actes", "Reglements.mdb/Règlements", "Commentaires.mdb/Commentaires",
                           "Prescriptions.mdb/Prescriptions"})
         attendu[QString::fromUtf8(t)] -= 1;
-    patient::EnregistreSuppressionPatient(marie);
+    patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(marie));
     EXPECT_EQ(comptes(), attendu);
     EXPECT_FALSE(LitFichePatient(marie, jour()));
     EXPECT_TRUE(LitFichePatient(lea, jour()));
@@ -356,7 +356,7 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
             sqlite3_exec(p.handle(), "alter table Prescriptions rename to Prescriptions2", nullptr, nullptr, nullptr),
             SQLITE_OK);
     }
-    EXPECT_THROW(patient::EnregistreSuppressionPatient(marie), DbError);
+    EXPECT_THROW(patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(marie)), DbError);
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
         ASSERT_EQ(

@@ -24,7 +24,7 @@
 namespace carnet = appointments::carnet;
 
 long long tape(const QString& texte) {
-    carnet::NouveauRDV r;
+    carnet::RendezVous r;
     r.NumPatient = common::LitNumeroPatient(texte);
     return common::NumeroOu(r.NumPatient, 0);
 }
@@ -36,7 +36,7 @@ bool stocke(const platform::Variant& valeur) {
 
 long long lu(const common::PatientLu& patient) {
     carnet::PatientTransmis t{patient.numero(), patient.nom(), patient.prenom()};
-    carnet::ModifRDV m;
+    carnet::RendezVous m;
     m.NumPatient = t.Num;
     const long long valeur = *m.NumPatient;
     return valeur + m.NumPatient->valeur() + (m.NumPatient == t.Num ? 1 : 0);
@@ -75,13 +75,13 @@ void fabrique(const QString& texte, const std::string& s, const char* c) {
     common::NumeroPatient accolade{12};  // refused
     const auto converti = static_cast<common::NumeroPatient>(12LL);  // refused
     std::optional<common::NumeroPatient> stoll = std::stoll(s);  // refused
-    carnet::NouveauRDV r;
+    carnet::RendezVous r;
     r.NumPatient = texte.toLongLong();  // refused
-    carnet::ModifRDV m;
+    carnet::RendezVous m;
     m.NumPatient = std::optional<long long>(std::atoll(c));  // refused
     carnet::EcritPatientRendu(std::atoll(c));  // refused
     carnet::PatientTransmis t{texte.toInt(), QString(), QString()};  // refused
-    const auto libre = carnet::SelectionLibre(QDate(), QTime(), QTime(), QString(), 0, 1, 5LL);  // refused
+    const auto libre = carnet::SelectionLibre(QDate(), QTime(), QTime(), QString(), 0, 5LL);  // refused
     (void)libre;
     (void)converti;
 }
