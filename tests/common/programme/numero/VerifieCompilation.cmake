@@ -4,8 +4,14 @@
 # error inside a template the line instantiates (std::optional's value_or given a plain number) is
 # the line's: the compiler names it "required from here".
 #
-#   cmake -DCXX=<compiler> -DFLAGS=<response file> -DFILE=<Fabrique.cpp> -P VerifieCompilation.cmake
+#   cmake -DCXX=<compiler> -DFLAGS=<response file> -DFILE=<Fabrique.cpp> [-DQUOI=<what the refused lines make>]
+#         -P VerifieCompilation.cmake
+# The same script checks any such file; QUOI names what its refused lines make ("a patient number" when
+# not given).
 cmake_minimum_required(VERSION 3.25)
+if(NOT QUOI)
+  set(QUOI "a patient number")
+endif()
 foreach(v CXX FLAGS FILE)
   if(NOT ${v})
     message(FATAL_ERROR "${v} is not set")
@@ -29,7 +35,7 @@ foreach(l IN LISTS lignes)
 endforeach()
 list(LENGTH marquees nb)
 if(nb EQUAL 0 OR resultat EQUAL 0)
-  message(FATAL_ERROR "${nom} compiles whole: a patient number can be made without the one reading")
+  message(FATAL_ERROR "${nom} compiles whole: ${QUOI} can be made another way")
 endif()
 
 set(fautes "")
@@ -54,4 +60,4 @@ endif()
 if(fautes)
   message(FATAL_ERROR "${fautes}")
 endif()
-message(STATUS "${nb} ways of making a patient number without the one reading are refused")
+message(STATUS "${nb} other ways of making ${QUOI} are refused")
