@@ -182,25 +182,25 @@ void FrmRepTel::cmdAjouter_Click() {
 void FrmRepTel::CmdSupprimer_Click() {
     const int r = MSFlexGrid1->row();
     const std::optional<Contact> contact = contactDeLigne(r);
-    std::optional<long long> id = contact ? std::optional(contact->id) : std::nullopt;
     EtatDesContacts.NomContactChoisi = MSFlexGrid1->textMatrix(r, 0);
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     if (services().msgBox(QStringLiteral("Vous allez supprimer ") + EtatDesContacts.NomContactChoisi + u' ' +
                               EtatDesContacts.PrenomContactChoisi + QStringLiteral(", voulez vous continuer?"),
                           platform::ui::vbYesNo, QStringLiteral("Confirmation de la suppression")) ==
             platform::ui::vbYes &&
-        id) {
+        contact) {
         try {
+            bool retiree = true;  // the grid's row goes unless it stays, showing what is stored
             const ResultatContact resultat = SupprimeContact(contact->lue);
             if (resultat == ResultatContact::ChangeAilleurs) {
                 common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce contact a été modifié"));
-                if (const auto maintenant = LitContact(*id)) {
+                if (const auto maintenant = LitContact(contact->id)) {
                     ecritLigne(r, maintenant->contact);
-                    id.reset();  // the row stays, showing what is stored
+                    retiree = false;
                 }
             }
-            if (id) {
-                lus_.erase(*id);
+            if (retiree) {
+                lus_.erase(contact->id);
                 if (MSFlexGrid1->rows() == 2) {
                     for (int c = 0; c <= kColonneId; ++c) MSFlexGrid1->setTextMatrix(1, c, QString());
                 } else {

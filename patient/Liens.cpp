@@ -131,7 +131,7 @@ bool litNoms(long long cptid, NomsLien* noms) {
     Database db(Bases::Patient());
     Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid)});
     if (!rs.hasCurrentRow()) return false;
-    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1))};
+    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::LigneSuivie{}};
     return true;
 }
 }  // namespace

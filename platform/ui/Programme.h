@@ -3,6 +3,8 @@
 // program's services and
 // window registry, its first window, and its end when its last window is unloaded or when it ends
 // itself.
+#include "platform/ui/Application.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,8 +15,11 @@ namespace platform::ui {
 // the translations are not installed (the program then runs with Qt's English texts).
 bool installFrench();
 
-// Runs a program: `start` opens its first window (it may end the program already).
-// Returns the program's exit code.
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start);
+// Runs a program: `start` opens its first window (it may end the program already). The program's
+// application object (platform/ui/Application.h) hands every exception that no handler caught, in any
+// event, timer or slot and in `start` itself, to `tell`, and the program goes on (a start that fails
+// before any window is open ends it, with 1). Returns the program's exit code.
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start,
+               UncaughtHandler tell);
 
 }  // namespace platform::ui
