@@ -46,7 +46,9 @@ endfunction()
 # and the system's event routines (MouseUp(Button, Shift, X, Y), QueryUnload(Cancel, UnloadMode)), whose
 # parameters are the routines' signature whether or not a handler reads them. A warning silenced in one
 # place says why on that line.
+# The target is also named in MOLVEX_PRODUCTION_TARGETS, for the checks of tests/analysis.
 function(molvex_production_warnings target)
+  set_property(GLOBAL APPEND PROPERTY MOLVEX_PRODUCTION_TARGETS ${target})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(MOLVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
