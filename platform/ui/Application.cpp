@@ -39,7 +39,8 @@ void Application::handleCurrentException(const QString& where) {
     }
     QPointer<Application> self(this);
     QMetaObject::invokeMethod(
-        this, [self, error] {
+        this,
+        [self, error] {
             if (self) self->tell(error);
         },
         Qt::QueuedConnection);
@@ -60,12 +61,20 @@ void Application::tell(std::exception_ptr error) {
     }
 }
 
+void handleAtEdge(const QObject* receiver, const QString& what) {
+    auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+    if (!app) throw;
+    QString where = QString::fromLatin1(receiver->metaObject()->className());
+    if (!receiver->objectName().isEmpty()) where += QStringLiteral(" « %1 »").arg(receiver->objectName());
+    app->handleCurrentException(where + QStringLiteral(", ") + what);
+}
+
 QString describeCurrentException() {
     QString type = QStringLiteral("exception inconnue");
     if (const std::type_info* t = abi::__cxa_current_exception_type()) {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> nom(abi::__cxa_demangle(t->name(), nullptr, nullptr, &status),
-                                                  std::free);
+                                                   std::free);
         type = QString::fromUtf8(status == 0 && nom ? nom.get() : t->name());
     }
     try {

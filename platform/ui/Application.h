@@ -11,6 +11,8 @@
 // handler, which tells the user. One that arises on another thread's event loop is traced there and
 // handed to the handler on the application's thread. While the handler tells one (its box open), a
 // further one is traced only: a window that fails at every repaint cannot stack boxes.
+#include "platform/ui/EventEdge.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>

@@ -1,7 +1,9 @@
-// The program's edge (platform::ui::Application, the test programs' application object as the programs'):
-// each kind of exception the layers throw, thrown by a handler that no catch surrounds, from a window's
-// click, from its timer and from a click in a modal window's own loop, is told in French, traced with its
-// type, and the program goes on; the unit of work the handler had begun over two files is rolled back.
+// The program's edge (platform::ui::Application, the test programs' application object as the programs',
+// which the controls hand their events' exceptions to): each kind of exception the layers throw, thrown by
+// a handler that no catch surrounds, from a window's click, from its timer and from a click in a modal
+// window's own loop, is told in French, traced with its type and where it arose, and the program goes on;
+// the unit of work the handler had begun over two files is rolled back. Under AddressSanitizer, no memory
+// is left behind.
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
 #include "platform/core/Trace.h"
@@ -22,14 +24,14 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-using platform::db::Database;
 using platform::Variant;
+using platform::db::Database;
 namespace Bases = common::Bases;
 
 // What the handler does: a write over two files in one unit, then the failure (none: it commits).
@@ -37,10 +39,11 @@ std::function<void()> g_echec;
 
 void ecritPuisEchoue() {
     platform::db::UnitOfWork unite({Bases::Patient(), Bases::Commentaires()});
-    unite.base(Bases::Patient()).execute(QStringLiteral("insert into TabPat (Cptid, Nom) values (?, ?)"),
-                                         {Variant(901LL), Variant(QStringLiteral("BORD"))});
-    unite.base(Bases::Commentaires()).execute(QStringLiteral("insert into Commentaires (NumPatient) values (?)"),
-                                              {Variant(901LL)});
+    unite.base(Bases::Patient())
+        .execute(QStringLiteral("insert into TabPat (Cptid, Nom) values (?, ?)"),
+                 {Variant(901LL), Variant(QStringLiteral("BORD"))});
+    unite.base(Bases::Commentaires())
+        .execute(QStringLiteral("insert into Commentaires (NumPatient) values (?)"), {Variant(901LL)});
     if (g_echec) g_echec();
     unite.commit();
 }
@@ -95,9 +98,7 @@ bool attend(const std::function<bool()>& fait) {
     return fait();
 }
 
-long long lignes(const QString& base, const QString& sql) {
-    return Database(base).scalar(sql).toLong();
-}
+long long lignes(const QString& base, const QString& sql) { return Database(base).scalar(sql).toLong(); }
 
 enum class Route { Clic, Minuterie, Modale };
 
@@ -136,9 +137,7 @@ protected:
     // The handler's failure reached by `route`; the program's edge has told it once the call returns.
     void declenche(Route route, FenetreBord& fenetre) {
         switch (route) {
-            case Route::Clic:
-                clique(fenetre.Command1);
-                break;
+            case Route::Clic: clique(fenetre.Command1); break;
             case Route::Minuterie:
                 fenetre.Timer1->setInterval(1);
                 fenetre.Timer1->setEnabled(true);
@@ -162,7 +161,8 @@ protected:
 
 TEST_F(BordExceptions, EachLayersFailureFromAClickATimerOrAModalWindowIsToldAndTheProgramGoesOnWithNothingWritten) {
     const std::vector<Cas> cas = {
-        {"DbError", [] { throw platform::db::DbError(3260, QStringLiteral("Le fichier est verrouillé par un autre poste.")); },
+        {"DbError",
+         [] { throw platform::db::DbError(3260, QStringLiteral("Le fichier est verrouillé par un autre poste.")); },
          "Erreur n° : 3260 Le fichier est verrouillé par un autre poste.", "platform::db::DbError"},
         {"runtime_error", [] { throw std::runtime_error("Formes des obturations absentes du programme"); },
          "Erreur n° : 5 Formes des obturations absentes du programme", "std::runtime_error"},
@@ -170,7 +170,8 @@ TEST_F(BordExceptions, EachLayersFailureFromAClickATimerOrAModalWindowIsToldAndT
          "Erreur n° : 5 Argument ou appel de procédure incorrect", "std::invalid_argument"},
         {"SwapError", [] { throw platform::fs::SwapError(QStringLiteral("Impossible de remplacer « Patient.mdb ».")); },
          "Erreur n° : 5 Impossible de remplacer « Patient.mdb ».", "platform::fs::SwapError"},
-        {"PracticeError", [] { throw schema::PracticeError(QStringLiteral("Impossible de créer la base « Actes.mdb ».")); },
+        {"PracticeError",
+         [] { throw schema::PracticeError(QStringLiteral("Impossible de créer la base « Actes.mdb ».")); },
          "Erreur n° : 5 Impossible de créer la base « Actes.mdb ».", "schema::PracticeError"},
         {"bad_alloc", [] { throw std::bad_alloc(); }, "Erreur n° : 7 Mémoire insuffisante", "std::bad_alloc"},
         {"int", [] { throw 42; }, "Erreur n° : 5 Erreur inattendue du programme", "int"},
@@ -180,7 +181,9 @@ TEST_F(BordExceptions, EachLayersFailureFromAClickATimerOrAModalWindowIsToldAndT
     for (const Route route : {Route::Clic, Route::Minuterie, Route::Modale}) {
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(c.nom) + " par " +
-                         (route == Route::Clic ? "un clic" : route == Route::Minuterie ? "une minuterie" : "une modale"));
+                         (route == Route::Clic        ? "un clic"
+                          : route == Route::Minuterie ? "une minuterie"
+                                                      : "une modale"));
             traces.clear();
             g_echec = c.lance;
             const std::size_t boites = services.shownBoxes().size();
@@ -192,7 +195,7 @@ TEST_F(BordExceptions, EachLayersFailureFromAClickATimerOrAModalWindowIsToldAndT
             ASSERT_FALSE(traces.isEmpty());
             EXPECT_TRUE(traces.first().contains(QString::fromUtf8(c.type))) << traces.first().toStdString();
             EXPECT_TRUE(traces.first().contains(route == Route::Minuterie ? QStringLiteral("Timer")
-                                                                          : QStringLiteral("MouseButtonRelease")))
+                                                                          : QStringLiteral("« Command1 », clic")))
                 << traces.first().toStdString();
             // The unit was rolled back in both files, and nothing holds their write locks.
             EXPECT_EQ(lignes(Bases::Patient(), QStringLiteral("select count(*) from TabPat where Cptid = 901")), 0);
@@ -202,9 +205,8 @@ TEST_F(BordExceptions, EachLayersFailureFromAClickATimerOrAModalWindowIsToldAndT
     // The program went on: the same window's click writes both files once its handler no longer fails.
     g_echec = nullptr;
     clique(fenetre.Command1);
-    EXPECT_TRUE(attend([] {
-        return lignes(Bases::Patient(), QStringLiteral("select count(*) from TabPat where Cptid = 901")) == 1;
-    }));
+    EXPECT_TRUE(attend(
+        [] { return lignes(Bases::Patient(), QStringLiteral("select count(*) from TabPat where Cptid = 901")) == 1; }));
     EXPECT_EQ(lignes(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 1);
 }
 
