@@ -55,7 +55,7 @@ std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche) {
     std::vector<PatientTrouve> v;
     if (texteRecherche.isEmpty()) return v;
     Database db(common::Bases::Patient());
-    const auto ajoute = [&](const platform::db::Row& r) { v.push_back({r.text(0), r.text(1), r.text(2), r.text(3)}); };
+    const auto ajoute = [&](const platform::db::Row& r) { v.push_back({r.text(0), r.text(1), r.text(2), r.text(3), std::nullopt}); };
     if (const std::optional<qint64> n = NumeroRecherche(texteRecherche))
         db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais from TabPat where cptid = ?"),
                       {Variant(static_cast<long long>(*n))}, ajoute);
@@ -129,9 +129,9 @@ void ConnecteRecherchePatient(TextBox* TxtPatient1, TextBox* TxtPatient, FlexGri
 std::optional<PatientTrouve> PatientClique(const FlexGrid* g) {
     const int r = g->row();
     if (r < 1 || r >= g->rows()) return std::nullopt;
-    PatientTrouve p{g->textMatrix(r, 0).trimmed(), g->textMatrix(r, 1).trimmed(), g->textMatrix(r, 2).trimmed(),
-                    g->textMatrix(r, 3).trimmed()};
-    p.numero = common::LitNumeroPatient(p.Cptid);
+    const QString cptid = g->textMatrix(r, 2).trimmed();
+    PatientTrouve p{g->textMatrix(r, 0).trimmed(), g->textMatrix(r, 1).trimmed(), cptid, g->textMatrix(r, 3).trimmed(),
+                    common::LitNumeroPatient(cptid)};
     if (!p.numero) return std::nullopt;
     return p;
 }

@@ -291,7 +291,8 @@ static void indexeLignesPatients() {
         {Bases::RelancesKorsa, "Relances"},
     };
     for (const auto& [base_, table] : lignes) {
-        sansEchec([&] {
+        // Init-captures: the analyser's parser (clang 14) cannot read a lambda capturing a structured binding.
+        sansEchec([&base_ = base_, &table = table] {
             Database base(base_());
             base.createIndex(texte(table), {QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}});
             return true;

@@ -1,6 +1,7 @@
 // Molvex: the start window opens the main window. The program is present on the practice's data
 // root for as long as it runs, so that a restore does not replace the databases under it; a restore that
 // a crash interrupted is finished before the start opens anything (platform/fs/Presence.h).
+#include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
 #include "mainwindow/Chemins.h"
@@ -47,5 +48,5 @@ int main(int argc, char** argv) {
             platform::fs::holdPresence(EtatChemins.CheminDonnees, QStringLiteral("Molvex"));
         // The office suite that prints the documents gets ready in the background, once the window is up.
         if (!platform::ui::forms().ended()) platform::word::startOfficeService(std::chrono::seconds(3));
-    });
+    }, common::AfficheExceptionAuBord);
 }

@@ -3,6 +3,7 @@
 // the databases under it, and so that Molvex on the same workstation calls it forward instead of
 // starting a second book.
 #include "appointments/FrmEntree.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
@@ -56,5 +57,5 @@ int main(int argc, char** argv) {
         f.show();
         // The office suite that prints the letters gets ready in the background, once the book is up.
         platform::word::startOfficeService(std::chrono::seconds(3));
-    });
+    }, common::AfficheExceptionAuBord);
 }
