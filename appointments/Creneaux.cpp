@@ -227,7 +227,7 @@ std::optional<RDVLu> litRDV(Database& db, qint64 refRDV) {
                       x.Prenom = r.text(2);
                       x.Telephone = r.text(3);
                       x.Description = r.text(4);
-                      x.NumPatient = PatientDuRDV(r.value(5));
+                      x.NumPatient = PatientDuRDV(common::LitNumeroPatient(r, 5));
                       x.Date1 = LitDate(r.text(6));
                       x.HeureDebut = LitHeure(r.text(7));
                       x.HeureFin = LitHeure(r.text(8));

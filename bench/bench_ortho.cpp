@@ -37,7 +37,7 @@ constexpr long long kPatient = 7;
 // The stand-in main window rebuilds the history as the main window does.
 class FenetreBanc : public testsupport::FenetrePrincipaleTest {
 public:
-    void RafraichitHisto() override { common::RemplitAffichageHisto(kPatient); }
+    void RafraichitHisto() override { common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient)); }
 };
 
 void genere() {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    common::RemplitAffichageHisto(kPatient);
+    common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

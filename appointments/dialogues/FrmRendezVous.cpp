@@ -187,7 +187,7 @@ void FrmRendezVous::Prefill() {
         numPatient_ = p.Num;
     }
     if (resultat_->numTransmis) {
-        const ColorNumber c = carnet::PatientNonHonore(*resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
+        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis->valeur()) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }
@@ -264,7 +264,7 @@ void FrmRendezVous::BtnAjouter_Click() {
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
     else if (transmis && !delie)
-        r.Description = carnet::DernierActeAFaire(*transmis);
+        r.Description = carnet::DernierActeAFaire(transmis->valeur());
     else
         r.Description = ouverture_.selection.Description;
     r.Date1 = DTPicker1->value();
@@ -340,7 +340,7 @@ void FrmRendezVous::Grille1_Click() {
         Text2->setText(p->Prenom);
         numPatient_ = p->numero;
         nomLie = std::make_pair(p->Nom, p->Prenom);
-        const bool nonHonore = carnet::PatientNonHonore(*p->numero);
+        const bool nonHonore = carnet::PatientNonHonore(p->numero->valeur());
         if (nonHonore) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),

@@ -310,7 +310,7 @@ QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::
     for (long long n : actes) {
         Recordset rs =
             base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (!rs.hasCurrentRow() || rs.field(0).toBool() || rs.field(1).tryLong() != patient)
+        if (!rs.hasCurrentRow() || rs.field(0).toBool() || common::LitNumeroPatient(rs, 1) != patient)
             throw ErreurCreationFSE(
                 QStringLiteral(
                     "l'acte n° %1 a été validé ou supprimé sur un autre poste pendant la création de la FSE.")
@@ -319,7 +319,7 @@ QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::
     const ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
     if (v.patientAbsent)
         throw ErreurCreationFSE(
-            QStringLiteral("le patient n° %1 n'existe plus dans le fichier des patients.").arg(patient));
+            QStringLiteral("le patient n° %1 n'existe plus dans le fichier des patients.").arg(patient.texte()));
     return v.lettre;
 }
 
@@ -525,12 +525,12 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
     XmlDocument requete;
     PrestationsFSE prestations;
     try {
-        const DonneesFSE d = LitDonneesFSE(patient, codePrat, beneficiaires, carteLue);
+        const DonneesFSE d = LitDonneesFSE(patient.valeur(), codePrat, beneficiaires, carteLue);
         switch (d.manque) {
             case DonneesFSE::Manque::Patient:
                 message(QStringLiteral("Impossible de créer la FSE : le patient n° %1 n'existe pas dans le fichier des "
                                        "patients.")
-                            .arg(patient));
+                            .arg(patient.texte()));
                 return 1;
             case DonneesFSE::Manque::Teletrans:
                 message(QStringLiteral("Impossible de créer la FSE : la télétransmission du praticien %1 n'est pas "
@@ -667,7 +667,7 @@ void CreeFSEPatientEnCours() {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
         const auto patient = common::session().patient.numero();
-        const QString numero = patient ? QString::number(*patient) : QString();
+        const QString numero = patient ? patient->texte() : QString();
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
@@ -678,7 +678,7 @@ void CreeFSEPatientEnCours() {
         if (patient) {
             Database patients(Bases::Patient());
             const Variant dateNais =
-                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
+                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(patient->valeur())});
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").

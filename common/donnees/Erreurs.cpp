@@ -26,11 +26,11 @@ DbError PatientIntrouvable(long long numPatient, const QString& source) {
                    source);
 }
 
-DbError PatientSupprime(std::optional<long long> numPatient, const QString& source) {
+DbError PatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source) {
     return DbError(
         DbError::RecordDeleted,
         numPatient
-            ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(*numPatient)
+            ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(numPatient->texte())
             : QStringLiteral("Il n'y a de patient sélectionné !"),
         source);
 }

@@ -3,6 +3,7 @@
 // which DbError::make names), each made in one place with its number, its French text and the
 // program's source name, so that "Erreur n° : " and the logs read the same wherever they come from.
 // A routine that names itself in its errors passes its own source.
+#include "common/programme/Session.h"
 #include "platform/db/DbError.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source 
 DbError PatientIntrouvable(long long numPatient, const QString& source = Source);
 // 3167: the patient a write names was deleted on another workstation since the window read him, or
 // the write names none (the write, refused inside its unit of work, wrote nothing).
-DbError PatientSupprime(std::optional<long long> numPatient, const QString& source = Source);
+DbError PatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source = Source);
 // 5: a failure that is no database error, told in the same shape (an invalid procedure call).
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source = Source);
 // 282: no program answered the opening of an exchange conversation.

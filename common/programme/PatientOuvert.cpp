@@ -10,14 +10,14 @@
 namespace common {
 
 std::optional<PatientLu> LitPatientLu(NumeroPatient numero) {
-    if (numero == 0) return std::nullopt;
+    if (numero.valeur() == 0) return std::nullopt;
     platform::db::Database db(Bases::Patient());
     platform::db::Recordset rs = db.openRecordset(
         QStringLiteral("select Cptid,NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
-        {platform::Variant(numero)});
+        {platform::Variant(numero.valeur())});
     std::optional<PatientLu> p;
     // His number as stored, through the one reading.
-    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs.field(0)) : std::nullopt;
+    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs, 0) : std::nullopt;
     if (cptid) {
         PatientLu lu(*cptid);
         lu.praticien_ = TexteValeur(rs.field(1)).trimmed();
@@ -51,7 +51,7 @@ std::optional<NumeroPatient> PatientOuvert() {
 }
 
 bool PatientPresent(platform::db::Database& patients, NumeroPatient numero) {
-    if (numero == 0) return false;
+    if (numero.valeur() == 0) return false;
     return !patients
                 .scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
                         {platform::Variant(numero.valeur())})
@@ -78,7 +78,7 @@ UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient
 }
 
 NumeroPatient UnitePatient::exigePresent() const {
-    if (!present_) throw Erreurs::PatientSupprime(patient_ ? std::optional<long long>(*patient_) : std::nullopt);
+    if (!present_) throw Erreurs::PatientSupprime(patient_);
     return *patient_;
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/Construction.h"
 #include "tests/appointments/CarnetFixture.h"
 #include "appointments/Creneaux.h"
@@ -138,7 +139,7 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     m.RefRDV = ref;
     m.Nom = QStringLiteral("UN BIS");
     patient(42);
-    m.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
@@ -171,7 +172,7 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStop
     patient(42);
     NouveauRDV r;
     r.Nom = QStringLiteral("MARTIN");
-    r.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    r.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     r.Date1 = QDate(2003, 1, 15);
     r.HeureDebut = QTime(9, 0);
     r.HeureFin = QTime(9, 30);
@@ -199,7 +200,7 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStop
     EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::Modifie);
     // Given to a patient nobody has: refused, the row as it was.
     const RDVLu deplace = *LitRDV(ajout.RefRDV);
-    m.NumPatient = common::LitNumeroPatient(QStringLiteral("43"));
+    m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("43"));
     m.HeureDebut = QTime(12, 0);
     EXPECT_EQ(ModifieRDV(m, kPoste, deplace), ResultatModif::PatientDisparu);
     const RDVLu apres = *LitRDV(ajout.RefRDV);

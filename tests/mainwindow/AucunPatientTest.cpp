@@ -116,7 +116,7 @@ protected:
         if (!h) return nullptr;
         if (GetParam() == SansPatient::PatientSupprime && common::session().patient.present()) {
             // As the patient record deletes him.
-            patient::EnregistreSuppressionPatient(kPatient);
+            patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(kPatient));
             h->OubliePatientEnCours();
         }
         if (GetParam() == SansPatient::SupprimeAilleurs)
@@ -187,7 +187,7 @@ TEST_F(SuppressionPatient, TheNextStartAfterDeletingTheCurrentPatientOpensOnNoPa
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(common::session().patient.numero(), kPatient);
     EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DURAND"));
-    patient::EnregistreSuppressionPatient(kPatient);
+    patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(kPatient));
     h->OubliePatientEnCours();
     EXPECT_FALSE(common::session().patient.present());
     registre->endProgram();

@@ -9,6 +9,7 @@
 #include "acts/honoraires/NoHono2.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "acts/reglements/Reglements.h"
+#include "common/regles/SoldePatient.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "followup/CalculStatistiques.h"
@@ -144,7 +145,7 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     const acts::ResultatActe a = acts::EnregistreActe(saisie(patient, "100", true), std::nullopt);
     ASSERT_TRUE(a.enregistre);
     const auto montantRelance = [&] {
-        return common::LitEnTeteRelance(1, patient, QDate(2024, 3, 15)).cellules.value(27);
+        return common::LitEnTeteRelance(1, testsupport::NumeroPatientTest(patient), QDate(2024, 3, 15)).cellules.value(27);
     };
     const auto partout = [&](const char* etape, const char* solde, bool impaye, const char* relance) {
         SCOPED_TRACE(etape);
@@ -217,7 +218,7 @@ TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
          }},
         {"the fee note of the period",
          [&] {
-             common::RemplitAffichageHisto(p);
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
              const acts::ActesHonoraires n = acts::LitActesHonoraires(acts::PeriodeHonoraires{debut, fin}, "01");
              long long lignes = 0;
              for (const auto& section : n.sections) lignes += static_cast<long long>(section.size());
@@ -225,7 +226,7 @@ TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
          }},
         {"the history's categories",
          [&] {
-             common::RemplitAffichageHisto(p);
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
              const auto c = mainwindow::CalculeAffichageHisto(common::CalculeSoldesEtLitHisto(), -1, {});
              EXPECT_EQ(c.totalActes, c.soins + c.protheses + c.odf + c.autres) << "the categories are its parts";
              return Chiffres{c.soins + c.protheses + c.odf + c.autres, std::nullopt};
