@@ -351,6 +351,7 @@ bool LgActe::ValideActe() {
         r = EnregistreActe(s, numero, lue);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(
             QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") + e.description(),
             vbOKOnly | vbCritical, QStringLiteral("Erreur"));

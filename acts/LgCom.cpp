@@ -159,6 +159,7 @@ void LgCom::cmdValiderActe_Click() {
             EnregistreNouveauCommentaire(s, patient);
         }
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         services().msgBox(QStringLiteral("Le commentaire n'a pas été enregistré :\n") + e.description(),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;

@@ -182,9 +182,9 @@ AjoutRDV AjouteRDV(const NouveauRDV& r) {
 }
 
 ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu) {
-    // Only a patient the edit gives the row is asked for: the row's own may be long gone.
-    const std::optional<common::NumeroPatient> nouveau = m.NumPatient != lu.NumPatient ? m.NumPatient : std::nullopt;
-    return ecritRDV(nouveau, [&](Database& db, bool patientPresent) {
+    // The patient the row is to name is asked for, its own as a new one: a row is never rewritten naming
+    // a patient deleted on another workstation (the dialog then unlinks him, as the add does).
+    return ecritRDV(m.NumPatient, [&](Database& db, bool patientPresent) {
         const std::optional<RDVLu> maintenant = litRDV(db, m.RefRDV);
         if (!maintenant) return ResultatModif::Disparu;
         if (common::VerifieValeursLues(db, *maintenant, lu, MemeRDV) != common::EtatLigneLue::LigneInchangee)

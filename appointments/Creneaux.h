@@ -110,9 +110,9 @@ bool MemeRDV(const RDVLu& a, const RDVLu& b);
 enum class ResultatModif { Modifie, Occupe, Disparu, ChangeAilleurs, PatientDisparu };
 // Rewrites the row when it still holds what `lu` read when the dialog opened (ChangeAilleurs
 // otherwise: another workstation changed it meanwhile), the row still exists, the new range is free
-// for `p` (the row itself left out) and, when the row is given another patient, TabPat still holds
-// him (PatientDisparu otherwise; the row's own patient is not asked for again); the tests and the
-// rewrite are one write transaction.
+// for `p` (the row itself left out) and TabPat still holds the patient the row is to name, its own
+// or another (PatientDisparu otherwise, as the add refuses him: nothing written); the tests and the
+// rewrite are one write transaction with TabPat read.
 ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu);
 
 // Deletes row `refRDV`; false when it was already gone.

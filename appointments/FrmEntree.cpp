@@ -8,6 +8,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/Sinks.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
@@ -204,6 +205,8 @@ void FrmEntree::Demarre() {
     EtatChemins.CheminProgramme = reglage->LeChemin;
     EtatChemins.CheminDonnees = reglage->CheminBase;
     EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
+    // A document the printer refused is kept in the program folder's Impression, and its refusal says where.
+    platform::print::setKeptPrintsFolder(reglage->LeChemin + QStringLiteral("\\Impression"));
 
     for (const QString& base : {common::Bases::CarnetRDV(), common::Bases::Param()}) {
         if (!platform::fs::fileExists(base)) {

@@ -448,6 +448,8 @@ void PlanBouche::menuImprimer_Click() {
         Acte_Click();
         return;
     }
+    // The sheet is printed for the current patient as stored now.
+    if (!PatientOuvertOuMessage()) return;
     const auto patient = patientEnCours();
     if (!patient || !common::EnregistrePatientAImprimer(*patient)) common::VidePatientAImprimer();
     const auto textes = common::LitTextesFichePatient(common::CodePratEnCours());

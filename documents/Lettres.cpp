@@ -1,4 +1,5 @@
 #include "documents/Lettres.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/DossiersPatient.h"
 #include "common/programme/Globals.h"
@@ -114,7 +115,8 @@ void LettreDocument() {
         return;
     }
     const QString chemin = ChoisitDocument();
-    if (!chemin.isEmpty()) OuvreLettre(chemin, Usage::Document);
+    // The letter is made for the current patient as stored once the document is chosen.
+    if (!chemin.isEmpty() && common::PatientOuvertLuOuMessage()) OuvreLettre(chemin, Usage::Document);
 }
 
 void LettreEnTete() {

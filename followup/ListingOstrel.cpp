@@ -1,4 +1,5 @@
 #include "followup/ListingOstrel.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -57,6 +58,10 @@ void ListingOstrel::onLoad() {
 }
 
 bool ListingOstrel::btn_imprime_Click() {
+    // The listing is printed for the current patient as stored now.
+    bool present = false;
+    common::ExecuteSansArret([&] { present = common::PatientOuvertLuOuMessage().has_value(); });
+    if (!present) return false;
     platform::print::Printer& p = platform::print::printer();
     const QString tab = QStringLiteral("\t");
     // A new page only after what is already on the printer: a job starts on its own page.

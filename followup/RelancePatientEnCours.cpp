@@ -1,4 +1,5 @@
 #include "followup/RelancePatientEnCours.h"
+#include "common/donnees/ErreurBase.h"
 
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/EnTeteRelance.h"
@@ -156,6 +157,7 @@ void RelancePatientEnCours() {
             if (!ImprimeLettreRelance(word, numero->valeur(), n, lettre, entete.cellules)) return;
             EnregistreLettreRelance(*numero, n, praticien ? praticien->valeur() : 0, s.codePraticien, services().now());
         } catch (const DbError& e) {
+            if (common::SignaleSiPatientDisparu(e)) return;
             common::SignaleErreurDocument(e.description());
             return;
         }

@@ -61,9 +61,8 @@ void execute(F&& f) {
         } catch (const common::BaseOccupee& b) {
             setScreenMousePointer(vbDefault);
             services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-        } catch (const common::PatientDisparu&) {
-            setScreenMousePointer(vbDefault);
-            common::SignaleAucunPatient();
+        } catch (const common::PatientDisparu& d) {
+            common::SignalePatientDisparu(d.numero);
         }
     });
 }
@@ -250,26 +249,30 @@ void HistoBase::DemandeSuppressionLigne() {
     const LigneChoisie ligne = ligneChoisie(*HistoGrid);
     const std::optional<common::NumeroPatient> numPatient = common::session().patient.numero();
     if (!numPatient) return;
+    // The request a request's comment names, as it stands when the user asks: deleted only as read.
+    std::optional<common::DemandeEntenteLue> demande;
+    if (ligne.type == 2 && ligne.libelle.contains(DemandeEntente)) {
+        const auto numero = common::NumeroDemandeEntente(ligne.libelle);
+        const auto groupe = Variant(ligne.dent.trimmed()).tryLong();
+        if (numero && groupe) demande = common::LitDemandeEntenteASupprimer(*numPatient, *groupe, *numero, ligne.numero);
+    }
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    suppression(ligne, *numPatient);
+    suppression(ligne, *numPatient, demande);
     QuitteVueActesEnCours();
 }
 
-void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient) {
+void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient,
+                            const std::optional<common::DemandeEntenteLue>& demande) {
     Sablier sablier;
     bool redessine = true;
     switch (l.type) {
         case 2:
-            if (l.libelle.contains(DemandeEntente)) {
-                const auto demande = common::NumeroDemandeEntente(l.libelle);
-                const auto groupe = Variant(l.dent.trimmed()).tryLong();
-                if (demande && groupe) {
-                    common::SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
-                    break;
-                }
-                // A comment that names no request is deleted as any other comment.
+            if (demande) {
+                common::SupprimeDemandeEntente(*demande);
+                break;
             }
+            // A comment that names no request is deleted as any other comment.
             [[fallthrough]];
         case 1:
         case 3: redessine = common::SupprimeLigneSimple(l, numPatient); break;

@@ -315,7 +315,9 @@ public:
     // deletes that line (suppression), then leaves the open-acts view. What is deleted is what was
     // selected when the question was asked, whatever happens on screen while it is.
     void DemandeSuppressionLigne();
-    void suppression(const common::LigneChoisie& ligne, common::NumeroPatient numPatient);
+    // `demande`: the agreement request a request's comment names, as read before the question.
+    void suppression(const common::LigneChoisie& ligne, common::NumeroPatient numPatient,
+                     const std::optional<common::DemandeEntenteLue>& demande);
     // Btn_Devalide: the selected act goes back to the open acts.
     void cmdDevaliderClick();
     // HistoGrid: Enter shows the partial totals from the selected line down; a right click marks the

@@ -91,7 +91,7 @@ void HistoBase::LanceCarnetRDV() {
 
 void HistoBase::RendPatientEnCours(common::NumeroPatient numero, VarianteIndicateurs variante) {
     std::optional<common::PatientLu> patient = common::LitPatientLu(numero);
-    if (!patient) throw common::Erreurs::PatientIntrouvable(numero.valeur());
+    if (!patient) throw common::Erreurs::PatientSupprime(numero);
     PosePatientEnCours(std::move(patient));  // header and hand-over rows
     RefaitLibellePatient();
     RetientPatientCabinet(numero);
@@ -125,9 +125,18 @@ void HistoBase::OubliePatientEnCours() {
 }
 
 void HistoBase::LanceCarnetRDVPour(std::optional<common::NumeroPatient> numero) {
-    // A record not stored yet, or whose patient is gone, leaves the patient handed over before.
-    EcritPassationCarnetRDV(numero ? common::LitPatientLu(*numero) : std::nullopt, common::session().codePraticien,
-                            LePatientSansPatient::Garde);
+    // A record not stored yet leaves the patient handed over before. One whose patient another
+    // workstation deleted is refused as the appointment button refuses him, the book not started (and,
+    // were he the current patient, the hand-over then names nobody).
+    std::optional<common::PatientLu> patient;
+    if (numero) {
+        patient = common::LitPatientLu(*numero);
+        if (!patient) {
+            common::SignalePatientDisparu(*numero);
+            return;
+        }
+    }
+    EcritPassationCarnetRDV(patient, common::session().codePraticien, LePatientSansPatient::Garde);
     OuvreCarnetRDV();
 }
 

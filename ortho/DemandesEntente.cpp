@@ -44,12 +44,8 @@ int plusGrandNumero(Database& db, long long patient, int groupe) {
 }
 
 // The columns of a request compared at its save: every one but the key.
-QStringList colonnesDemande() {
-    QStringList c;
-    for (const auto& col : common::clsFeuille::definition().colonnes)
-        if (qstrcmp(col.nom, "Id") != 0) c << QString::fromUtf8(col.nom);
-    return c;
-}
+// The columns the save compares are those the deletion compares.
+QStringList colonnesDemande() { return common::ColonnesDemandeEntente(); }
 
 bool estColonneEntiere(const QString& nom) {
     return nom == QLatin1String("NumPatient") || nom == QLatin1String("NumGroupe") || nom == QLatin1String("NumDemande") ||

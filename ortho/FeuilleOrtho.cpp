@@ -609,6 +609,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     try {
         r = EnregistreDemande(d);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return std::nullopt;
         message(QStringLiteral("La demande d'entente n'a pas été enregistrée : ") + e.description());
         return std::nullopt;
     } catch (const common::BaseOccupee& e) {
@@ -654,6 +655,9 @@ void FeuilleOrtho::btn_enregistrer_Click() {
 // Saved first when it may be, told, then printed; the windows close on request once printed.
 void FeuilleOrtho::btn_Imprimer_Click() {
     const EtatDemandes& s = EtatDesDemandes;
+    // The request's patient as stored at the click: one deleted on another workstation is refused,
+    // nothing saved nor printed.
+    if (!common::PatientPresentOuMessage(s.NumPatientDemande)) return;
     QString m = QStringLiteral("Impression lancée...");
     if (s.NouvelleDemandeEntente || s.DemandeModifiable) {
         const auto enregistree = Enregistre();
@@ -682,17 +686,20 @@ void FeuilleOrtho::Supprime() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer cette demande?"), vbYesNo, TitreMessage) != vbYes)
         return;
     try {
-        if (!common::SupprimeDemandeEntente(common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente,
-                                            s.NumDemandeEntente, s.NumCommentaireDemande))
+        // The request as this window shows it: one saved elsewhere since is not deleted unseen.
+        if (!common::SupprimeDemandeEntente(common::LitDemandeEntenteASupprimer(
+                common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente, s.NumDemandeEntente,
+                s.NumCommentaireDemande, &lue_)))
             return;
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         message(QStringLiteral("La demande d'entente n'a pas été supprimée : ") + e.description());
         return;
     } catch (const common::BaseOccupee& e) {
         message(e.texte);
         return;
-    } catch (const common::PatientDisparu&) {
-        common::SignaleAucunPatient();
+    } catch (const common::PatientDisparu& d) {
+        common::SignalePatientDisparu(d.numero);
         return;
     }
     if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();

@@ -108,6 +108,7 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     try {
         ecrite = EnregistreEmpreinteDegradee(numPatient, s, &erreur);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + common::TexteErreurBase(e);
     }
     if (!ecrite) {

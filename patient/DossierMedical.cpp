@@ -139,9 +139,11 @@ DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> n) {
 bool EnregistreDossierMedical(std::optional<common::NumeroPatient> n, const QString& antecedent,
                               const QString& divers, const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues) {
-    if (!n || !patientExiste(*n))
+    if (!n)
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
+    // Deleted on another workstation since the file was shown: the one refusal for a patient gone.
+    if (!patientExiste(*n)) throw common::Erreurs::PatientSupprime(n, QStringLiteral("EnregistreDossierMedical"));
     // The patient read again inside the write: deleted on another workstation since, he is refused.
     const bool ecrit = common::EcritPourPatient(Bases::Ordonnances(), *n, [&](Database& db) {
         if (lues && common::VerifieLignesSuivies(db, *lues) != common::EtatLigneLue::LigneInchangee) return false;

@@ -1,6 +1,7 @@
 #include "patient/EmpreinteDegradee.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 #include "common/textes/Dates.h"
 #include "common/programme/Globals.h"
 #include "patient/CarteVitale.h"
@@ -70,9 +71,7 @@ bool EnregistreEmpreinteDegradee(std::optional<common::NumeroPatient> patient, c
             numeroSS = texte(rs.field(3));
         }
     }
-    if (!trouve)
-        return refus(
-            QStringLiteral("Ce patient n'existe plus dans le fichier des patients : l'empreinte n'a pas été créée."));
+    if (!trouve) throw common::Erreurs::PatientSupprime(patient);
     QStringList manque;
     if (numeroSS.isEmpty()) manque << QStringLiteral("le numéro de sécurité sociale");
     if (nom.isEmpty()) manque << QStringLiteral("le nom");

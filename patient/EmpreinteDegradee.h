@@ -19,7 +19,9 @@ struct SaisieEmpreinte {
     QString regime, gestion, rang, qualite, ald;  // labels chosen
     QString caisseGest, centreGest, codeSituation;
 };
-// Writes the image of patient `patient` (atomically); none, or 0, is refused. False with *erreur (French) when refused.
+// Writes the image of patient `patient` (atomically); none, or 0, is refused. False with *erreur (French)
+// when refused; raises Erreurs::PatientSupprime, nothing written, when TabPat no longer holds him (deleted
+// on another workstation while his record was shown).
 bool EnregistreEmpreinteDegradee(std::optional<common::NumeroPatient> patient, const SaisieEmpreinte& s,
                                  QString* erreur);
 

@@ -129,7 +129,9 @@ void FrmListing::Grille1_Click() {
                 if (LitFichePatient(n, jour))
                     common::FenetrePrincipale->RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e))
+                    erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
         }
     } else if (EtatFenetre.ModeListing == 1) {
@@ -162,7 +164,8 @@ void FrmListing::Grille1_Click() {
                         ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
                         : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e)) erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
                 unload();
                 return;
             }

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/donnees/Preferences.h"
@@ -697,10 +698,9 @@ bool Ident_Pat::ModifiePatient() {
     switch (resultat) {
         case ResultatModificationPatient::Ecrite: return true;
         case ResultatModificationPatient::Absente:
-            services().msgBox(
-                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé "
-                               "depuis un autre poste) : rien n'a été enregistré."),
-                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            // Deleted on another workstation since he was shown: nothing written, and the main window
+            // lets go of him when he is its patient.
+            common::SignalePatientDisparu(*n);
             return false;
         case ResultatModificationPatient::ChangeeAilleurs: break;
     }
@@ -772,7 +772,10 @@ void Ident_Pat::RendPatientEnCours() {
             Sablier s;
             FenetrePrincipale->RendPatientEnCours(*n, common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
-            erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
+            // One deleted on another workstation while his record was shown is told in the one sentence.
+            setScreenMousePointer(vbDefault);
+            if (!common::SignaleSiPatientDisparu(e))
+                erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
     }
     hide();
@@ -1166,12 +1169,9 @@ void Ident_Pat::cmdImprimer_Click() {
     std::vector<std::pair<QString, QString>> textes;
     try {
         Sablier s;
+        // He is read at the click: one deleted on another workstation is refused, nothing staged nor printed.
         if (!common::EnregistrePatientAImprimer(*numero)) {
-            setScreenMousePointer(vbDefault);
-            services().msgBox(
-                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
-                               "un autre poste) : sa fiche n'a pas été imprimée."),
-                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            common::SignalePatientDisparu(*numero);
             return;
         }
         textes = common::LitTextesFichePatient(common::CodePratEnCours());

@@ -16,7 +16,10 @@
 //
 // Two workstations: an update checks, inside its write, that the patient's row still holds what the
 // window read; when another workstation saved the patient meanwhile, nothing is written, a message
-// says so and the window shows the patient as now stored.
+// says so and the window shows the patient as now stored. A patient another workstation deleted while
+// he is shown is read at the click of the update, the sheet's print and the card image's creation:
+// each is refused with the one sentence of common::SignalePatientDisparu, nothing written nor printed,
+// and the main window lets go of him when he is its patient.
 #include "common/programme/FenetrePrincipale.h"
 #include "patient/Patient.h"
 #include "platform/ui/Form.h"

@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "patient/Patient.h"
@@ -133,7 +134,7 @@ bool litNoms(common::NumeroPatient cptid, NomsLien* noms) {
     Recordset rs =
         db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid.valeur())});
     if (!rs.hasCurrentRow()) return false;
-    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1))};
+    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), {}};
     return true;
 }
 }  // namespace
@@ -143,8 +144,11 @@ ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString
     NomsLien noms;
     if (!litNoms(chef, &noms)) return ResultatLien::ChoisiAbsent;
     if (chef == patient) return ResultatLien::LuiMeme;
-    Database db(Bases::Lienfam());
-    return db.inWriteTransaction([&] {
+    // The patient read inside the write: one deleted on another workstation gets no link.
+    common::UnitePatient u({Bases::Lienfam()}, patient);
+    u.exigePresent();
+    Database& db = u.base(Bases::Lienfam());
+    const ResultatLien r = [&] {
         if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef.valeur())}).toLong() > 0)
             return ResultatLien::ChoisiDejaMembre;
         if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient.valeur())})
@@ -161,15 +165,19 @@ ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString
         noms.lue = lienFamilial(patient, &db);
         if (choisi) *choisi = noms;
         return ResultatLien::Enregistre;
-    });
+    }();
+    u.commit();
+    return r;
 }
 
 ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& nomPatient,
                                   const QString& prenomPatient, common::NumeroPatient assure, NomsLien* choisi) {
     NomsLien noms;
     if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
-    Database db(Bases::LienAssurSocial());
-    db.inWriteTransaction([&] {
+    common::UnitePatient u({Bases::LienAssurSocial()}, patient);
+    u.exigePresent();
+    Database& db = u.base(Bases::LienAssurSocial());
+    {
         const long long n = db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
                                                       "PrenomAssSocial = ? where NumPatient = ?"),
                                        {Variant(assure.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
@@ -180,7 +188,8 @@ ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& 
                 {Variant(patient.valeur()), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure.valeur()),
                  Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
         noms.lue = lienAssure(patient, &db);
-    });
+    }
+    u.commit();
     if (choisi) *choisi = noms;
     return ResultatLien::Enregistre;
 }

@@ -40,7 +40,9 @@ struct NomsLien {
     QString nom, prenom;      // the chosen patient's names as stored
     common::LigneSuivie lue;  // the link row as written, the token of its removal
 };
-// Makes `chef` the family head of `patient` (names of the patient as shown in the window).
+// Makes `chef` the family head of `patient` (names of the patient as shown in the window). Both link
+// writes read `patient` inside their unit and raise Erreurs::PatientSupprime, nothing written, when
+// another workstation deleted him.
 ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString& nomPatient,
                                     const QString& prenomPatient, common::NumeroPatient chef, NomsLien* choisi);
 // Makes `assure` the insured person of `patient`.

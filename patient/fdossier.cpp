@@ -1,4 +1,5 @@
 #include "patient/fdossier.h"
+#include "common/donnees/ErreurBase.h"
 
 #include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
@@ -97,6 +98,7 @@ void fdossier::Image2_Click() {
         }
     } catch (const DbError& e) {
         // Nothing was written: the window stays open with what the user typed.
+        if (common::SignaleSiPatientDisparu(e)) return;
         services().msgBox(QStringLiteral("Le dossier médical n'a pas pu être enregistré :\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur"));
         return;

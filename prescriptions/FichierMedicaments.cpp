@@ -1,5 +1,6 @@
 #include "prescriptions/FichierMedicaments.h"
 
+#include "common/documents/SignetsModele.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
@@ -457,18 +458,23 @@ QString ModeleListeMedicaments() {
     return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeMedicaments.doc");
 }
 
-bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes) {
-    if (!doc.open(ModeleListeMedicaments())) return false;
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
+bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes,
+                             QString* erreur) {
+    if (!common::OuvreFormeModele(doc, ModeleListeMedicaments(), {{QStringLiteral("Début")}}, erreur)) return false;
+    const auto echec = [&] {
+        if (erreur) *erreur = doc.error();
+        return false;
+    };
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         const LigneListeMedicaments& l = lignes[i];
-        if (!doc.typeText(l.nom)) return false;
-        if (!doc.moveRightCell()) return false;
-        if (l.aPosologie && !doc.typeText(l.posologie)) return false;
-        if (!doc.moveRightCell()) return false;
-        if (l.aPosologie && !doc.typeText(l.contreIndication)) return false;
+        if (!doc.typeText(l.nom)) return echec();
+        if (!doc.moveRightCell()) return echec();
+        if (l.aPosologie && !doc.typeText(l.posologie)) return echec();
+        if (!doc.moveRightCell()) return echec();
+        if (l.aPosologie && !doc.typeText(l.contreIndication)) return echec();
         // The next row's first cell; the table grows by one row per drug, none after the last.
-        if (i + 1 < lignes.size() && !doc.moveRightCell()) return false;
+        if (i + 1 < lignes.size() && !doc.moveRightCell()) return echec();
     }
     return true;
 }

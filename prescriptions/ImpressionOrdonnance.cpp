@@ -349,6 +349,7 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 }
 
 bool ImprimeOrdonnanceDuJour() {
+    if (!common::PatientOuvertLuOuMessage()) return false;
     const long long patient = common::NumeroOu(common::NumeroPatientEnCours(), 0);
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);

@@ -57,8 +57,9 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& demande);
 // The print of the prescription line window ("Imp. Ordo."), once its line is saved: today's
 // prescriptions of the patient by the practitioner (the first seven), each with the posology of
 // LitPosologieImpression; the output in the program folder's Word folder; the duplicate asked when
-// the practitioner's ImprimeDouble is on; the comment "Impression Ordonnance ". True when it went to
-// its end (the line window then closes).
+// the practitioner's ImprimeDouble is on; the comment "Impression Ordonnance ". The current patient is
+// read first (common::PatientOuvertLuOuMessage): one deleted elsewhere prints nothing. True when it went
+// to its end (the line window then closes).
 bool ImprimeOrdonnanceDuJour();
 
 // ---- Parts, for tests and the main window's template menu ----

@@ -358,6 +358,7 @@ bool LgMedic::EnregistreLignePrescription() {
         if (ecrite) return true;
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(QStringLiteral("La ligne de prescription n'a pas été enregistrée : aucune base n'a été "
                                          "modifiée.\n") +
                               e.description(),

@@ -244,9 +244,13 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         const bool classe =
             *d.modele == ModeleDevis::PlanTraitement
                 ? PhrasesDevis::Ouvre(d, apercu ? QStringLiteral("VISUALISER") : QStringLiteral("IMPRIMER"))
-                : !FaitDocumentDevis(d, *d.modele, sortie).classe.isEmpty();
+                : [&] {
+                      const ResultatDocumentDevis r = FaitDocumentDevis(d, *d.modele, sortie);
+                      return !r.classe.isEmpty() && r.fait;
+                  }();
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-        // Only a quote filed by "Imprimer" is noted in the history.
+        // Only a quote filed and printed by "Imprimer" is noted in the history: one the printer refused
+        // stays filed (the refusal said where), with no comment.
         if (!apercu && classe) {
             EcritCommentaireCreationDevis(patient, prat, d.numDevis);
             if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();

@@ -1,7 +1,7 @@
 #include "schema/Objects.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/DbInternal.h"
+#include "platform/db/DatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,91 +20,33 @@ using platform::db::JetType;
 
 QString key(const QString& name) { return name.toLower(); }
 
-// An object as SQLite keeps it: "table", "index", "trigger" or "view", its name, its table, its SQL.
-struct StoredObject {
-    QString type, name, table, sql;
-};
+using StoredObject = platform::db::StoredContent::Object;
+using CatalogColumn = platform::db::StoredContent::Column;
+using StoredQuery = platform::db::StoredContent::Query;
 
-// A column as the catalog describes it.
-struct CatalogColumn {
-    QString table, name, type;
-    int width = 0;
-};
-
-// A saved query as the query table holds it.
-struct StoredQuery {
-    QString name, kind, text;
-};
-
-// What a file holds that says what it is.
+// What a file holds that says what it is, with its objects, columns and queries found by name.
 struct Content {
-    std::vector<StoredObject> objects;  // in SQLite's order
-    std::vector<CatalogColumn> columns;
-    std::vector<StoredQuery> queries;
+    platform::db::StoredContent stored;
     std::map<QString, size_t> objectAt, columnAt, queryAt;  // by name, lower case ("table\ncolumn")
-    // Each table's columns as SQLite declares them, in order: name, and whether NOT NULL.
-    std::map<QString, std::vector<std::pair<QString, bool>>> declared;
 
+    Content() = default;
+    explicit Content(platform::db::StoredContent s) : stored(std::move(s)) {
+        for (size_t i = 0; i < stored.objects.size(); ++i) objectAt.emplace(key(stored.objects[i].name), i);
+        for (size_t i = 0; i < stored.columns.size(); ++i)
+            columnAt.emplace(key(stored.columns[i].table) + u'\n' + key(stored.columns[i].name), i);
+        for (size_t i = 0; i < stored.queries.size(); ++i) queryAt.emplace(key(stored.queries[i].name), i);
+    }
     template <class T>
     static const T* find(const std::vector<T>& v, const std::map<QString, size_t>& at, const QString& k) {
         const auto it = at.find(k);
         return it == at.end() ? nullptr : &v[it->second];
     }
-    const StoredObject* object(const QString& name) const { return find(objects, objectAt, key(name)); }
+    const StoredObject* object(const QString& name) const { return find(stored.objects, objectAt, key(name)); }
     const CatalogColumn* column(const QString& table, const QString& name) const {
-        return find(columns, columnAt, key(table) + u'\n' + key(name));
+        return find(stored.columns, columnAt, key(table) + u'\n' + key(name));
     }
-    const StoredQuery* query(const QString& name) const { return find(queries, queryAt, key(name)); }
+    const StoredQuery* query(const QString& name) const { return find(stored.queries, queryAt, key(name)); }
 };
-
-// Gives each row of a statement to `f`; false when the statement fails.
-bool forEachRow(sqlite3* h, const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& f) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) f(st);
-    sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
-}
-
-QString text(sqlite3_stmt* st, int i) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
-}
-
-// Reads what the file holds; false when a part of it cannot be read (a catalog or a query table that is not
-// what the database layer makes).
-bool read(sqlite3* h, Content& c) {
-    using platform::db::detail::kCatalogTable;
-    using platform::db::detail::kQueryTable;
-    bool ok = forEachRow(h, "SELECT type, name, tbl_name, sql FROM sqlite_schema", [&](sqlite3_stmt* st) {
-        c.objectAt.emplace(key(text(st, 1)), c.objects.size());
-        c.objects.push_back({text(st, 0), text(st, 1), text(st, 2), text(st, 3)});
-    });
-    const auto isTable = [&](const char* name) {
-        const StoredObject* o = c.object(QLatin1String(name));
-        return o && o->type == QLatin1String("table");
-    };
-    if (ok && isTable(kCatalogTable))
-        ok = forEachRow(h, QByteArray("SELECT NomTable, NomChamp, TypeJet, Largeur FROM ") + kCatalogTable,
-                        [&](sqlite3_stmt* st) {
-                            c.columnAt.emplace(key(text(st, 0)) + u'\n' + key(text(st, 1)), c.columns.size());
-                            c.columns.push_back({text(st, 0), text(st, 1), text(st, 2), sqlite3_column_int(st, 3)});
-                        });
-    if (ok && isTable(kQueryTable))
-        ok = forEachRow(h, QByteArray("SELECT Nom, Genre, Texte FROM ") + kQueryTable, [&](sqlite3_stmt* st) {
-            c.queryAt.emplace(key(text(st, 0)), c.queries.size());
-            c.queries.push_back({text(st, 0), text(st, 1), text(st, 2)});
-        });
-    if (ok)
-        ok = forEachRow(h,
-                        "SELECT t.name, c.name, c.\"notnull\" FROM sqlite_schema AS t, pragma_table_info(t.name) AS c "
-                        "WHERE t.type = 'table' ORDER BY t.name, c.cid",
-                        [&](sqlite3_stmt* st) {
-                            c.declared[key(text(st, 0))].emplace_back(text(st, 1), sqlite3_column_int(st, 2) != 0);
-                        });
-    return ok;
-}
 
 QString describe(const StoredObject& o) {
     if (o.type == QLatin1String("table")) return QStringLiteral("la table « %1 »").arg(o.name);
@@ -130,8 +72,8 @@ std::optional<QString> shapeHeld(const TableDef& def, const QString& name, const
     shape.name = name;
     QStringList present;
     static const std::vector<std::pair<QString, bool>> none;
-    const auto declared = held.declared.find(key(name));
-    for (const auto& [column, notNull] : declared == held.declared.end() ? none : declared->second) {
+    const auto declared = held.stored.declared.find(key(name));
+    for (const auto& [column, notNull] : declared == held.stored.declared.end() ? none : declared->second) {
         const FieldDef* f = def.field(column);
         if (!f) return describe(CatalogColumn{name, column, {}, 0}) + kNotPart;
         const CatalogColumn* described = held.column(name, column);
@@ -163,24 +105,24 @@ bool mayBeMissing(const StoredObject& o) {
 
 // The first difference between what a file holds and its reference.
 std::optional<QString> firstDifference(const Content& held, const Content& expected) {
-    for (const CatalogColumn& c : held.columns) {
+    for (const CatalogColumn& c : held.stored.columns) {
         const CatalogColumn* e = expected.column(c.table, c.name);
         if (!e) return describe(c) + kNotPart;
         if (e->type != c.type) return describe(c) + QStringLiteral(" est de type %1, et non %2").arg(c.type, e->type);
         if (e->width != c.width)
             return describe(c) + QStringLiteral(" a une largeur de %1, et non %2").arg(c.width).arg(e->width);
     }
-    for (const CatalogColumn& e : expected.columns)
+    for (const CatalogColumn& e : expected.stored.columns)
         if (!held.column(e.table, e.name)) return describe(e) + QStringLiteral(" n'est pas décrite dans son catalogue");
-    for (const StoredObject& o : held.objects) {
+    for (const StoredObject& o : held.stored.objects) {
         const StoredObject* e = expected.object(o.name);
         if (!e) return describe(o) + kNotPart;
         if (e->type != o.type || key(e->table) != key(o.table) || e->sql != o.sql)
             return describe(o) + QStringLiteral(" n'a pas la définition que lui donne le cabinet");
     }
-    for (const StoredObject& e : expected.objects)
+    for (const StoredObject& e : expected.stored.objects)
         if (!held.object(e.name) && !mayBeMissing(e)) return QStringLiteral("il y manque ") + describe(e);
-    for (const StoredQuery& q : held.queries) {
+    for (const StoredQuery& q : held.stored.queries) {
         const StoredQuery* e = expected.query(q.name);
         if (!e) return QStringLiteral("la requête « %1 »").arg(q.name) + kNotPart;
         if (e->kind != q.kind || e->text != q.text)
@@ -234,7 +176,9 @@ Reference makeReference(const QString& fileName, const std::vector<platform::db:
                 }
             }
         });
-        if (!made.unreadable && !read(r.handle(), made.content))
+        const auto content = made.unreadable ? std::nullopt : platform::db::readStoredContent(r);
+        if (content) made.content = Content(*content);
+        if (!made.unreadable && !content)
             throw platform::db::DbError(platform::db::DbError::InvalidOperation,
                                         QStringLiteral("La base de référence « %1 » ne se lit pas.").arg(path));
         r.close();
@@ -248,15 +192,17 @@ Reference makeReference(const QString& fileName, const std::vector<platform::db:
 
 }  // namespace
 
-std::optional<QString> differenceFromDefinition(const DatabaseDef& def, sqlite3* file, const QString& workFolder) {
-    Content held;
-    if (!read(file, held))
+std::optional<QString> differenceFromDefinition(const DatabaseDef& def,
+                                               const std::optional<platform::db::StoredContent>& file,
+                                               const QString& workFolder) {
+    if (!file)
         return QStringLiteral("ses tables %1 et %2 ne se lisent pas")
-            .arg(QLatin1String(platform::db::detail::kCatalogTable), QLatin1String(platform::db::detail::kQueryTable));
+            .arg(platform::db::catalogTableName(), platform::db::queryTableName());
+    const Content held(*file);
 
     // The definition in the shape the file holds it.
     std::vector<platform::db::TableDef> tables;
-    for (const StoredObject& o : held.objects) {
+    for (const StoredObject& o : held.stored.objects) {
         // The database layer's own tables and SQLite's are the reference's to have.
         if (o.type != QLatin1String("table") || o.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) ||
             o.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))

@@ -17,23 +17,24 @@
 // The triggers that keep the columns' rules are made from the columns the file holds, as the database layer
 // makes them: a file in an older storage form differs until the database layer has opened it (it brings the
 // file to the present form as it opens it).
+#include "platform/db/DatabaseFile.h"
 #include "schema/Schema.h"
 
 #include <QString>
 #include <optional>
 
-struct sqlite3;
-
 namespace schema {
 
-// The first difference between an open database and its definition, in French, naming the object
+// The first difference between a database and its definition, in French, naming the object
 // ("le déclencheur « X » de la table TabPat n'en fait pas partie", "la vue « Y » n'a pas la définition que lui
 // donne le cabinet", "il y manque l'index « Z » de la table T"); nothing when the file holds exactly the
-// definition's objects, in a form described above. `file` is an open connection to the database, read only:
-// the database layer's handle of it, or one opened apart with the practice's dialect (platform/db/JetDialect.h).
-// The definition's reference file is made in `workFolder` (a native folder that exists) and removed, once for
-// each shape of a definition in a program. Errors of the database layer in making the reference go to the
-// caller (platform::db::DbError).
-std::optional<QString> differenceFromDefinition(const DatabaseDef& def, sqlite3* file, const QString& workFolder);
+// definition's objects, in a form described above. `file` is what the database holds, as the database layer
+// reads it (platform/db/DatabaseFile.h: of an open database, or of a file opened apart); nothing when it could
+// not be read. The definition's reference file is made in `workFolder` (a native folder that exists) and
+// removed, once for each shape of a definition in a program. Errors of the database layer in making the
+// reference go to the caller (platform::db::DbError).
+std::optional<QString> differenceFromDefinition(const DatabaseDef& def,
+                                               const std::optional<platform::db::StoredContent>& file,
+                                               const QString& workFolder);
 
 }  // namespace schema

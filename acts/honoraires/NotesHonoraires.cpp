@@ -401,6 +401,9 @@ bool routeRapport(const NoteHonoraires& note, const LignesHonoraires& lignes, bo
 }  // namespace
 
 bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
+    // The current patient as stored at the click: one deleted on another workstation is refused,
+    // nothing staged, filed nor printed.
+    if (!common::PatientOuvertLuOuMessage()) return false;
     if (aucunActeMarque(note)) {
         services().msgBox(QStringLiteral("Aucun acte n'est choisi : cliquez sur les actes à porter sur la note."),
                           vbOKOnly | vbExclamation, TitreNoteHonoraires);

@@ -519,6 +519,7 @@ bool LGREG::enregistre(bool autre) {
         }
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(QStringLiteral("Le règlement n'a pas été enregistré :\n") + e.description(),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
@@ -531,6 +532,9 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     if (s.mode != 0 || !EtatPraticien.PratWord || !LitRecuVoulu(prat)) return;
     if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
+    // The patient as stored at the click: one deleted on another workstation while the question was
+    // on screen gets no receipt (the payment was recorded while he existed).
+    if (!common::PatientOuvertLuOuMessage()) return;
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;

@@ -93,7 +93,7 @@ void OpeCpte::cmdEnregistrer_Click() {
     }
     const EcritureCompte e = EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_);
     if (e == EcritureCompte::Existant) {
-        refuse(CompteExistant());
+        refuse(CompteExistant(c.praticien, c.numero));
         return;
     }
     if (e == EcritureCompte::ModifieAilleurs) {

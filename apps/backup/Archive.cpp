@@ -1,9 +1,8 @@
 #include "apps/backup/Archive.h"
 
 #include "apps/backup/Plafonds.h"
-#include "platform/db/ColumnRules.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbInternal.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/FileSwap.h"
@@ -28,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <sqlite3.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -119,33 +117,6 @@ QString texteErreurZip(int code) {
     const QString texte = texteErreurZip(&e);
     zip_error_fini(&e);
     return texte;
-}
-
-// A whole copy of a database through SQLite's backup interface; false when the file is no SQLite
-// database (it is then archived as it is).
-bool copieBase(const QString& source, const QString& cible) {
-    sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_open_v2(cible.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK) {
-        sqlite3_busy_timeout(src, 10000);
-        if (sqlite3_exec(src, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
-                int rc;
-                do {
-                    rc = sqlite3_backup_step(b, -1);
-                    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(100);
-                } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
-            }
-        }
-    }
-    sqlite3_close(src);
-    sqlite3_close(dst);
-    if (!ok) QFile::remove(cible);
-    return ok;
 }
 
 struct Entree {
@@ -333,56 +304,30 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& nouveau, const QStri
     if (::close(out) != 0 || !surDisque) throw echec(surDisque ? errno : erreur);
 }
 
-// A database of the archive opened read-only as it lies, the practice's collation and functions known (its
-// indexes are ordered by the collation, its triggers call the functions).
-struct BaseLue {
-    sqlite3* db = nullptr;
-    explicit BaseLue(const QString& fichier) {
-        if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            platform::db::installJetDialect(db);
-    }
-    ~BaseLue() { sqlite3_close(db); }
-    BaseLue(const BaseLue&) = delete;
-    BaseLue& operator=(const BaseLue&) = delete;
-    // The first column of each row of a statement, as a text; nothing when it fails.
-    std::optional<QStringList> lit(const char* sql) const {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
-        QStringList lignes;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return std::nullopt;
-        return lignes;
-    }
-    // The tables of a database of this practice's kind: an SQLite file in good order that holds the column
-    // catalog every practice database has. Nothing when it is not.
-    std::optional<QStringList> tablesBasePratique() const {
-        if (lit("PRAGMA quick_check") != QStringList{QStringLiteral("ok")}) return std::nullopt;
-        auto tables = lit("SELECT name FROM sqlite_master WHERE type = 'table'");
-        if (!tables || !tables->removeOne(QLatin1String(platform::db::detail::kCatalogTable))) return std::nullopt;
-        return tables;
-    }
-    int versionStockage() const {
-        const auto v = lit("PRAGMA user_version");
-        return v && !v->isEmpty() ? v->front().toInt() : 0;
-    }
-};
+// The tables of a database of this practice's kind: an SQLite file in good order that holds the column catalog
+// every practice database has. Nothing when it is not.
+std::optional<QStringList> tablesBasePratique(const platform::db::DatabaseFile& base) {
+    if (!base.intact()) return std::nullopt;
+    auto tables = base.tableNames();
+    if (!tables || !tables->removeOne(platform::db::catalogTableName())) return std::nullopt;
+    return tables;
+}
 
 // A database entry is the database its name says: a sound practice database that holds the tables a
 // file of that name must hold (a practice of an older version may lack those the programs create when
 // they find them missing), and nothing but that database's objects, each as the practice defines it
 // (schema/Objects.h). A file in an older storage form is brought to the present one first, as the programs
-// would at their first look. The definition's reference is made in `travail`. Throws the refusal.
+// would at their first look; one in write-ahead-log mode goes back to the rollback journal first. The
+// definition's reference is made in `travail`. Throws the refusal.
 void verifieBase(const QString& fichier, const QString& nom, const QString& archive, const QString& travail) {
     const auto refuse = [&](const QString& pourquoi) {
         return Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui %3.")
                           .arg(platform::fs::windowsPath(archive), nom, pourquoi));
     };
     const QString enMauvaisEtat = QStringLiteral("n'est pas une base de données de cabinet en bon état");
-    auto base = std::make_unique<BaseLue>(fichier);
-    const auto tables = base->tablesBasePratique();
+    if (!platform::db::leaveWriteAheadLog(fichier)) throw refuse(enMauvaisEtat);
+    auto base = std::make_unique<platform::db::DatabaseFile>(fichier);
+    const auto tables = tablesBasePratique(*base);
     if (!tables) throw refuse(enMauvaisEtat);
     const schema::DatabaseDef* def = schema::findDatabase(nom.section(QLatin1Char('/'), -1));
     if (!def) return;
@@ -393,7 +338,7 @@ void verifieBase(const QString& fichier, const QString& nom, const QString& arch
                      QStringLiteral("il y manque %1 %2")
                          .arg(manquent.size() == 1 ? QStringLiteral("la table") : QStringLiteral("les tables"),
                               manquent.join(QStringLiteral(", "))));
-    if (base->versionStockage() < platform::db::detail::kStorageVersion) {
+    if (!base->storageIsCurrent()) {
         base.reset();
         std::optional<platform::db::DbError> echec;
         try {
@@ -409,11 +354,11 @@ void verifieBase(const QString& fichier, const QString& nom, const QString& arch
                                         "la forme de cette version.")
                              .arg(nom));
         if (echec) throw refuse(QStringLiteral("%1 (%2)").arg(enMauvaisEtat, echec->description()));
-        base = std::make_unique<BaseLue>(fichier);
+        base = std::make_unique<platform::db::DatabaseFile>(fichier);
     }
     std::optional<QString> ecart;
     try {
-        ecart = schema::differenceFromDefinition(*def, base->db, travail);
+        ecart = schema::differenceFromDefinition(*def, base->content(), travail);
     } catch (const platform::db::DbError& e) {
         throw Erreur(QStringLiteral("La base « %1 » de la sauvegarde « %2 » n'a pas pu être comparée à la base %3 du "
                                     "cabinet : %4")
@@ -465,26 +410,25 @@ void verifieDocument(const QString& fichier, const QString& nom, const QString& 
                      .arg(platform::fs::windowsPath(archive), nom));
 }
 
-// Rolls back into a database that is about to be replaced what a program that died left half-written
-// in its journal: put back with the file later, or left beside the new one, that journal would be played
-// into a file it does not belong to. A journal whose database is gone is removed, for the same reason.
-void regleJournal(const QString& base) {
-    const QString journal = base + QStringLiteral("-journal");
-    if (!QFileInfo::exists(journal)) return;
-    if (!QFileInfo::exists(base)) {
-        QFile::remove(journal);
-        return;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        platform::db::installJetDialect(db);
-        sqlite3_busy_timeout(db, 10000);
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
+bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
+
+// A name with each letter outside ASCII as its code point ("De[U+0301]tail.docx"): two names that differ only
+// by the Unicode form of their accents look alike, written so they can be told apart.
+QString pointsDeCode(const QString& nom) {
+    QString t;
+    for (const char32_t c : nom.toUcs4())
+        t += c < 0x80 ? QString(QChar(char16_t(c)))
+                      : QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    return t;
 }
 
-bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
+// Two archive entries for one file, as a message shows them: « a » et « b »; when they look alike (one
+// name in two Unicode forms), each also by its code points.
+QString deuxNomsLisibles(const QString& a, const QString& b) {
+    const QString cites = QStringLiteral("« %1 » et « %2 »").arg(a, b);
+    if (a.normalized(QString::NormalizationForm_C) != b.normalized(QString::NormalizationForm_C)) return cites;
+    return cites + QStringLiteral(", le même nom écrit de deux façons (« %1 » et « %2 »)").arg(pointsDeCode(a), pointsDeCode(b));
+}
 
 // Moves one file onto another (rename in one folder).
 bool remplaceParDefaut(const QString& source, const QString& cible) {
@@ -527,8 +471,9 @@ int depose(const QString& archive, const Destination& destination) {
         if (cible.isEmpty()) continue;
         const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : « %3 » et « %4 ».")
-                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible), *deja, nom));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : %3.")
+                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible),
+                                  deuxNomsLisibles(*deja, nom)));
         nomParCible.insert(cle, nom);
         total += tous.back().taille;
         fichiers.push_back({index, nom, cible, tous.back().taille});
@@ -572,7 +517,7 @@ int depose(const QString& archive, const Destination& destination) {
         for (const Fichier& f : fichiers)
             if (estBase(f.nom)) {
                 platform::db::Database::release(f.cible);
-                regleJournal(f.cible);
+                platform::db::settleJournal(f.cible);
             }
         return echange.swap(remplacement());
     } catch (const platform::fs::SwapError& e) {
@@ -698,7 +643,7 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
             QString source = e.source;
             if (e.source.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
                 const QString copie = copies.filePath(QString::number(k++));
-                if (copieBase(e.source, copie)) source = copie;
+                if (platform::db::copyDatabaseFile(e.source, copie)) source = copie;
             }
             ajoute(z, e.nom, source);
         }

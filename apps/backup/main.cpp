@@ -6,7 +6,8 @@
 //                         asked its question and ended before)
 //   RestaureMolvexMesDoc  unpacks a backup into C:\Mes Documents\Restauration Molvex, leaving the
 //                         practice's data as they are
-// Molvex starts them without arguments; they then talk to the user in windows. For scripts:
+// Molvex starts them without arguments; they then talk to the user in windows (a session whose display
+// does not answer is told on the error output, exit code 1). For scripts:
 //   --dossier <dossier>   the backup folder (default C:\MolvexKorsa\Sauvegardes)
 //   --archive <fichier>   the backup to restore (default: the latest of the backup folder)
 //   --sans-fenetre        no window: reports on the standard output, exit code 0 when done
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (o.sansFenetre)
         app = std::make_unique<QCoreApplication>(argc, argv);
+    else if (!platform::ui::displayAnswers(titre()))
+        return 1;  // said on the error output: no window can tell it
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(titre());

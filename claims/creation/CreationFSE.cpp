@@ -6,9 +6,11 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "claims/socle/ValidationActes.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 #include "common/textes/Dates.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/LettresCles.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
@@ -29,6 +31,10 @@
 #include <set>
 
 namespace claims {
+
+using common::OuFichePraticien;
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
 
 using common::EtatChemins;
 using common::EtatPraticien;
@@ -141,18 +147,33 @@ bool RetireFSE(const QString& numFse, const Praticien& p, QString* pourquoi) {
     return true;
 }
 
-int echecLocal(const QString& numFse, const Praticien& p, const QString& raison) {
-    trace(2, QStringLiteral("Erreur : "), {raison});
+// What became of a claim the service created and this workstation could not record: withdrawn, or
+// where to delete it.
+QString retraitFSE(const QString& numFse, const Praticien& p) {
     QString pourquoi;
     if (RetireFSE(numFse, p, &pourquoi))
-        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nElle a été annulée auprès "
-                               "du service de télétransmission ; aucun acte n'a été validé.")
-                    .arg(numFse, raison));
-    else
-        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nSon annulation auprès du "
-                               "service de télétransmission a échoué (%3) : supprimez-la depuis le Bureau avant d'en "
-                               "créer une autre. Aucun acte n'a été validé.")
-                    .arg(numFse, raison, pourquoi));
+        return QStringLiteral("Elle a été annulée auprès du service de télétransmission ; aucun acte n'a été validé.");
+    return QStringLiteral("Son annulation auprès du service de télétransmission a échoué (%1) : supprimez-la depuis le "
+                          "Bureau avant d'en créer une autre. Aucun acte n'a été validé.")
+        .arg(pourquoi);
+}
+
+int echecLocal(const QString& numFse, const Praticien& p, const QString& raison) {
+    trace(2, QStringLiteral("Erreur : "), {raison});
+    const QString retrait = retraitFSE(numFse, p);
+    message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\n").arg(numFse, raison) + retrait);
+    return -1;
+}
+
+// The patient deleted on another workstation while the service created his claim: the one sentence,
+// then what became of the claim, in one box; the main window lets go of him.
+int echecPatientDisparu(const QString& numFse, const Praticien& p, common::NumeroPatient patient,
+                        const QString& raison) {
+    trace(2, QStringLiteral("Erreur : "), {raison});
+    const QString retrait = retraitFSE(numFse, p);
+    common::SignalePatientDisparu(patient,
+                                  QStringLiteral("La FSE n° %1 n'a pas été enregistrée sur ce poste.\n").arg(numFse) +
+                                      retrait);
     return -1;
 }
 
@@ -317,9 +338,7 @@ QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::
                     .arg(n));
     }
     const ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (v.patientAbsent)
-        throw ErreurCreationFSE(
-            QStringLiteral("le patient n° %1 n'existe plus dans le fichier des patients.").arg(patient.texte()));
+    if (v.patientAbsent) throw common::Erreurs::PatientSupprime(patient);
     return v.lettre;
 }
 
@@ -528,9 +547,8 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
         const DonneesFSE d = LitDonneesFSE(patient.valeur(), codePrat, beneficiaires, carteLue);
         switch (d.manque) {
             case DonneesFSE::Manque::Patient:
-                message(QStringLiteral("Impossible de créer la FSE : le patient n° %1 n'existe pas dans le fichier des "
-                                       "patients.")
-                            .arg(patient.texte()));
+                // Deleted on another workstation since the click: nothing asked of the service.
+                common::SignalePatientDisparu(patient);
                 return 1;
             case DonneesFSE::Manque::Teletrans:
                 message(QStringLiteral("Impossible de créer la FSE : la télétransmission du praticien %1 n'est pas "
@@ -599,15 +617,19 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
     try {
         fse = LitEnregistrementFSE(reponse.document, codePrat, patient,
                                    services().now().toString(QStringLiteral("yyyyMMdd")), QString());
-        UnitOfWork u({Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()});
-        fse.histo.lettreValid = ValideActesFSE(u, patient, prestations.actes);
-        EnregistreFSE(u, fse, patient, prestations.actes);
+        // The patient read once the unit holds its files: one deleted on another workstation while the
+        // service created his claim is refused before any act is looked at (his acts went with him).
+        common::UnitePatient u({Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
+        u.exigePresent();
+        fse.histo.lettreValid = ValideActesFSE(u.unite(), patient, prestations.actes);
+        EnregistreFSE(u.unite(), fse, patient, prestations.actes);
         u.commit();
     } catch (const ReponseFSEIllisible& e) {
         return echecLocal(numFse, prat, e.message());
     } catch (const ErreurCreationFSE& e) {
         return echecLocal(numFse, prat, e.message());
     } catch (const DbError& e) {
+        if (common::CommePatientSupprime(e)) return echecPatientDisparu(numFse, prat, patient, e.description());
         return echecLocal(numFse, prat, e.description());
     }
     const HistoFSECreee& h = fse.histo;
@@ -671,7 +693,10 @@ void CreeFSEPatientEnCours() {
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! "));
+            // The sentence, then where the card is read.
+            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! \nLisez-la "
+                                   "avec le bouton « Carte Vitale » de la fiche du patient, que le bouton « Patient » "
+                                   "ouvre."));
             return;
         }
         QString cleNaissance;

@@ -1,5 +1,7 @@
 #include "claims/feuilles/FentN.h"
 
+#include "common/programme/PatientOuvert.h"
+
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/ImpressionEntente.h"
@@ -316,6 +318,10 @@ void FentN::cmdPlanBouche_Click() {
 }
 
 void FentN::cmdImprimer_Click() {
+    // Its patient as stored now: one deleted on another workstation is refused, nothing printed.
+    bool present = false;
+    common::ExecuteSansArret([&] { present = common::PatientPresentOuMessage(patient_); });
+    if (!present) return;
     EtatDesFeuillesSoins.EntenteImprimee = true;
     LitNombreCopies();
     // One print job per copy; a copy that cannot be printed has said why and stops the others.

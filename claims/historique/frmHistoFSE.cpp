@@ -18,6 +18,9 @@
 using namespace platform::ui;
 namespace claims {
 
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 using common::EtatChemins;
 
 using platform::Variant;

@@ -18,6 +18,9 @@
 
 namespace claims {
 
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 namespace {
 
 using platform::Variant;

@@ -17,6 +17,9 @@
 
 namespace claims {
 
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 namespace Bases = common::Bases;
 
 using common::DateVersInversee;

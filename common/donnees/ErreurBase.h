@@ -2,7 +2,8 @@
 // How a database failure is told to the user when a handler goes on after it:
 // "Erreur n° : " followed by the number, one blank and the description. A text too long for its
 // column is a typing matter, not a failure: its description alone, which names the column and its
-// width.
+// width; so is a write refused for a patient gone, told by its one sentence.
+#include "common/donnees/Erreurs.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -11,13 +12,19 @@
 
 namespace common {
 
+// A write refused for a patient gone (Erreurs::PatientSupprime) is told by its one sentence, with no
+// number, and the main window then shows no patient (common/programme/PatientOuvert.h): true when `e`
+// is that refusal and was so told; the handler then stops.
+bool SignaleSiPatientDisparu(const platform::db::DbError& e);
+
 inline QString TexteErreurBase(const platform::db::DbError& e) {
-    if (e.number() == platform::db::DbError::FieldTooSmall) return e.description();
+    if (e.number() == platform::db::DbError::FieldTooSmall || CommePatientSupprime(e)) return e.description();
     return QStringLiteral("Erreur n° : ") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
 }
 
 inline void AfficheErreurBase(const platform::db::DbError& e,
                               int style = platform::ui::vbOKOnly | platform::ui::vbExclamation) {
+    if (SignaleSiPatientDisparu(e)) return;
     platform::ui::services().msgBox(TexteErreurBase(e), style);
 }
 

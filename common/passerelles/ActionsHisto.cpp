@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
+#include "common/enregistrements/clsFeuille.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/SoldePatient.h"
 #include "common/regles/Historique.h"
@@ -31,11 +32,12 @@ namespace {
 class Unite {
 public:
     Unite(const QStringList& bases, NumeroPatient patient) try : u_(bases, patient) {
-        if (!u_.present()) throw PatientDisparu{};
+        if (!u_.present()) throw PatientDisparu{patient};
     } catch (const DbError& e) {
         signale(e);
     }
     Database& base(const QString& chemin) { return u_.base(chemin); }
+    platform::db::UnitOfWork& unite() { return u_.unite(); }
     void valide() {
         try {
             u_.commit();
@@ -169,39 +171,62 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
     return true;
 }
 
+QStringList ColonnesDemandeEntente() {
+    QStringList c;
+    for (const auto& col : clsFeuille::definition().colonnes)
+        if (qstrcmp(col.nom, "Id") != 0) c << QString::fromUtf8(col.nom);
+    return c;
+}
+
+DemandeEntenteLue LitDemandeEntenteASupprimer(NumeroPatient numPatient, long long groupe, long long demande,
+                                              long long commentaire, const LigneLue* montree) {
+    DemandeEntenteLue d(numPatient);
+    d.demande_ = demande;
+    const Variant id =
+        Database(Bases::DepOrtho())
+            .scalar(QStringLiteral("select Id from Feuille where NumPatient = ? and NumGroupe = ? and NumDemande = ? "
+                                   "order by Id"),
+                    {Variant(numPatient.valeur()), Variant(groupe), Variant(demande)});
+    if (id.isNull()) return d;
+    LigneSuivie feuille{Bases::DepOrtho(), QStringLiteral("Feuille"), QStringLiteral("[Id] = ?"), {id},
+                        ColonnesDemandeEntente(), std::nullopt};
+    feuille = montree ? LigneSuivie{feuille.base, feuille.table, feuille.condition, feuille.valeurs, feuille.colonnes,
+                                    *montree}
+                      : LitLigneSuivie(std::move(feuille));
+    // The comment's key is a counter, never handed out again: its row still there says the request of
+    // its number (handed out again) is the one shown, not another workstation's new one.
+    LigneSuivie comm = LitLigneSuivie({Bases::Commentaires(), QStringLiteral("Commentaires"),
+                                       QStringLiteral("[NumCommentaire] = ?"), {Variant(commentaire)},
+                                       {QStringLiteral("Libellé"), QStringLiteral("NumPatient")}, std::nullopt});
+    if (feuille.lue && comm.lue) d.lignes_ = {std::move(feuille), std::move(comm)};
+    return d;
+}
+
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
-// reminder about the next request, when it is still open. The history table is then rebuilt.
-bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long long demande, long long commentaire) {
-    enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
-    {
+// reminder about the next request, when it is still open and as read. The history table is then rebuilt.
+bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
+    enum class Etat { Absente, Fermee, Changee, Supprimee } etat = Etat::Absente;
+    const NumeroPatient numPatient = lue.patient();
+    if (!lue.lignes_.empty()) {
         Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()}, numPatient);
-        Database& ortho = t.base(Bases::DepOrtho());
-        // A request goes with its comment, and its number is given again (the group's largest + 1): the
-        // comment shown (its key a counter) still there says the request of that number is the one it
-        // names, not another workstation's new one.
-        const bool commentaireLa =
-            !t.base(Bases::Commentaires())
-                 .scalar(QStringLiteral("select NumCommentaire from Commentaires where NumCommentaire = ?"),
-                         {Variant(commentaire)})
-                 .isNull();
-        Recordset rs = ortho.openRecordset(
-            QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
-                           "NumDemande = ? order by Id"),
-            {Variant(numPatient.valeur()), Variant(groupe), Variant(demande)});
-        if (commentaireLa && rs.hasCurrentRow()) {
-            if (rs.field(1).toText() != QLatin1String("O")) {
-                etat = Etat::Fermee;
-            } else {
-                const Variant id = rs.field(0);
-                ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
-                t.base(Bases::Commentaires())
-                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"),
-                             {Variant(commentaire)});
+        switch (VerifieLignesSuivies(t.unite(), lue.lignes_)) {
+            case EtatLigneLue::LigneAbsente: etat = Etat::Absente; break;
+            case EtatLigneLue::LigneChangeeAilleurs: etat = Etat::Changee; break;
+            case EtatLigneLue::LigneInchangee: {
+                const Variant modifiable =
+                    t.base(Bases::DepOrtho())
+                        .scalar(QStringLiteral("select EstModifiable from Feuille where Id = ?"), lue.lignes_[0].valeurs);
+                if (modifiable.toText() != QLatin1String("O")) {
+                    etat = Etat::Fermee;
+                    break;
+                }
+                SupprimeLignesSuivies(t.unite(), lue.lignes_);
                 Database& alarmes = t.base(Bases::Alarmes());
-                if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, demande + 1))
+                if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, lue.demande_ + 1))
                     alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*rappel)});
                 t.valide();
                 etat = Etat::Supprimee;
+                break;
             }
         }
     }
@@ -212,6 +237,7 @@ bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long lon
         services().msgBox(QStringLiteral("Cette demande d'entente n'existe plus : elle a été supprimée sur un "
                                          "autre poste. Rien n'a été effacé."),
                           vbOKOnly, QStringLiteral("Message"));
+    if (etat == Etat::Changee) AnnonceLigneChangeeAilleurs(QStringLiteral("Cette demande d'entente a été modifiée"));
     if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
     return etat == Etat::Supprimee;
 }

@@ -155,11 +155,14 @@ public:
     // list's choice from the main window): the session and the header from his row as read now,
     // retienpatient of Cabinet, the medical-file indicators of that variant, the category totals
     // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
-    // nothing and raises DbError 3021 (Erreurs::PatientIntrouvable). Database errors go to the caller.
+    // nothing and raises Erreurs::PatientSupprime (told by SignaleSiPatientDisparu in its one sentence).
+    // Database errors go to the caller.
     virtual void RendPatientEnCours(NumeroPatient numero, VarianteIndicateurs variante) {}
-    // The current patient was deleted: no patient is current (remembered as none for the next start);
-    // the header, the balance and the history are emptied.
-    virtual void OubliePatientEnCours() {}
+    // The current patient was deleted (here, or on another workstation as an action found): no patient
+    // is current (remembered as none for the next start); the header, the balance and the history are
+    // emptied, the appointment book's hand-over rows name nobody. A stand-in main window sets the
+    // session only.
+    virtual void OubliePatientEnCours() { sessionModifiable().patient = PatientCourant{}; }
     // Makes the patient of TabPat with that number current as a choice of patient does (the session,
     // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
     // no patient has leaves no patient current. A stand-in main window sets the session only.
@@ -173,8 +176,9 @@ public:
     // set it for the current patient. A stand-in main window has no light: never red.
     virtual bool CarteVitaleALire() const { return false; }
     // The patient record's appointment button: rewrites the hand-over rows for the patient of TabPat
-    // with that number, as stored (LePatient left untouched for a record not stored yet, or a number
-    // that no patient has), and starts the appointment book.
+    // with that number, as stored (LePatient left untouched for a record not stored yet), and starts the
+    // appointment book. A number that no patient has (deleted on another workstation) is refused as
+    // SignalePatientDisparu tells it, nothing handed over, the book not started.
     virtual void LanceCarnetRDVPour(std::optional<NumeroPatient> numero) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A

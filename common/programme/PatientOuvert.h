@@ -21,10 +21,27 @@ std::optional<PatientLu> PatientOuvertLu();
 // His number alone, his row looked for by its key only.
 std::optional<NumeroPatient> PatientOuvert();
 
-// The same for the openers of the actions on the current patient: with no patient open, tells
-// "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
+// The same for the openers of the actions on the current patient, and for every print and save started
+// from him (read at the click): with no patient, tells "Il n'y a de patient sélectionné !" (title
+// "Action Impossible"); with his row gone, tells it as SignalePatientDisparu does; and gives nothing.
 std::optional<PatientLu> PatientOuvertLuOuMessage();
 std::optional<NumeroPatient> PatientOuvertOuMessage();
+
+// The one refusal of an action for a patient deleted on another workstation: "Le patient n° N n'existe
+// plus : il a été supprimé sur un autre poste." (title "Action Impossible"), never an error number; then,
+// while he is still the main window's current patient, the main window shows no patient
+// (OubliePatientEnCours: the header, the balance and the history empty, the appointment book's
+// hand-over naming nobody). A failure of that refresh is told after it.
+void SignalePatientDisparu(NumeroPatient numero);
+// The same for a refusal that has more to say: `suite` on the lines after the sentence, in the same box
+// (what became of what the action had begun elsewhere, as a claim the service had created).
+void SignalePatientDisparu(NumeroPatient numero, const QString& suite);
+
+// A patient a window holds (the one a sheet, a request or a record was filled for) as TabPat holds him
+// at a print's or a save's click: true when he is there, or when the window holds none; false, told as
+// SignalePatientDisparu tells it, when another workstation deleted him. Errors of the database layer go
+// to the caller.
+bool PatientPresentOuMessage(std::optional<NumeroPatient> patient);
 
 // The current patient's number for a write started from him (a line window's recording): the session's;
 // with no patient, raises Erreurs::PatientSupprime ("Il n'y a de patient sélectionné !"), which the
@@ -81,5 +98,8 @@ auto EcritPourPatient(const QString& base, std::optional<NumeroPatient> patient,
 
 // The message alone, for an action that found no patient by other means.
 void SignaleAucunPatient();
+// For a handler that found the patient it started from missing (no patient, or `numero` gone):
+// SignalePatientDisparu for a number, SignaleAucunPatient for none.
+void SignalePatientAbsent(std::optional<NumeroPatient> numero);
 
 }  // namespace common

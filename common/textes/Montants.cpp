@@ -78,7 +78,10 @@ QString TexteMontant(platform::Currency montant) {
     return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString TexteFrancs(platform::Currency euros) { return TexteMontant(FrancsDe(euros)); }
+QString TexteFrancs(platform::Currency euros) {
+    // Wide enough for any amount: nothing of it is cut.
+    return FormateMontant(FrancsDe(euros), 32, 2).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 

@@ -28,7 +28,8 @@ platform::Currency FrancsDe(platform::Currency euros);
 platform::Currency EurosDe(platform::Currency francs);
 // The amount as plain number text, decimal comma and the decimals that matter: "12,5", "-3", "1234,5".
 QString TexteMontant(platform::Currency montant);
-// The francs of an amount in euros as the francs boxes show them, in the same plain number text.
+// The francs of an amount in euros as the francs boxes show them: 2 decimals, decimal comma ("189,70",
+// "-3,00").
 QString TexteFrancs(platform::Currency euros);
 // The francs of a stored euro amount, as the line tables keep them: 2 decimals, decimal comma.
 QString FrancsStockes(platform::Currency euros);

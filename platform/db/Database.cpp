@@ -1,147 +1,34 @@
+// Database, the front of the database layer: what every engine does alike (the catalog's questions, the
+// protocols, the transactions' bookkeeping) is written here once; the rest goes to the engine that serves
+// the database (Engine.h).
 #include "platform/db/Database.h"
 
-#include "platform/db/DbInternal.h"
-#include "platform/db/RecordsetData.h"
-#include "platform/fs/Paths.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSet>
-
-#include <sys/stat.h>
-#include <mutex>
+#include "platform/db/Engine.h"
+#include "platform/db/Serving.h"
 
 namespace platform::db {
 
-using namespace detail;
+using detail::Base;
+using detail::CellNull;
+using detail::CellText;
+using detail::ColInfo;
+using detail::Lookup;
+using detail::PlanColumns;
+using detail::QueryInfo;
+using detail::ReadCell;
+using detail::ReadRows;
+using detail::TableInfo;
+using detail::baseReferenceCount;
+using detail::decodeText;
+using detail::lower;
+using detail::openBase;
+using detail::openBaseCount;
+using detail::openOwnBase;
+using detail::readCell;
+using detail::releaseAllBases;
+using detail::releaseBase;
+using detail::sqliteHandleOf;
 using platform::Variant;
-
-namespace {
-
-struct Registry {
-    std::recursive_mutex m;  // a busy wait may look at the handles while one is being opened
-    QHash<QString, std::shared_ptr<Handle>> byNative;
-    QHash<QString, QString> nativeOf;        // path text as given -> native file
-    std::vector<std::weak_ptr<Handle>> own;  // connections of their own (Database::openOwn)
-};
-
-Registry& registry() {
-    static Registry* r = new Registry;  // never destroyed: handles may outlive static objects
-    return *r;
-}
-
-}  // namespace
-
-// Another connection of this process is writing the file: waiting for it would be waiting for
-// ourselves (the program runs its database work on one thread).
-bool detail::writtenElsewhereHere(const Handle* h) {
-    Registry& r = registry();
-    std::unique_lock lock(r.m, std::try_to_lock);
-    if (!lock.owns_lock()) return false;
-    auto writing = [h](const std::shared_ptr<Handle>& o) { return o && o.get() != h && o->db && o->txDepth > 0; };
-    if (writing(r.byNative.value(h->native))) return true;
-    for (const auto& w : r.own) {
-        const auto o = w.lock();
-        if (o && o->native == h->native && writing(o)) return true;
-    }
-    return false;
-}
-
-namespace {
-
-// The memo of path texts is keyed by the root too: tests and tools change MOLVEX_ROOT.
-QString memoKey(const QString& path) { return platform::fs::rootFolder() + u'\x01' + path; }
-
-QString nativeFor(Registry& r, const QString& path) {
-    auto it = r.nativeOf.constFind(memoKey(path));
-    return it != r.nativeOf.constEnd() ? *it : platform::fs::nativePath(path);
-}
-
-// A schema change, all or nothing inside or outside a transaction. Outside one it takes the write
-// lock first (BEGIN IMMEDIATE), so that it waits for another workstation's write as every write does
-// instead of failing at once when its first read has to become a write; inside one, a savepoint.
-class Savepoint {
-public:
-    explicit Savepoint(Handle& h) : h_(h) {
-        if (h_.borrowed)
-            throw DbError(
-                DbError::InvalidOperation,
-                QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
-        own_ = sqlite3_get_autocommit(h_.get()) != 0;
-        h_.exec(own_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT mvx_schema"));
-    }
-    ~Savepoint() {
-        if (done_) return;
-        try {
-            if (own_) {
-                if (!sqlite3_get_autocommit(h_.db)) h_.exec(QStringLiteral("ROLLBACK"));
-            } else {
-                h_.exec(QStringLiteral("ROLLBACK TO mvx_schema"));
-                h_.exec(QStringLiteral("RELEASE mvx_schema"));
-            }
-        } catch (...) {}
-        h_.flushSchema();
-    }
-    void release() {
-        h_.exec(own_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE mvx_schema"));
-        done_ = true;
-    }
-
-private:
-    Handle& h_;
-    bool own_ = false;
-    bool done_ = false;
-};
-
-Translation translate(Handle& h, const QString& jet, LikeStyle style) {
-    h.get();
-    try {
-        return translateJet(jet, style, &h.lookup);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
-    }
-}
-
-QString stripSemicolon(QString sql) {
-    sql = sql.trimmed();
-    while (sql.endsWith(u';')) sql.chop(1);
-    return sql.trimmed();
-}
-
-// The statement to run and its values: literals become bound values so that texts differing only
-// by their values share one prepared statement and one plan.
-std::pair<QString, Params> shapeOf(const QString& sql, const Params& given) {
-    std::pair<QString, Params> r;
-    if (!parameteriseLiterals(sql, given, &r.first, &r.second)) {
-        r.first = sql;
-        r.second = given;
-    }
-    return r;
-}
-
-void recordColumn(Handle& h, const QString& table, const FieldDef& f) {
-    Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (NomTable, NomChamp, TypeJet, Largeur) VALUES (?, ?, ?, ?)")
-                  .arg(QLatin1String(kCatalogTable)));
-    const int width = f.type == JetType::Text ? (f.size > 0 ? f.size : 255) : 0;
-    s.bind({table, f.name, jetTypeName(f.type), width});
-    s.step();
-}
-
-// A real table (not a saved query) by name, or 3078.
-TableInfo& baseTable(Handle& h, const QString& name) {
-    TableInfo* t = h.table(name);
-    if (!t || t->view) throw DbError::make(DbError::ObjectNotFound, name);
-    return *t;
-}
-
-void afterSchemaChange(Handle& h) {
-    h.flushSchema();
-    h.checkSchemaVersion();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Opening
@@ -149,66 +36,14 @@ void afterSchemaChange(Handle& h) {
 Database::Database() = default;
 
 Database::Database(const QString& windowsPath, OpenMode mode) : path_(windowsPath) {
-    Registry& r = registry();
-    std::lock_guard lock(r.m);
-    QString native = nativeFor(r, windowsPath);
-    auto handleFor = [&r](const QString& file) {
-        std::shared_ptr<Handle> h = r.byNative.value(file);
-        if (!h) {
-            h = std::make_shared<Handle>();
-            h->native = file;
-        }
-        return h;
-    };
-    std::shared_ptr<Handle> h = handleFor(native);
-    if (h->db && h->refs == 0) {
-        // An idle handle: the file may have been removed or replaced since.
-        struct stat st {};
-        if (::stat(native.toUtf8().constData(), &st) != 0 || quint64(st.st_ino) != h->ino ||
-            quint64(st.st_dev) != h->dev)
-            h->closeFile();
-    }
-    if (!h->db && !QFileInfo(native).isFile()) {
-        // The remembered file is gone: the name may now resolve to another spelling on disk.
-        const QString fresh = platform::fs::nativePath(windowsPath);
-        if (fresh != native) {
-            native = fresh;
-            h = handleFor(native);
-        }
-    }
-    if (!h->db) {
-        const bool exists = QFileInfo(native).isFile();
-        if (!exists && mode == OpenMode::Existing) throw DbError::make(DbError::FileNotFound, windowsPath);
-        if (!exists) QDir().mkpath(QFileInfo(native).absolutePath());
-        h->openFile(mode == OpenMode::Create);
-    }
-    r.byNative.insert(native, h);
-    r.nativeOf.insert(memoKey(windowsPath), native);
-    ++h->refs;
-    h_ = std::move(h);
+    h_ = openBase(windowsPath, mode == OpenMode::Create);
+    ++h_->refs;
 }
 
 Database Database::openOwn(const QString& windowsPath) {
-    QString native;
-    {
-        Registry& r = registry();
-        std::lock_guard lock(r.m);
-        native = nativeFor(r, windowsPath);
-    }
-    if (!QFileInfo(native).isFile()) native = platform::fs::nativePath(windowsPath);
-    if (!QFileInfo(native).isFile()) throw DbError::make(DbError::FileNotFound, windowsPath);
-    auto h = std::make_shared<Handle>();
-    h->native = native;
-    h->openFile(false);
-    ++h->refs;
-    {
-        Registry& r = registry();
-        std::lock_guard lock(r.m);
-        std::erase_if(r.own, [](const std::weak_ptr<Handle>& w) { return w.expired(); });
-        r.own.push_back(h);
-    }
     Database d;
-    d.h_ = std::move(h);
+    d.h_ = openOwnBase(windowsPath);
+    ++d.h_->refs;
     d.path_ = windowsPath;
     return d;
 }
@@ -245,352 +80,71 @@ void Database::close() {
 
 bool Database::isOpen() const { return h_ != nullptr; }
 QString Database::path() const { return path_; }
-QString Database::nativeFile() const { return h_ ? h_->native : QString(); }
+QString Database::nativeFile() const { return h_ ? h_->identity() : QString(); }
 
-static Handle& live(const std::shared_ptr<Handle>& h) {
+namespace {
+
+Base& live(const std::shared_ptr<Base>& h) {
     if (!h) throw DbError::make(DbError::InvalidObject);
-    h->get();
-    if (h->schemaMayHaveChanged) {
-        // A statement of the last operation was prepared again: another connection changed the
-        // file's tables. The catalog and the plans are read again if so.
-        h->schemaMayHaveChanged = false;
-        h->checkSchemaVersion();
-    }
+    h->ready();
     return *h;
 }
 
-void Database::release(const QString& windowsPath) {
-    Registry& r = registry();
-    std::lock_guard lock(r.m);
-    const QString native = nativeFor(r, windowsPath);
-    if (auto h = r.byNative.value(native)) h->closeFile();
-}
+}  // namespace
 
-void Database::releaseAll() {
-    Registry& r = registry();
-    std::lock_guard lock(r.m);
-    for (const auto& h : std::as_const(r.byNative)) h->closeFile();
-}
+void Database::release(const QString& windowsPath) { releaseBase(windowsPath); }
+void Database::releaseAll() { releaseAllBases(); }
+int Database::cachedHandleCount() { return openBaseCount(); }
+int Database::referenceCount(const QString& windowsPath) { return baseReferenceCount(windowsPath); }
 
-int Database::cachedHandleCount() {
-    Registry& r = registry();
-    std::lock_guard lock(r.m);
-    int n = 0;
-    for (const auto& h : std::as_const(r.byNative))
-        if (h->db) ++n;
-    return n;
-}
-
-int Database::referenceCount(const QString& windowsPath) {
-    Registry& r = registry();
-    std::lock_guard lock(r.m);
-    auto h = r.byNative.value(nativeFor(r, windowsPath));
-    return h ? h->refs : 0;
-}
-
-sqlite3* Database::handle() const { return live(h_).db; }
+sqlite3* Database::handle() const { return sqliteHandleOf(live(h_)); }
 const SchemaLookup& Database::schemaLookup() const { return live(h_).lookup; }
 
 // ---------------------------------------------------------------------------------------------
 // SQL
 
 long long Database::execute(const QString& jetSql, const Params& params, LikeStyle style) {
-    Handle& h = live(h_);
-    const Translation tr = translate(h, jetSql, style);
-    switch (tr.kind) {
-        case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
-        case Translation::Kind::SavedQueryCall: return runQuery(tr.savedQuery, params);
-        case Translation::Kind::CreateTable: {
-            TableDef def;
-            def.name = tr.table;
-            IndexDef key;
-            key.primary = true;
-            for (const auto& c : tr.columns) {
-                FieldDef f(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull);
-                def.fields.push_back(f);
-                if (c.primaryKey) key.fields << c.name;
-            }
-            if (!key.fields.isEmpty()) def.indexes.push_back(key);
-            createTable(def);
-            return 0;
-        }
-        case Translation::Kind::AlterAddColumn:
-            for (const auto& c : tr.columns)
-                addField(tr.table,
-                         FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
-            return 0;
-        case Translation::Kind::AlterColumn:
-            for (const auto& c : tr.columns) {
-                const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
-                if (type == JetType::Memo) continue;
-                if (type != JetType::Text)
-                    throw DbError(
-                        DbError::InvalidOperation,
-                        QStringLiteral(
-                            "Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.")
-                            .arg(c.name));
-                widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
-            }
-            return 0;
-        case Translation::Kind::DropTable: dropTable(tr.table); return 0;
-        default: break;
-    }
-    {
-        const auto [sql, values] = tr.kind == Translation::Kind::Other ? std::pair<QString, Params>(tr.sql, params)
-                                                                       : shapeOf(stripSemicolon(tr.sql), params);
-        Stmt s(h, sql);
-        s.bind(values);
-        while (s.step()) {}
-    }
-    const long long changed = sqlite3_changes64(h.db);
-    if (tr.kind == Translation::Kind::CreateIndex || tr.kind == Translation::Kind::DropIndex) {
-        afterSchemaChange(h);
-        return 0;
-    }
-    if (tr.kind == Translation::Kind::Other) h.checkSchemaVersion();
-    return changed;
+    return live(h_).execute(*this, jetSql, params, style);
 }
-
-namespace {
-
-// Rows per statement when executeMany writes by batches.
-constexpr size_t kBulkRows = 50;
-
-// A batch can be written by one statement: every row has its values, and an update names each row
-// once (the rows of one statement are not updated in the order given).
-bool bulkBatchFits(const BulkForm& form, const std::vector<Params>& rows, size_t from) {
-    std::vector<std::int64_t> ids;
-    for (size_t r = from; r < from + kBulkRows; ++r) {
-        if (int(rows[r].size()) != form.params) return false;
-        if (form.update) {
-            const Variant& id = rows[r][size_t(form.rowIdParam - 1)];
-            if (id.kind() != Variant::Kind::Long) return false;
-            ids.push_back(*id.tryLong());
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
-}
-
-}  // namespace
 
 long long Database::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
-    Handle& h = live(h_);
-    const Translation tr = translate(h, jetSql, style);
-    if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update &&
-        tr.kind != Translation::Kind::Delete)
-        throw DbError::make(DbError::InvalidOperation);
-    const QString sql = stripSemicolon(tr.sql);
-    // A text without literals keeps its shape whatever the values: it is looked at once.
-    QString shape;
-    Params first;
-    const bool literals = !rows.empty() && parameteriseLiterals(sql, rows.front(), &shape, &first) && shape != sql;
-    long long changed = 0;
-    if (!literals) {
-        // One statement for every row; rows written by batches where the text allows it.
-        Stmt s(h, sql);
-        const auto one = [&](const Params& row) {
-            s.bind(row);
-            while (s.step()) {}
-            changed += sqlite3_changes64(h.db);
-            s.reset();
-        };
-        size_t next = 0;
-        const std::optional<BulkForm> bulk = rows.size() >= 2 * kBulkRows ? bulkForm(sql) : std::nullopt;
-        if (bulk && bulk->params == sqlite3_bind_parameter_count(s) &&
-            int(kBulkRows) * bulk->params <= sqlite3_limit(h.db, SQLITE_LIMIT_VARIABLE_NUMBER, -1)) {
-            Stmt many(h, bulkStatement(*bulk, int(kBulkRows)));
-            for (; next + kBulkRows <= rows.size(); next += kBulkRows) {
-                if (!bulkBatchFits(*bulk, rows, next)) {
-                    for (size_t r = next; r < next + kBulkRows; ++r) one(rows[r]);
-                    continue;
-                }
-                const bool inTx = !sqlite3_get_autocommit(h.db);
-                try {
-                    int k = 0;
-                    for (size_t r = next; r < next + kBulkRows; ++r)
-                        for (const Variant& v : rows[r]) many.bindOne(++k, v);
-                    while (many.step()) {}
-                    changed += sqlite3_changes64(h.db);
-                    many.reset();
-                } catch (const DbError&) {
-                    many.reset();
-                    // The batch was undone as a whole: its rows again one by one, so that those before
-                    // the one refused are kept as they would have been. When the error ended the
-                    // transaction itself, nothing of it is kept anyway.
-                    if (inTx && sqlite3_get_autocommit(h.db)) throw;
-                    for (size_t r = next; r < next + kBulkRows; ++r) one(rows[r]);
-                }
-            }
-        }
-        for (; next < rows.size(); ++next) one(rows[next]);
-        return changed;
-    }
-    for (const Params& row : rows) {
-        const auto [shaped, values] = shapeOf(sql, row);
-        Stmt s(h, shaped);
-        s.bind(values);
-        while (s.step()) {}
-        changed += sqlite3_changes64(h.db);
-    }
-    return changed;
+    return live(h_).executeMany(jetSql, rows, style);
 }
 
 Variant Database::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
-    Handle& h = live(h_);
-    const Translation tr = translate(h, jetSelect, style);
-    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
-    const auto [sql, values] = shapeOf(stripSemicolon(tr.sql), params);
-    Stmt s(h, sql);
-    s.bind(values);
-    if (!s.step() || sqlite3_column_count(s) == 0) return Variant::null();
-    std::optional<JetType> type;
-    const char* ot = sqlite3_column_table_name(s, 0);
-    const char* oc = sqlite3_column_origin_name(s, 0);
-    if (ot && oc)
-        if (TableInfo* t = h.table(QString::fromUtf8(ot)))
-            if (const ColInfo* c = t->col(QString::fromUtf8(oc))) type = c->type;
-    if (!type && tr.amountColumns.contains(QString::fromUtf8(sqlite3_column_name(s, 0)), Qt::CaseInsensitive))
-        type = JetType::Currency;
-    return readColumn(s, 0, type);
+    return live(h_).scalar(jetSelect, params, style);
 }
 
-long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(live(h_).db); }
-
-namespace {
-
-// The plan of a table name, a saved query name or a SELECT text: its key in the handle's plans and the
-// values to bind.
-std::pair<QString, Params> selectPlan(Handle& h, const QString& source, const Params& params, LikeStyle style) {
-    QString text = source;
-    if (auto name = bareName(source)) {
-        TableInfo* t = h.table(*name);
-        if (t && !t->view) {
-            const QString key = QStringLiteral("\x01table:") + t->name;
-            if (!h.plans.contains(key)) {
-                Plan p;
-                p.sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid")
-                            .arg(QLatin1String(kRowIdColumn), h.qual(t->name));
-                p.baseTable = t->name;
-                p.rowIdColumn = true;
-                h.plans.insert(key, p);
-            }
-            return {key, params};
-        }
-        if (const QueryInfo* q = h.query(*name)) {
-            if (!q->select) throw DbError::make(DbError::InvalidOperation);
-            text = q->text;
-            style = LikeStyle::Dao;  // saved queries were written for the DAO paths
-        } else if (t) {
-            text = QStringLiteral("SELECT * FROM ") + quoteName(t->name);
-        } else {
-            throw DbError::make(DbError::ObjectNotFound, *name);
-        }
-    }
-    const Translation tr = translate(h, text, style);
-    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
-    auto shaped = shapeOf(stripSemicolon(tr.sql), params);
-    const QString& key = shaped.first;
-    if (!h.plans.contains(key)) {
-        if (h.plans.size() > 1000) h.plans.clear();
-        Plan p;
-        p.sql = key;
-        p.amountColumns = tr.amountColumns;
-        if (auto st = singleTableSelect(p.sql)) {
-            TableInfo* t = h.table(st->table);
-            if (t && !t->view) {
-                p.sql.insert(
-                    st->insertAt,
-                    QStringLiteral(" %1.rowid AS %2,").arg(quoteName(st->qualifier), QLatin1String(kRowIdColumn)));
-                p.baseTable = t->name;
-                p.rowIdColumn = true;
-            }
-        }
-        h.plans.insert(key, p);
-    }
-    return shaped;
-}
-
-}  // namespace
+long long Database::lastInsertRowId() const { return live(h_).lastInsertRowId(); }
 
 Recordset Database::openRecordset(const QString& source, const Params& params, LikeStyle style) {
-    Handle& h = live(h_);
-    const auto [key, values] = selectPlan(h, source, params, style);
-    return RecordsetData::make(*this, h, key, values);
+    return live(h_).openRecordset(*this, source, params, style);
 }
-
-namespace {
-
-// The rows of a select, read in one go: the statement is done (and its read lock gone, outside a
-// transaction) when this returns.
-struct Materialised {
-    ReadRows rows;
-    std::shared_ptr<const PlanColumns> columns;
-    bool rowIdColumn = false;
-};
-
-Materialised materialise(Handle& h, const QString& key, const Params& values) {
-    const Plan plan = h.plans.value(key);
-    Materialised m;
-    m.rowIdColumn = plan.rowIdColumn;
-    Stmt s(h, plan.sql);
-    s.bind(values);
-    bool more = s.step();
-    h.refreshSchemaAfterStep();
-    m.columns = h.planColumns(key, plan, s);
-    m.rows.columns = sqlite3_column_count(s);
-    for (; more; more = s.step()) m.rows.append(s);
-    return m;
-}
-
-}  // namespace
 
 long Database::forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
                           LikeStyle style) {
-    Handle& h = live(h_);
-    const auto [key, values] = selectPlan(h, source, params, style);
-    const Materialised m = materialise(h, key, values);
-    Row row(m.rows, *m.columns, m.rowIdColumn);
-    for (size_t r = 0; r < m.rows.count; ++r) {
-        row.at_ = r * size_t(m.rows.columns);
-        onRow(row);
-    }
-    return long(m.rows.count);
+    const Base::Read r = live(h_).read(source, params, style);
+    return Row::eachRow(r.rows, *r.columns, r.rowIdColumn, onRow);
 }
 
-namespace {
-std::mutex scratchMutex;
-QSet<QString>& scratchFiles() {
-    static QSet<QString> files;
-    return files;
-}
-}  // namespace
-
-void detail::noteScratch(const QString& native) {
-    std::lock_guard<std::mutex> lock(scratchMutex);
-    scratchFiles().insert(QFileInfo(native).absoluteFilePath());
-}
-
-bool detail::isScratchFile(const QString& native) {
-    std::lock_guard<std::mutex> lock(scratchMutex);
-    return scratchFiles().contains(QFileInfo(native).absoluteFilePath());
-}
-
-void Database::setScratch() {
-    Handle& h = live(h_);
-    if (h.scratch) return;
-    h.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    h.scratch = true;
-    noteScratch(h.native);
-}
-
-bool Database::isScratch() const { return h_ && h_->scratch; }
+void Database::setScratch() { live(h_).setScratch(); }
+bool Database::isScratch() const { return h_ && h_->isScratch(); }
 
 // ---------------------------------------------------------------------------------------------
 // Rows of a streaming read
 
 Row::Row(const ReadRows& rows, const PlanColumns& columns, bool rowIdColumn)
     : rows_(&rows), columns_(&columns), first_(rowIdColumn ? 1 : 0), recent_(columns.cols.size()) {}
+
+long Row::eachRow(const ReadRows& rows, const PlanColumns& columns, bool rowIdColumn,
+                  const std::function<void(const Row&)>& onRow) {
+    Row row(rows, columns, rowIdColumn);
+    for (size_t r = 0; r < rows.count; ++r) {
+        row.at_ = r * size_t(rows.columns);
+        onRow(row);
+    }
+    return long(rows.count);
+}
 
 int Row::column(int index) const {
     if (index < 0 || index >= int(columns_->cols.size()))
@@ -604,20 +158,20 @@ QString Row::columnName(int index) const { return columns_->cols[size_t(column(i
 
 int Row::columnIndex(const QString& name) const { return columns_->byName.value(lower(name), -1); }
 
-bool Row::isNull(int index) const { return rows_->cells[at_ + size_t(column(index))].type == SQLITE_NULL; }
+bool Row::isNull(int index) const { return rows_->cells[at_ + size_t(column(index))].type == CellNull; }
 
 Variant Row::value(int index) const {
     const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
     // A stored text reads as itself whatever the column's type (readCell): through the shared texts.
-    if (c.type == SQLITE_TEXT) return Variant(text(index));
+    if (c.type == CellText) return Variant(text(index));
     return readCell(*rows_, c, columns_->cols[size_t(index)].type);
 }
 
 QString Row::text(int index) const {
     const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
     switch (c.type) {
-        case SQLITE_NULL: return QString();
-        case SQLITE_TEXT: {
+        case CellNull: return QString();
+        case CellText: {
             // A stored text reads as itself whatever the column's type. Texts repeat from row to row
             // (patient, practitioner, codes, states, dates): a plain ASCII text equal to one of the
             // column's recent ones shares it instead of being decoded again.
@@ -652,10 +206,16 @@ long long Row::rowId() const { return first_ ? rows_->cells[at_].i : 0; }
 // ---------------------------------------------------------------------------------------------
 // Saved queries
 
+const QueryInfo* Base::query(const QString& name) {
+    loadCatalog();
+    auto it = queries.constFind(lower(name));
+    return it == queries.constEnd() ? nullptr : &*it;
+}
+
 bool Database::hasQuery(const QString& name) const { return live(h_).query(name) != nullptr; }
 
 QStringList Database::queryNames() const {
-    Handle& h = live(h_);
+    Base& h = live(h_);
     h.loadCatalog();
     QStringList out;
     for (const auto& q : std::as_const(h.queries)) out << q.name;
@@ -669,44 +229,13 @@ QString Database::queryText(const QString& name) const {
 }
 
 void Database::setQueryText(const QString& name, const QString& jetText, bool createIfMissing) {
-    Handle& h = live(h_);
-    const QueryInfo* existing = h.query(name);
-    if (!existing && !createIfMissing) throw DbError::make(DbError::ObjectNotFound, name);
-    const QString storedName = existing ? existing->name : name;
-    const Translation tr = translate(h, jetText, LikeStyle::Dao);
-    Savepoint sp(h);
-    h.ensureCatalogTables();
-    h.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteName(storedName)));
-    const bool select = tr.kind == Translation::Kind::Select;
-    if (select) h.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(storedName), stripSemicolon(tr.sql)));
-    {
-        Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (Nom, Genre, Texte) VALUES (?, ?, ?)")
-                      .arg(QLatin1String(kQueryTable)));
-        s.bind({storedName, select ? QStringLiteral("SELECT") : QStringLiteral("ACTION"), jetText});
-        s.step();
-    }
-    sp.release();
-    afterSchemaChange(h);
+    live(h_).setQueryText(name, jetText, createIfMissing);
 }
 
-void Database::deleteQuery(const QString& name) {
-    Handle& h = live(h_);
-    const QueryInfo* q = h.query(name);
-    if (!q) return;
-    const QString stored = q->name;
-    Savepoint sp(h);
-    h.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteName(stored)));
-    {
-        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE Nom = ?").arg(QLatin1String(kQueryTable)));
-        s.bind({stored});
-        s.step();
-    }
-    sp.release();
-    afterSchemaChange(h);
-}
+void Database::deleteQuery(const QString& name) { live(h_).deleteQuery(name); }
 
 long long Database::runQuery(const QString& name, const Params& params) {
-    Handle& h = live(h_);
+    Base& h = live(h_);
     const QueryInfo* q = h.query(name);
     if (!q) throw DbError::make(DbError::ObjectNotFound, name);
     if (q->select) throw DbError::make(DbError::SelectNotExecutable, q->name);
@@ -722,15 +251,10 @@ bool Database::hasTable(const QString& name) const {
     return t && !t->view;
 }
 
-bool Database::readOnly() const {
-    Handle& h = live(h_);
-    if (sqlite3_db_readonly(h.get(), h.schemaOrMain().toUtf8().constData()) == 1) return true;
-    Stmt s(h, QStringLiteral("PRAGMA query_only"));
-    return s.step() && sqlite3_column_int(s, 0) != 0;
-}
+bool Database::readOnly() const { return live(h_).readOnly(); }
 
 QStringList Database::tableNames() const {
-    Handle& h = live(h_);
+    Base& h = live(h_);
     h.loadCatalog();
     QStringList out;
     for (const auto& t : std::as_const(h.tables))
@@ -740,8 +264,7 @@ QStringList Database::tableNames() const {
 }
 
 std::vector<FieldDef> Database::fields(const QString& table) const {
-    Handle& h = live(h_);
-    TableInfo* t = h.table(table);
+    TableInfo* t = live(h_).table(table);
     if (!t) throw DbError::make(DbError::ObjectNotFound, table);
     std::vector<FieldDef> out;
     for (const ColInfo& c : t->cols) {
@@ -765,52 +288,7 @@ std::optional<int> Database::columnWidth(const QString& table, const QString& co
     return f->size;
 }
 
-void Database::createTable(const TableDef& def) {
-    Handle& h = live(h_);
-    if (h.table(def.name)) throw DbError::make(DbError::TableExists, def.name);
-    const FieldDef* counter = nullptr;
-    for (const FieldDef& f : def.fields)
-        if (f.type == JetType::Counter && !counter) counter = &f;
-    QStringList key;
-    for (const IndexDef& ix : def.indexes)
-        if (ix.primary) key = ix.fields;
-    const bool keyIsCounter =
-        counter && (key.isEmpty() || (key.size() == 1 && key[0].compare(counter->name, Qt::CaseInsensitive) == 0));
-    QStringList cols;
-    for (const FieldDef& f : def.fields) {
-        if (f.type == JetType::Counter && &f != counter) {
-            FieldDef plain = f;
-            plain.type = JetType::Long;
-            cols << columnDecl(plain, false);
-        } else {
-            cols << columnDecl(f, key.contains(f.name, Qt::CaseInsensitive));
-        }
-    }
-    if (!key.isEmpty() && !keyIsCounter && !counter) {
-        QStringList q;
-        for (const QString& k : key) q << quoteName(k);
-        cols << QStringLiteral("PRIMARY KEY (%1)").arg(q.join(QStringLiteral(", ")));
-    }
-    Savepoint sp(h);
-    h.ensureCatalogTables();
-    h.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QStringLiteral(", "))));
-    for (const FieldDef& f : def.fields) {
-        FieldDef rec = f;
-        if (f.type == JetType::Counter && &f != counter) rec.type = JetType::Long;
-        recordColumn(h, def.name, rec);
-    }
-    afterSchemaChange(h);
-    for (const IndexDef& ix : def.indexes) {
-        if (ix.primary && (keyIsCounter || !counter)) continue;  // made with the table
-        IndexDef u = ix;
-        if (ix.primary) u.unique = true;  // a key beside a counter: a unique index
-        if (u.name.isEmpty() && ix.primary) u.name = QStringLiteral("PrimaryKey");
-        createIndex(def.name, u);
-    }
-    h.rebuildTriggers(def.name);
-    sp.release();
-    afterSchemaChange(h);
-}
+void Database::createTable(const TableDef& def) { live(h_).createTable(def); }
 
 bool Database::createTableIfMissing(const TableDef& def) {
     if (live(h_).table(def.name)) return false;
@@ -818,41 +296,9 @@ bool Database::createTableIfMissing(const TableDef& def) {
     return true;
 }
 
-void Database::dropTable(const QString& name) {
-    Handle& h = live(h_);
-    const QString stored = baseTable(h, name).name;
-    Savepoint sp(h);
-    h.exec(QStringLiteral("DROP TABLE %1").arg(quoteName(stored)));
-    {
-        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE NomTable = ?").arg(QLatin1String(kCatalogTable)));
-        s.bind({stored});
-        try {
-            s.step();
-        } catch (const DbError&) {}  // no catalog in this file
-    }
-    sp.release();
-    afterSchemaChange(h);
-}
+void Database::dropTable(const QString& name) { live(h_).dropTable(name); }
 
-void Database::addField(const QString& table, const FieldDef& field) {
-    Handle& h = live(h_);
-    TableInfo* t = &baseTable(h, table);
-    if (t->col(field.name)) throw DbError::make(DbError::FieldExists, field.name);
-    if (field.type == JetType::Counter)
-        throw DbError(DbError::InvalidOperation,
-                      QStringLiteral("Impossible d'ajouter le compteur « %1 » à une table existante.").arg(field.name));
-    const QString stored = t->name;
-    FieldDef f = field;
-    if (f.type != JetType::Boolean && f.defaultValue.isEmpty()) f.required = false;  // rows already there are Null
-    Savepoint sp(h);
-    h.ensureCatalogTables();
-    h.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(stored), columnDecl(f, false)));
-    recordColumn(h, stored, f);
-    afterSchemaChange(h);
-    h.rebuildTriggers(stored);
-    sp.release();
-    afterSchemaChange(h);
-}
+void Database::addField(const QString& table, const FieldDef& field) { live(h_).addField(table, field); }
 
 bool Database::addFieldIfMissing(const QString& table, const FieldDef& f) {
     try {
@@ -864,122 +310,20 @@ bool Database::addFieldIfMissing(const QString& table, const FieldDef& f) {
     }
 }
 
-void Database::dropField(const QString& table, const QString& name) {
-    Handle& h = live(h_);
-    TableInfo* t = &baseTable(h, table);
-    const ColInfo* c = t->col(name);
-    if (!c) throw DbError::make(DbError::FieldNotFound, name);
-    const QString stored = t->name, col = c->name;
-    Savepoint sp(h);
-    h.dropTriggers(stored);
-    h.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteName(stored), quoteName(col)));
-    {
-        Stmt s(h,
-               QStringLiteral("DELETE FROM %1 WHERE NomTable = ? AND NomChamp = ?").arg(QLatin1String(kCatalogTable)));
-        s.bind({stored, col});
-        try {
-            s.step();
-        } catch (const DbError&) {}
-    }
-    afterSchemaChange(h);
-    h.rebuildTriggers(stored);
-    sp.release();
-    afterSchemaChange(h);
-}
+void Database::dropField(const QString& table, const QString& name) { live(h_).dropField(table, name); }
 
 void Database::widenColumn(const QString& table, const QString& column, int width) {
-    Handle& h = live(h_);
-    TableInfo* t = &baseTable(h, table);
-    const ColInfo* c = t->col(column);
-    if (!c) throw DbError::make(DbError::FieldNotFound, column);
-    if (c->type == JetType::Memo) return;
-    if (c->type == JetType::Text && (c->width == 0 || c->width >= width)) return;
-    const QString stored = t->name;
-    const FieldDef f(c->name, JetType::Text, width);
-    Savepoint sp(h);
-    h.ensureCatalogTables();
-    recordColumn(h, stored, f);
-    afterSchemaChange(h);
-    h.rebuildTriggers(stored);
-    sp.release();
-    afterSchemaChange(h);
+    live(h_).widenColumn(table, column, width);
 }
 
-void Database::createIndex(const QString& table, const IndexDef& index) {
-    Handle& h = live(h_);
-    TableInfo* t = &baseTable(h, table);
-    const QString stored = t->name;
-    QStringList q;
-    for (const QString& f : index.fields) {
-        if (!t->col(f)) throw DbError::make(DbError::FieldNotFound, f);
-        q << quoteName(f);
-    }
-    const QString name = stored + u'_' + (index.name.isEmpty() ? index.fields.join(u'_') : index.name);
-    {
-        // Tried at every start: an index already there costs one look-up and no schema reload.
-        Stmt c(h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-        c.bindOne(1, name);
-        if (c.step()) return;
-    }
-    h.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-               .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteName(name),
-                    quoteName(stored), q.join(QStringLiteral(", "))));
-    afterSchemaChange(h);
-}
+void Database::createIndex(const QString& table, const IndexDef& index) { live(h_).createIndex(table, index); }
 
 // ---------------------------------------------------------------------------------------------
 // Transactions
 
-void Database::beginTransaction() {
-    Handle& h = live(h_);
-    if (h.txDepth == 0) {
-        {
-            WriteTurn tour({h.native});
-            h.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        }
-        h.txAborted = false;
-    }
-    ++h.txDepth;
-}
-
-void Database::commitTransaction() {
-    Handle& h = live(h_);
-    if (h.txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
-    if (--h.txDepth > 0) return;
-    if (h.txAborted || sqlite3_get_autocommit(h.db)) {
-        h.txAborted = false;
-        if (!sqlite3_get_autocommit(h.db)) h.exec(QStringLiteral("ROLLBACK"));
-        h.flushSchema();
-        throw DbError::make(DbError::TransactionMisuse);
-    }
-    try {
-        h.exec(QStringLiteral("COMMIT"));
-    } catch (const DbError&) {
-        if (!sqlite3_get_autocommit(h.db)) {
-            try {
-                h.exec(QStringLiteral("ROLLBACK"));
-            } catch (const DbError&) {}
-        }
-        h.flushSchema();
-        throw;
-    }
-}
-
-void Database::rollbackTransaction() {
-    Handle& h = live(h_);
-    if (h.txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
-    if (h.borrowed) {
-        // A file of a unit of work: the unit is rolled back as a whole, and cannot commit any more.
-        --h.txDepth;
-        h.txAborted = true;
-        return;
-    }
-    if (!sqlite3_get_autocommit(h.db)) h.exec(QStringLiteral("ROLLBACK"));
-    --h.txDepth;
-    h.txAborted = h.txDepth > 0;
-    h.flushSchema();  // a table or field made inside the transaction is gone with it
-}
-
+void Database::beginTransaction() { live(h_).beginTransaction(); }
+void Database::commitTransaction() { live(h_).commitTransaction(); }
+void Database::rollbackTransaction() { live(h_).rollbackTransaction(); }
 bool Database::inTransaction() const { return h_ && h_->txDepth > 0; }
 
 Database::WriteTransaction::WriteTransaction(Database& db) : db_(&db) {
@@ -1006,27 +350,10 @@ void Database::WriteTransaction::commit() {
 // ---------------------------------------------------------------------------------------------
 // Protocols
 
-namespace {
-
-void writeParameter(Handle& h, long long number, const QString& table, const QString& field) {
-    // A row that already holds the number is left as it is: the transaction then writes nothing
-    // and its commit does not wait for the disk.
-    {
-        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(h.qual(table), quoteName(field)));
-        s.bind({number, number});
-        s.step();
-    }
-    if (sqlite3_changes64(h.db) != 0) return;
-    Stmt row(h, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(h.qual(table)));
-    if (!row.step()) throw DbError::make(DbError::NoCurrentRecord);
-}
-
-}  // namespace
-
 Recordset Database::selectWithParameter(long long number, const QString& selectSql, const Params& params,
                                         const QString& parameterTable, const QString& parameterField) {
     return inWriteTransaction([&] {
-        writeParameter(live(h_), number, parameterTable, parameterField);
+        live(h_).writeParameter(number, parameterTable, parameterField);
         return openRecordset(selectSql, params);
     });
 }
@@ -1034,24 +361,18 @@ Recordset Database::selectWithParameter(long long number, const QString& selectS
 long Database::forEachWithParameter(long long number, const QString& selectSql,
                                     const std::function<void(const Row&)>& onRow, const Params& params,
                                     const QString& parameterTable, const QString& parameterField) {
-    Handle& h = live(h_);
-    const Materialised m = inWriteTransaction([&] {
-        writeParameter(h, number, parameterTable, parameterField);
-        const auto [key, values] = selectPlan(h, selectSql, params, LikeStyle::Dao);
-        return materialise(h, key, values);
+    Base& h = live(h_);
+    const Base::Read r = inWriteTransaction([&] {
+        h.writeParameter(number, parameterTable, parameterField);
+        return h.read(selectSql, params, LikeStyle::Dao);
     });
-    Row row(m.rows, *m.columns, m.rowIdColumn);
-    for (size_t r = 0; r < m.rows.count; ++r) {
-        row.at_ = r * size_t(m.rows.columns);
-        onRow(row);
-    }
-    return long(m.rows.count);
+    return Row::eachRow(r.rows, *r.columns, r.rowIdColumn, onRow);
 }
 
 bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
                                const std::function<void(Recordset&)>& change) {
     return inWriteTransaction([&] {
-        writeParameter(live(h_), lineNumber, how.parameterTable, how.parameterField);
+        live(h_).writeParameter(lineNumber, how.parameterTable, how.parameterField);
         runQuery(how.transferQuery);
         Recordset twin = openRecordset(how.twinTable);
         if (twin.recordCount() == 0) return false;
@@ -1070,10 +391,39 @@ long long Database::nextNumber(const QString& table, const QString& field, const
     if (!inTransaction())
         throw DbError(DbError::TransactionMisuse,
                       QStringLiteral("La numérotation de « %1 » doit se faire dans une transaction.").arg(table));
+    live(h_).holdNumbering(table);
     QString jet = QStringLiteral("SELECT max(clng([%1])) FROM [%2]").arg(field, table);
     if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
     const Variant v = scalar(jet, params);
     return v.isNull() ? 1 : v.toLong() + 1;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Schema lookup for the translator
+
+std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& column) const {
+    TableInfo* t = b_->table(table);
+    if (!t) return std::nullopt;
+    const ColInfo* c = t->col(column);
+    if (!c) return std::nullopt;
+    ColumnFacts f;
+    if (c->type) f.jetType = jetTypeName(*c->type);
+    f.width = c->type == JetType::Text ? c->width : 0;
+    f.integerKey = c->primaryKey;
+    if (!t->view && c->name == t->counter && c->type == JetType::Long) f.jetType = jetTypeName(JetType::Counter);
+    return f;
+}
+
+std::optional<QStringList> Lookup::columns(const QString& table) const {
+    TableInfo* t = b_->table(table);
+    if (!t) return std::nullopt;
+    QStringList names;
+    for (const ColInfo& c : t->cols) names << c.name;
+    return names;
+}
+
+bool Lookup::isSavedQuery(const QString& name) const { return b_->query(name) != nullptr; }
+
+QString Lookup::schemaName() const { return b_->schemaName(); }
 
 }  // namespace platform::db

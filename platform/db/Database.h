@@ -50,13 +50,12 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace platform::db {
 
 using Params = std::vector<platform::Variant>;
 namespace detail {
-struct Handle;
+class Base;
 struct PlanColumns;
 struct ReadRows;
 }  // namespace detail
@@ -76,6 +75,8 @@ public:
 private:
     friend class Database;
     Row(const detail::ReadRows& rows, const detail::PlanColumns& columns, bool rowIdColumn);
+    static long eachRow(const detail::ReadRows& rows, const detail::PlanColumns& columns, bool rowIdColumn,
+                        const std::function<void(const Row&)>& onRow);
     int column(int index) const;  // the column of the rows read, or 3265
     const detail::ReadRows* rows_;
     const detail::PlanColumns* columns_;
@@ -259,14 +260,14 @@ public:
                          const Params& params = {});
 
     // ---- For the dialect, the installer and tests ----
-    sqlite3* handle() const;  // the raw handle (reopened when released)
+    sqlite3* handle() const;  // the raw handle of a file (reopened when released); 3219 on a server
     const SchemaLookup& schemaLookup() const;
 
 private:
     friend class Recordset;
     friend struct RecordsetData;
     friend class UnitOfWork;
-    std::shared_ptr<detail::Handle> h_;
+    std::shared_ptr<detail::Base> h_;
     QString path_;
 };
 

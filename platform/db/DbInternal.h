@@ -1,7 +1,8 @@
 #pragma once
-// Inner parts of the database layer shared by Database.cpp and Recordset.cpp: the cached handle of
-// one file, its catalog, its prepared statements and the mapping of SQLite's failures.
-#include "platform/db/Database.h"
+// The SQLite engine's inner parts, shared by its files (Database.cpp, Handle.cpp, Recordset.cpp,
+// UnitOfWork.cpp): the cached handle of one file, its prepared statements and the mapping of SQLite's
+// failures. What both engines share is in Engine.h.
+#include "platform/db/Engine.h"
 
 #include <sqlite3.h>
 #include <QHash>
@@ -12,76 +13,7 @@
 
 namespace platform::db::detail {
 
-inline constexpr const char* kCatalogTable = "MSysMvxColonnes";
-inline constexpr const char* kQueryTable = "MSysMvxRequetes";
-inline constexpr const char* kRowIdColumn = "MSysMvxRowId";
-
-QString quoteName(const QString& name);  // "name" with inner quotes doubled
-QString lower(const QString& s);
-
-struct ColInfo {
-    QString name;
-    std::optional<JetType> type;  // nullopt: not known (a computed column of a view)
-    int width = 0;                // text width, 0 when none
-    bool required = false;
-    bool primaryKey = false;
-};
-
-struct TableInfo {
-    QString name;
-    bool view = false;
-    bool loaded = false;  // columns read
-    std::vector<ColInfo> cols;
-    QHash<QString, int> byName;  // lower-case name -> index
-    QString counter;             // the counter (or integer key) column, empty when none
-    const ColInfo* col(const QString& name) const {
-        auto it = byName.constFind(lower(name));
-        return it == byName.constEnd() ? nullptr : &cols[*it];
-    }
-};
-
-struct QueryInfo {
-    QString name;
-    bool select = false;
-    QString text;
-};
-
-struct ColMeta {
-    QString name;
-    std::optional<JetType> type;
-    int width = 0;
-    QString baseColumn;  // the column of the base table it writes to; empty when not writable
-    bool counter = false;
-};
-
-// The columns of a select as its readers see them (without the rowid column).
-struct PlanColumns {
-    std::vector<ColMeta> cols;
-    std::vector<QByteArray> names;  // the statement's column names as SQLite gives them
-    QHash<QString, int> byName;     // lower-case name -> first column of that name
-};
-
-// What opening a recordset on a text needs, kept per handle by (text, style).
-struct Plan {
-    QString sql;        // SQLite SQL (with the rowid as column 0 when rowIdColumn)
-    QString baseTable;  // one base table, else empty
-    bool rowIdColumn = false;
-    QStringList amountColumns;                   // computed columns read as currency (Translation::amountColumns)
-    std::shared_ptr<const PlanColumns> columns;  // known once the plan has run
-};
-
 struct Handle;
-
-class Lookup : public SchemaLookup {
-public:
-    explicit Lookup(Handle* h) : h_(h) {}
-    std::optional<ColumnFacts> column(const QString& table, const QString& column) const override;
-    bool isSavedQuery(const QString& name) const override;
-    QString schemaName() const override;
-
-private:
-    Handle* h_;
-};
 
 // Files marked scratch in this process (Database::setScratch), by their native path: a unit of work
 // writing to one of them lets its commit skip the wait for the disk on that file too.
@@ -119,30 +51,22 @@ private:
     WriteTurn* previous_ = nullptr;
 };
 
-struct Handle {
+struct Handle final : Base {
     QString native;  // the file
     sqlite3* db = nullptr;
-    int refs = 0;
     quint64 dev = 0, ino = 0;
-    int txDepth = 0;
-    bool txAborted = false;
     int schemaVersion = -1;
     bool scratch = false;  // commits do not wait for the disk (Database::setScratch)
     // A file attached to a unit of work's connection (UnitOfWork): its tables are named in `schema`
     // on a connection that the unit owns; the handle is unusable once the unit is over.
     QString schema;
-    bool borrowed = false;
-    bool ended = false;
     bool schemaMayHaveChanged = false;  // a statement was prepared again since the last look
 
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, Plan> plans;
-    bool catalogLoaded = false;
-    QHash<QString, TableInfo> tables;   // lower-case name
-    QHash<QString, QueryInfo> queries;  // lower-case name
-    Lookup lookup{this};
 
-    ~Handle();
+    Handle() = default;
+    ~Handle() override;
     // A name of the file's tables on its connection: "T", or "schema"."T" in a unit of work.
     QString qual(const QString& name) const {
         return schema.isEmpty() ? quoteName(name) : quoteName(schema) + u'.' + quoteName(name);
@@ -160,10 +84,10 @@ struct Handle {
     void exec(const QString& sql);  // runs SQL with no result, raising DbError
 
     // Catalog.
-    void loadCatalog();
-    TableInfo* table(const QString& name);  // columns loaded; nullptr when no such table or view
+    void loadCatalog() override;
+    TableInfo* table(const QString& name) override { return table(name, true); }
     TableInfo* table(const QString& name, bool reloadOnMiss);
-    const QueryInfo* query(const QString& name);
+    QString schemaName() const override { return schema; }
     void ensureCatalogTables();
     void dropTriggers(const QString& table);
     void rebuildTriggers(const QString& table);  // the checks and conversions of the table's columns
@@ -182,6 +106,44 @@ struct Handle {
     }
 
     [[noreturn]] void raise(int rc, const QString& context = {});
+
+    // ---- Base ----
+    QString identity() const override { return native; }
+    QString displayName() const override;
+    void ready() override;
+    Target target() const override { return Target::Sqlite; }
+    long long execute(Database& self, const QString& jetSql, const Params& params, LikeStyle style) override;
+    long long executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) override;
+    Recordset openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) override;
+    Read read(const QString& source, const Params& params, LikeStyle style) override;
+    platform::Variant scalar(const QString& jetSelect, const Params& params, LikeStyle style) override;
+    long long lastInsertRowId() override { return sqlite3_last_insert_rowid(get()); }
+    void setScratch() override;
+    bool isScratch() const override { return scratch; }
+    void setQueryText(const QString& name, const QString& jetText, bool createIfMissing) override;
+    void deleteQuery(const QString& name) override;
+    bool readOnly() override;
+    void createTable(const TableDef& def) override;
+    void dropTable(const QString& name) override;
+    void addField(const QString& table, const FieldDef& field) override;
+    void dropField(const QString& table, const QString& name) override;
+    void widenColumn(const QString& table, const QString& column, int width) override;
+    void createIndex(const QString& table, const IndexDef& index) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    void writeParameter(long long number, const QString& table, const QString& field) override;
+    void holdNumbering(const QString&) override {}  // the write transaction holds the whole file already
+    void updateRow(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
+                   std::vector<platform::Variant>& row) override;
+    long long insertRow(RecordsetData& d, const QStringList& columns, const Params& values,
+                        std::vector<platform::Variant>& row) override;
+    void deleteRow(RecordsetData& d, long long rowId) override;
+
+    // The plan of a table name, a saved query name or a SELECT text: its key in the plans and the values to bind.
+    std::pair<QString, Params> selectPlan(const QString& source, const Params& params, LikeStyle style);
+    Read materialise(const QString& key, const Params& values);
+    Translation translate(const QString& jet, LikeStyle style);
 };
 
 // A prepared statement in use: reset (and finalized when not cached) at the end of the scope. Bound
@@ -217,36 +179,11 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName);
 // True when another connection of this process holds a write transaction on the handle's file.
 bool writtenElsewhereHere(const Handle* h);
 
-// The rows of a statement copied in their stored form (Database::forEachRow): one cell per column
-// and row, texts in one buffer.
-struct ReadCell {
-    int type = SQLITE_NULL;
-    int bytes = 0;  // text: length
-    union {
-        sqlite3_int64 i = 0;  // integer; text: offset in `texts`
-        double d;             // float
-    };
-};
-struct ReadRows {
-    int columns = 0;
-    size_t count = 0;
-    std::vector<ReadCell> cells;
-    std::vector<char> texts;
-    void append(sqlite3_stmt* s);  // the statement's current row
-    const char* text(const ReadCell& c) const { return texts.data() + c.i; }
-};
-platform::Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type);
-
-// Texts to and from the file's bytes: UTF-8, where bytes that are no UTF-8 and lone surrogates
-// come back as they were (see Values.cpp).
-QString decodeText(const char* text, int bytes);
-QByteArray encodeText(const QString& text);
+// The statement's current row, appended to the rows read.
+void appendRow(ReadRows& rows, sqlite3_stmt* s);
 
 // Value conversions.
 platform::Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type);
-// The value as it is written into a column of that type; raises 3421 / 3349 / 3163 naming `field`.
-platform::Variant convertForColumn(const platform::Variant& v, const std::optional<JetType>& type, int width,
-                                   const QString& field);
 
 // SQL text of a column declaration and of a value.
 QString columnDecl(const FieldDef& f, bool asKey);
@@ -279,7 +216,5 @@ struct BulkForm {
 };
 std::optional<BulkForm> bulkForm(const QString& sql);
 QString bulkStatement(const BulkForm& form, int rows);
-// True when the text is only a name (plain or [bracketed]): a table or saved query to open.
-std::optional<QString> bareName(const QString& source);
 
 }  // namespace platform::db::detail

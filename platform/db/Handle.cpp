@@ -450,14 +450,6 @@ void Handle::loadCatalog() {
     catalogLoaded = true;
 }
 
-const QueryInfo* Handle::query(const QString& name) {
-    loadCatalog();
-    auto it = queries.constFind(lower(name));
-    return it == queries.constEnd() ? nullptr : &*it;
-}
-
-TableInfo* Handle::table(const QString& name) { return table(name, true); }
-
 TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
     loadCatalog();
     auto it = tables.find(lower(name));
@@ -552,25 +544,5 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
     // `it` may have moved while loading a base table of a view.
     return &tables[lower(name)];
 }
-
-// ---------------------------------------------------------------------------------------------
-// Schema lookup for the translator
-
-std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& column) const {
-    TableInfo* t = h_->table(table);
-    if (!t) return std::nullopt;
-    const ColInfo* c = t->col(column);
-    if (!c) return std::nullopt;
-    ColumnFacts f;
-    if (c->type) f.jetType = jetTypeName(*c->type);
-    f.width = c->type == JetType::Text ? c->width : 0;
-    f.integerKey = c->primaryKey;
-    if (!t->view && c->name == t->counter && c->type == JetType::Long) f.jetType = jetTypeName(JetType::Counter);
-    return f;
-}
-
-bool Lookup::isSavedQuery(const QString& name) const { return h_->query(name) != nullptr; }
-
-QString Lookup::schemaName() const { return h_->schema; }
 
 }  // namespace platform::db::detail

@@ -13,6 +13,9 @@ namespace platform::db {
 // Which wildcard style a LIKE uses: DAO paths use * ? # [list] [!list], ADO paths use % _.
 enum class LikeStyle { Dao, Ado };
 
+// The engine a text is translated for: an SQLite file, or a schema of the practice's PostgreSQL database.
+enum class Target { Sqlite, Postgres };
+
 // The column facts the translator needs, given by the database layer from its catalog.
 struct ColumnFacts {
     QString
@@ -32,6 +35,8 @@ public:
     // unit of work): the translated SQL then names every table with it. Empty for a file on its
     // own connection.
     virtual QString schemaName() const { return {}; }
+    // The columns of a table or saved query in their order, as `*` reads them; nothing when unknown.
+    virtual std::optional<QStringList> columns(const QString& table) const { return std::nullopt; }
 };
 
 // What a Jet text turns into.

@@ -1,9 +1,13 @@
 #pragma once
 // The shared state behind Recordset objects.
 #include "platform/db/Database.h"
-#include "platform/db/DbInternal.h"
+#include "platform/db/Engine.h"
 
 namespace platform::db {
+
+namespace detail {
+struct Handle;
+}
 
 struct RecordsetData {
     Database db;  // not open once detached
@@ -20,6 +24,10 @@ struct RecordsetData {
     std::vector<platform::Variant> buffer;
     std::vector<char> touched;
 
+    // A recordset on rows as read (both engines), at its first row.
+    static Recordset from(Database& db, const QString& baseTable, std::shared_ptr<const detail::PlanColumns> columns,
+                          std::vector<std::vector<platform::Variant>> rows, std::vector<long long> rowIds);
+    // The recordset of an SQLite file's plan, its rows read.
     static Recordset make(Database& db, detail::Handle& h, const QString& planKey, const Params& params);
 };
 

@@ -14,7 +14,13 @@
 
 namespace platform::db {
 
-using namespace detail;
+using detail::Base;
+using detail::Handle;
+using detail::UnitPart;
+using detail::WriteTurn;
+using detail::errorFromSqlite;
+using detail::isScratchFile;
+using detail::makeSqliteUnit;
 
 namespace {
 
@@ -33,25 +39,50 @@ void run(sqlite3* db, const QString& sql, const QString& file) {
 
 bool isBusy(const DbError& e) { return e.number() == DbError::LockedByOther || e.number() == DbError::Locked; }
 
-}  // namespace
+// The files of a unit attached to one SQLite connection of the unit's own.
+class SqliteUnit final : public UnitPart {
+public:
+    explicit SqliteUnit(const std::vector<std::pair<QString, QString>>& files);
+    ~SqliteUnit() override { rollback(); }
 
-UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
-    // Each file opened once on its own first: a missing file is reported by name, and a file from
-    // before the present storage forms is brought to them there.
-    for (const QString& path : windowsPaths) {
-        Database own(path);
-        const QString native = own.nativeFile();
-        bool seen = false;
-        for (const File& f : files_) seen = seen || f.native == native;
-        if (seen) continue;
-        if (own.inTransaction())
-            throw DbError(
-                DbError::InvalidOperation,
-                QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
-        files_.push_back({path, native, Database(), nullptr});
+    std::shared_ptr<Base> base(size_t i) override { return files_[i].handle; }
+    bool active() const override { return db_ != nullptr; }
+    bool spoilt() const override {
+        for (const File& f : files_)
+            if (f.handle->txAborted || f.handle->txDepth != 1) return true;
+        return !db_ || sqlite3_get_autocommit(db_);  // ended by an error
     }
-    if (files_.empty()) throw DbError::make(DbError::InvalidOperation);
+    void commit() override;
+    void rollback() override {
+        if (!db_) return;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        end();
+    }
+    void savepoint(const QString& name) override { run(db_, QStringLiteral("SAVEPOINT ") + name, firstName()); }
+    void release(const QString& name) override { run(db_, QStringLiteral("RELEASE ") + name, firstName()); }
+    void rollbackTo(const QString& name) override { run(db_, QStringLiteral("ROLLBACK TO ") + name, firstName()); }
+    bool transactionGone() const override { return !db_ || sqlite3_get_autocommit(db_); }
+    void setBusyTimeout(int milliseconds) override {
+        if (db_) sqlite3_busy_timeout(db_, milliseconds);
+    }
 
+private:
+    struct File {
+        QString path;
+        QString native;
+        std::shared_ptr<Handle> handle;
+    };
+    QString firstName() const { return fileName(files_.front().path); }
+    void end();
+    DbError busyError() const;
+    DbError diskError(const DbError& e) const;
+
+    sqlite3* db_ = nullptr;
+    std::vector<File> files_;
+};
+
+SqliteUnit::SqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
+    for (const auto& [path, native] : files) files_.push_back({path, native, nullptr});
     const QString first = fileName(files_.front().path);
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(files_.front().native.toUtf8().constData(), &h,
@@ -92,9 +123,6 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             handle->scratch = scratch;
             handle->txDepth = 1;  // the unit's transaction: a begin on the file only counts a level
             f.handle = handle;
-            f.db.h_ = handle;
-            f.db.path_ = f.path;
-            ++handle->refs;
         }
         // The write locks of every file at once, or none: a unit never waits holding some of them, so
         // that it cannot wait on a writer that itself waits on a file the unit took first (a history
@@ -121,69 +149,17 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
     }
 }
 
-UnitOfWork::~UnitOfWork() {
-    try {
-        rollback();
-    } catch (...) {}
-}
-
-void UnitOfWork::setBusyTimeout(int milliseconds) {
-    if (db_) sqlite3_busy_timeout(db_, milliseconds);
-}
-
-Database& UnitOfWork::base(const QString& windowsPath) {
-    if (!db_) throw DbError::make(DbError::InvalidObject);
-    for (File& f : files_)
-        if (f.path.compare(windowsPath, Qt::CaseInsensitive) == 0) return f.db;
-    // The same file under another spelling of its path.
-    Database own(windowsPath);
-    for (File& f : files_)
-        if (f.native == own.nativeFile()) return f.db;
-    throw DbError(DbError::InvalidOperation,
-                  QStringLiteral("La base « %1 » ne fait pas partie de cette opération.").arg(fileName(windowsPath)));
-}
-
-void UnitOfWork::commit() {
-    if (!db_) throw DbError::make(DbError::TransactionMisuse);
-    for (const File& f : files_)
-        if (f.handle->txAborted || f.handle->txDepth != 1) fail(DbError::make(DbError::TransactionMisuse));
-    if (sqlite3_get_autocommit(db_)) fail(DbError::make(DbError::TransactionMisuse));  // ended by an error
+void SqliteUnit::commit() {
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const DbError e = errorFromSqlite(db_, rc, fileName(files_.front().path));
+        const DbError e = errorFromSqlite(db_, rc, firstName());
         rollback();  // first: the files are then free of this unit's own locks when looked at
         throw isBusy(e) ? busyError() : diskError(e);
     }
     end();
 }
 
-void UnitOfWork::rollback() {
-    if (!db_) return;
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    end();
-}
-
-void UnitOfWork::step(const std::function<void()>& work) {
-    if (!db_) throw DbError::make(DbError::InvalidObject);
-    const QString name = QStringLiteral("etape%1").arg(++steps_);
-    run(db_, QStringLiteral("SAVEPOINT ") + name, fileName(files_.front().path));
-    try {
-        work();
-    } catch (const DbError& e) {
-        if (!db_ || sqlite3_get_autocommit(db_)) fail(e);  // the whole transaction is gone
-        run(db_, QStringLiteral("ROLLBACK TO ") + name, fileName(files_.front().path));
-        run(db_, QStringLiteral("RELEASE ") + name, fileName(files_.front().path));
-        throw;
-    }
-    run(db_, QStringLiteral("RELEASE ") + name, fileName(files_.front().path));
-}
-
-void UnitOfWork::fail(const DbError& e) {
-    rollback();
-    throw e;
-}
-
-void UnitOfWork::end() {
+void SqliteUnit::end() {
     for (File& f : files_) {
         if (!f.handle) continue;
         f.handle->closeFile();  // its statements: the connection is the unit's
@@ -199,7 +175,7 @@ void UnitOfWork::end() {
 // connection, which names no file: the file that fails is found by trying a write on each, undone at
 // once. The unit is over by then. One file failing is named; otherwise the message names the unit's
 // files as the ones among which the failure lies. Other errors are returned as they are.
-DbError UnitOfWork::diskError(const DbError& e) const {
+DbError SqliteUnit::diskError(const DbError& e) const {
     if (e.number() != DbError::DiskIo) return e;
     QStringList failing;
     for (const File& f : files_) {
@@ -240,7 +216,7 @@ DbError UnitOfWork::diskError(const DbError& e) const {
 }
 
 // Which file another workstation holds, told by trying each for an instant.
-DbError UnitOfWork::busyError() const {
+DbError SqliteUnit::busyError() const {
     QStringList busy;
     for (const File& f : files_) {
         sqlite3* probe = nullptr;
@@ -263,6 +239,121 @@ DbError UnitOfWork::busyError() const {
                    QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste. Aucune base n'a été "
                                   "modifiée ; réessayez dans un instant.")
                        .arg(which));
+}
+
+}  // namespace
+
+std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
+    return std::make_unique<SqliteUnit>(files);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unit
+
+UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
+    // Each database opened once on its own first: a missing one is reported by name, and a file from
+    // before the present storage forms is brought to them there.
+    std::vector<std::pair<QString, QString>> sqliteFiles;
+    std::vector<size_t> sqliteAt;
+    for (const QString& path : windowsPaths) {
+        Database own(path);
+        const QString identity = own.nativeFile();
+        bool seen = false;
+        for (const File& f : files_) seen = seen || f.identity == identity;
+        if (seen) continue;
+        if (own.inTransaction())
+            throw DbError(
+                DbError::InvalidOperation,
+                QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
+        sqliteAt.push_back(files_.size());
+        sqliteFiles.emplace_back(path, identity);
+        files_.push_back({path, identity, Database()});
+    }
+    if (files_.empty()) throw DbError::make(DbError::InvalidOperation);
+    if (!sqliteFiles.empty()) {
+        sqlite_ = makeSqliteUnit(sqliteFiles);
+        for (size_t i = 0; i < sqliteAt.size(); ++i) {
+            File& f = files_[sqliteAt[i]];
+            f.db.h_ = sqlite_->base(i);
+            f.db.path_ = f.path;
+            ++f.db.h_->refs;
+        }
+    }
+}
+
+UnitOfWork::~UnitOfWork() {
+    try {
+        rollback();
+    } catch (...) {}
+}
+
+std::vector<UnitPart*> UnitOfWork::parts() const {
+    std::vector<UnitPart*> out;
+    for (UnitPart* p : {server_.get(), sqlite_.get()})
+        if (p && p->active()) out.push_back(p);
+    return out;
+}
+
+bool UnitOfWork::active() const { return !parts().empty(); }
+
+void UnitOfWork::setBusyTimeout(int milliseconds) {
+    for (UnitPart* p : parts()) p->setBusyTimeout(milliseconds);
+}
+
+Database& UnitOfWork::base(const QString& windowsPath) {
+    if (!active()) throw DbError::make(DbError::InvalidObject);
+    for (File& f : files_)
+        if (f.path.compare(windowsPath, Qt::CaseInsensitive) == 0) return f.db;
+    // The same database under another spelling of its path.
+    Database own(windowsPath);
+    for (File& f : files_)
+        if (f.identity == own.nativeFile()) return f.db;
+    throw DbError(DbError::InvalidOperation,
+                  QStringLiteral("La base « %1 » ne fait pas partie de cette opération.").arg(fileName(windowsPath)));
+}
+
+void UnitOfWork::commit() {
+    const std::vector<UnitPart*> ps = parts();
+    if (ps.empty()) throw DbError::make(DbError::TransactionMisuse);
+    for (UnitPart* p : ps)
+        if (p->spoilt()) fail(DbError::make(DbError::TransactionMisuse));
+    // The server's part first: a failure there keeps nothing of the unit.
+    for (UnitPart* p : ps) {
+        try {
+            p->commit();
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+void UnitOfWork::rollback() {
+    for (UnitPart* p : parts()) p->rollback();
+}
+
+void UnitOfWork::step(const std::function<void()>& work) {
+    if (!active()) throw DbError::make(DbError::InvalidObject);
+    const QString name = QStringLiteral("etape%1").arg(++steps_);
+    const std::vector<UnitPart*> ps = parts();
+    for (UnitPart* p : ps) p->savepoint(name);
+    try {
+        work();
+    } catch (const DbError& e) {
+        for (UnitPart* p : ps)
+            if (p->transactionGone()) fail(e);  // the whole transaction is gone
+        for (UnitPart* p : ps) {
+            p->rollbackTo(name);
+            p->release(name);
+        }
+        throw;
+    }
+    for (UnitPart* p : ps) p->release(name);
+}
+
+void UnitOfWork::fail(const DbError& e) {
+    rollback();
+    throw e;
 }
 
 bool isSuperJournalName(const QString& fileName) {

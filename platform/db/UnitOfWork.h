@@ -1,11 +1,15 @@
 #pragma once
-// One write that spans several database files, all or nothing.
+// One write that spans several databases, all or nothing.
 //
-// The files of the unit are attached to one SQLite connection of the unit's own; one BEGIN IMMEDIATE
-// takes the write lock of every file at once (waiting for other workstations as every write does),
-// and one COMMIT writes them all: with the rollback journal, SQLite's commit over several files is
-// atomic, a failure or a crash half-way leaving every file as it was. Nothing is kept unless
-// commit() is called; destroying an uncommitted unit rolls it back.
+// Files: the files of the unit are attached to one SQLite connection of the unit's own; one BEGIN IMMEDIATE
+// takes the write lock of every file at once (waiting for other workstations as every write does), and one
+// COMMIT writes them all: with the rollback journal, SQLite's commit over several files is atomic, a failure
+// or a crash half-way leaving every file as it was. Server: the databases of the unit are schemas of the
+// practice's database, written in one transaction on one connection of the unit's own: the server keeps
+// all of it or none, whatever happens to the workstation. A unit over both (the workstation's own files,
+// such as its history table, beside the practice's databases on the server) commits the server's part
+// first, then the files: a failure of the first keeps nothing.
+// Nothing is kept unless commit() is called; destroying an uncommitted unit rolls it back.
 //
 //     UnitOfWork u({Bases::Reglements(), Bases::Patient()});
 //     u.base(Bases::Reglements()).execute("delete from Règlements where NumReglement = ?", {n});
@@ -18,9 +22,9 @@
 // Changing the tables of a file is refused there. Once the unit is over, these Database objects and
 // the recordsets opened on them keep their rows but can no longer read or write (3420).
 //
-// Failures: a file that does not exist raises 3024 when the unit is made; when another workstation
-// keeps a file busy beyond the wait (a read lock held through the commit, a write of its own), the
-// unit raises 3260 with a description that names the file and says that nothing was written.
+// Failures: a database that does not exist raises 3024 when the unit is made; when another workstation
+// keeps a database busy beyond the wait (a read lock held through the commit, a write of its own), the
+// unit raises 3260 with a description that names the database and says that nothing was written.
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -29,9 +33,11 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-
 namespace platform::db {
+
+namespace detail {
+class UnitPart;
+}
 
 // A crash in the middle of a unit's commit can leave, beside the files, the super-journal that ties
 // their journals together ("Patient.mdb-mj1A2B3C9FF"). SQLite needs it only while a hot journal of
@@ -44,16 +50,16 @@ bool isSuperJournalName(const QString& fileName);
 
 class UnitOfWork {
 public:
-    // Opens the files (Windows path texts, as Database takes them) and takes their write locks.
+    // Opens the databases (Windows path texts, as Database takes them) and begins the unit's transaction.
     explicit UnitOfWork(const QStringList& windowsPaths);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
-    // The file of the unit under that path text (case-blind, or the same file on disk); 3219 for a
-    // file the unit was not made with.
+    // The database of the unit under that path text (case-blind, or the same database); 3219 for one
+    // the unit was not made with.
     Database& base(const QString& windowsPath);
-    // Writes every file of the unit, or none (the unit is then rolled back and the error raised).
+    // Writes every database of the unit, or none (the unit is then rolled back and the error raised).
     void commit();
     // Rolls back now (what the destructor does for an uncommitted unit).
     void rollback();
@@ -62,26 +68,24 @@ public:
     // writes stay in the unit. When the engine itself ended the whole transaction, the unit is over
     // and the error is raised as it is.
     void step(const std::function<void()>& work);
-    bool active() const { return db_ != nullptr; }
+    bool active() const;
 
-    // How long a busy file is waited for, in milliseconds (5000 as every handle; for tests).
+    // How long a busy database is waited for, in milliseconds (5000 as every handle; for tests).
     void setBusyTimeout(int milliseconds);
 
 private:
     struct File {
         QString path;
-        QString native;
+        QString identity;
         Database db;
-        std::shared_ptr<detail::Handle> handle;
     };
-    void end();
     [[noreturn]] void fail(const DbError& e);
-    DbError busyError() const;
-    DbError diskError(const DbError& e) const;
+    std::vector<detail::UnitPart*> parts() const;
 
-    sqlite3* db_ = nullptr;
     int steps_ = 0;
     std::vector<File> files_;
+    std::unique_ptr<detail::UnitPart> server_;  // the databases on a server
+    std::unique_ptr<detail::UnitPart> sqlite_;  // the files
 };
 
 }  // namespace platform::db

@@ -2,6 +2,9 @@
 // column as Jet converts it, declarations, literals, and a look at a SELECT's FROM clause.
 #include "platform/db/DbInternal.h"
 #include "platform/db/dialect/JetDates.h"
+
+static_assert(platform::db::detail::CellInteger == SQLITE_INTEGER && platform::db::detail::CellFloat == SQLITE_FLOAT &&
+              platform::db::detail::CellText == SQLITE_TEXT && platform::db::detail::CellNull == SQLITE_NULL);
 #include "platform/db/dialect/JetNumbers.h"
 
 #include <algorithm>
@@ -139,9 +142,7 @@ QByteArray encodeText(const QString& text) {
     return out;
 }
 
-namespace {
-
-Variant fromInteger(sqlite3_int64 v, const std::optional<JetType>& type) {
+Variant fromInteger(long long v, const std::optional<JetType>& type) {
     if (!type) return Variant(static_cast<long long>(v));
     switch (*type) {
         case JetType::Boolean: return Variant(v != 0);
@@ -167,8 +168,6 @@ Variant fromFloat(double d, const std::optional<JetType>& type) {
     }
 }
 
-}  // namespace
-
 Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
     switch (sqlite3_column_type(s, i)) {
         case SQLITE_NULL: return Variant::null();
@@ -185,14 +184,17 @@ Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
 
 Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type) {
     switch (c.type) {
-        case SQLITE_NULL: return Variant::null();
-        case SQLITE_INTEGER: return fromInteger(c.i, type);
-        case SQLITE_FLOAT: return fromFloat(c.d, type);
+        case CellNull: return Variant::null();
+        case CellInteger: return fromInteger(c.i, type);
+        case CellFloat: return fromFloat(c.d, type);
         default: return Variant(decodeText(rows.text(c), c.bytes));
     }
 }
 
-void ReadRows::append(sqlite3_stmt* s) {
+void appendRow(ReadRows& rows, sqlite3_stmt* s) {
+    std::vector<ReadCell>& cells = rows.cells;
+    std::vector<char>& texts = rows.texts;
+    const int columns = rows.columns;
     // The connections are opened without SQLite's mutex (SQLITE_OPEN_NOMUTEX): a column's value
     // object is then read directly, with one call per cell to fetch it instead of one per access.
     for (int i = 0; i < columns; ++i) {
@@ -214,7 +216,7 @@ void ReadRows::append(sqlite3_stmt* s) {
         }
         cells.push_back(c);
     }
-    ++count;
+    ++rows.count;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -184,9 +185,18 @@ bool Form::unload(int mode) {
     return registry_ ? registry_->unload(this, mode) : true;
 }
 
+void Form::takeOwner() {
+    owner_ = registry_ ? registry_->shownBefore(this) : nullptr;
+    // Both windows need their native window for the hint.
+    winId();
+    if (owner_) owner_->winId();
+    if (QWindow* w = windowHandle()) w->setTransientParent(owner_ ? owner_->windowHandle() : nullptr);
+}
+
 void Form::beginModal() {
     ++modalDepth_;
     setWindowModality(Qt::ApplicationModal);
+    if (modalDepth_ == 1) takeOwner();
     QMainWindow::show();
     bringToFront(this);
     if (registry_) registry_->activate(this);
@@ -346,6 +356,10 @@ void Form::keyPressEvent(QKeyEvent* e) {
                 b->setValue(true);
                 return;
             }
+        }
+        if (escape && cancelControl_ && cancelControl_->enabled() && cancelControl_->visible()) {
+            emit cancelControl_->click();
+            return;
         }
     }
     QMainWindow::keyPressEvent(e);

@@ -95,6 +95,12 @@ void FormRegistry::activate(Form* f) {
     if (active_ == f && f->loaded_) f->onActivate();
 }
 
+Form* FormRegistry::shownBefore(const Form* f) const {
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if (*it != f && (*it)->loaded_ && (*it)->isVisible()) return *it;
+    return nullptr;
+}
+
 void FormRegistry::formHidden(Form* f) {
     if (active_ != f) return;
     for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {

@@ -13,8 +13,19 @@ namespace platform::ui {
 // the translations are not installed (the program then runs with Qt's English texts).
 bool installFrench();
 
+// Whether a program with windows can open them in this session. Qt's own platform, when it cannot, ends
+// the program from inside the application object's making, in English, with an abort; so the display is
+// asked first, as Qt's X platform will ask it (libxcb's connection to DISPLAY), and a program that cannot
+// open says why on its error output, in French, under its name, and gives false:
+//   - no display at all (neither DISPLAY nor WAYLAND_DISPLAY);
+//   - a DISPLAY that does not answer (its server gone, as after a lost remote desktop session).
+// A platform named for the run (QT_QPA_PLATFORM, offscreen for the tests) is Qt's to open, but for "xcb",
+// which is asked the same way. A Wayland session without DISPLAY is left to Qt.
+bool displayAnswers(const QString& programName);
+
 // Runs a program: `start` opens its first window (it may end the program already).
-// Returns the program's exit code.
+// Returns the program's exit code: 1 when the display does not answer (displayAnswers), before anything
+// of Qt is made.
 int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start);
 
 }  // namespace platform::ui

@@ -80,7 +80,8 @@ public:
         return std::nullopt;
     }
     // Starts an outside program by argument list, never through a shell, without waiting, in the
-    // start's working folder and window style; tells a missing folder or file from other failures.
+    // start's working folder and window style; tells a missing folder or file from other failures. The
+    // program reads nothing and what it writes on its outputs is discarded (the trace says it started).
     virtual StartResult startProgram(const ProgramStart& start) = 0;
     // The same in a normal window; false when the program could not be started (missing file...).
     bool startProgram(const QString& program, const QStringList& arguments = {},

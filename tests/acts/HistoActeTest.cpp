@@ -90,7 +90,7 @@ protected:
             w.Occlusale->setValue(1);
             w.teintier->setText(QStringLiteral("A2"));
             EXPECT_EQ(w.TxtMontantEuro->text(), "28,92");
-            EXPECT_EQ(w.LAMontant->text(), "189,7");
+            EXPECT_EQ(w.LAMontant->text(), "189,70");
             if (ecran.width() == 1024) capture(w, "LgActe");
             w.cmdValiderActe_Click();
         });

@@ -168,7 +168,7 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     EXPECT_EQ(lignes(), 1);
 }
 
-TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStopAMove) {
+TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamingHim) {
     patient(42);
     NouveauRDV r;
     r.Nom = QStringLiteral("MARTIN");
@@ -188,24 +188,28 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStop
     EXPECT_EQ(AjouteRDV(r).resultat, AjoutRDV::PatientDisparu);
     EXPECT_EQ(lignes(), 1);
 
-    // The row keeps its own patient, gone or not: it still moves.
+    // Its own patient gone, or another that nobody has: a move is refused, the row as it was.
     const RDVLu lu = *LitRDV(ajout.RefRDV);
     ModifRDV m;
     m.RefRDV = ajout.RefRDV;
     m.Nom = lu.Nom;
-    m.NumPatient = lu.NumPatient;
     m.Date1 = lu.Date1;
     m.HeureDebut = QTime(10, 0);
     m.HeureFin = QTime(10, 30);
+    for (const char* numero : {"42", "43"}) {
+        SCOPED_TRACE(numero);
+        m.NumPatient = testsupport::LitNumeroPatientTest(QString::fromUtf8(numero));
+        EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::PatientDisparu);
+        const RDVLu apres = *LitRDV(ajout.RefRDV);
+        EXPECT_TRUE(MemeRDV(apres, lu));
+        EXPECT_EQ(apres.NumPatient, 42);
+    }
+    // Tied to no record, it moves.
+    m.NumPatient.reset();
     EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::Modifie);
-    // Given to a patient nobody has: refused, the row as it was.
     const RDVLu deplace = *LitRDV(ajout.RefRDV);
-    m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("43"));
-    m.HeureDebut = QTime(12, 0);
-    EXPECT_EQ(ModifieRDV(m, kPoste, deplace), ResultatModif::PatientDisparu);
-    const RDVLu apres = *LitRDV(ajout.RefRDV);
-    EXPECT_TRUE(MemeRDV(apres, deplace));
-    EXPECT_EQ(apres.NumPatient, 42);
+    EXPECT_EQ(deplace.HeureDebut, QTime(10, 0));
+    EXPECT_FALSE(deplace.NumPatient);
 }
 
 TEST_F(Creneaux, TwoWorkstationsBookingTheSameRangesAtOnceGetOneRowEach) {

@@ -1,7 +1,7 @@
 // Every command that writes into a type document, on a new practice's own documents (and on documents of
 // the earlier shapes a practice may still have): once as shipped, made; then once for each bookmark and
-// cell it writes through, that one taken out of its type document or master: refused with the bookmark
-// named, nothing filed, printed or shown.
+// cell it writes through, that one taken out of its type document or master, and once with one held twice:
+// refused with the bookmark named, nothing filed, printed or shown.
 #include "DocumentsFixture.h"
 
 #include "acts/honoraires/NotesHonoraires.h"
@@ -467,7 +467,7 @@ protected:
     }
 };
 
-TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellIsRefusedNothingFiledPrintedOrShown) {
+TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellOrHoldsOneTwiceIsRefusedNothingFiledPrintedOrShown) {
     std::vector<Commande> toutes = commandes();
     for (std::vector<Commande> autres : {commandesListes(), commandesModelesEtFormes()})
         toutes.insert(toutes.end(), autres.begin(), autres.end());
@@ -486,16 +486,27 @@ TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellIsRefusedNothingFiled
         const QByteArray livre = f.readAll();
         f.close();
         const QByteArray type = c.forme.isEmpty() ? livre : c.forme;
-        for (const QString& signet : c.signets) {
-            SCOPED_TRACE(signet.toStdString());
+        // Each bookmark taken out in turn; then the first one held twice, as a paste from another letter
+        // leaves it.
+        for (qsizetype i = 0; i <= c.signets.size(); ++i) {
+            const bool double_ = i == c.signets.size();
+            const QString signet = c.signets[double_ ? 0 : i];
+            SCOPED_TRACE(signet.toStdString() + (double_ ? " twice" : ""));
             ++lignes;
             ecrit(f, type);
-            ASSERT_TRUE(SavedDocx::removeBookmark(fichier, signet));
+            if (double_)
+                ASSERT_TRUE(SavedDocx::addBookmarkAgain(fichier, signet));
+            else
+                ASSERT_TRUE(SavedDocx::removeBookmark(fichier, signet));
             const QStringList avant = classes();
             const std::size_t imprimesAvant = imprimes.size();
             const qsizetype montresAvant = montres.size();
             const QString refus =
-                QStringLiteral("Le signet « %1 » n'existe pas").arg(signet == c.nomme.first ? c.nomme.second : signet);
+                double_ ? QStringLiteral("Le signet « %1 » figure plus d'une fois dans le document « %2 » : le document "
+                                         "n'a pas été fait.")
+                              .arg(signet, platform::word::docxName(c.modele).section(QLatin1Char('\\'), -1))
+                        : QStringLiteral("Le signet « %1 » n'existe pas")
+                              .arg(signet == c.nomme.first ? c.nomme.second : signet);
             if (c.boites == 2) services.expectMsgBox(ErreurWord);
             if (c.boites > 0) services.expectMsgBox(refus);
             const QString dit = c.lance();

@@ -6,6 +6,7 @@
 #include "imaging/Megatoscope.h"
 #include "imaging/TableImagerie.h"
 #include "platform/fs/SharedFile.h"
+#include "tests/support/Cabinet.h"
 
 using namespace imagerietest;
 using platform::ui::Form;

@@ -4,7 +4,9 @@
 (a folder may include its own layer and those to its left), areas never include one another,
 inside an area the subject folders never include one another but the area's floor (below),
 common/ never reaches the forms layer (platform/ui/Form.h), and no window file reaches platform/db:
-a window reads and writes through the Lit/Calcule/Enregistre functions beside it. A window file
+a window reads and writes through the Lit/Calcule/Enregistre functions beside it. Outside platform/db,
+the database layer is reached through its public headers only (DB_PUBLIC_HEADERS): its inner parts
+(the engines, the handles, DbInternal.h) are its own. A window file
 defines a window class (one that derives from a window) or defines its members. The appointment
 book's dialogs never reach its main window: no file of appointments/ but FrmEntree's own includes
 appointments/FrmEntree.h (a dialog gets the appointment in hand, the configuration and the hand-over
@@ -36,6 +38,8 @@ comments aside, names whole, a statement over several lines as one):
   as arguments and hand back a result;
 - a read of the hidden patient-number box anywhere (it mirrors the session, which is read instead), or
   a write of it but by the mirror of the session;
+- a name of the database layer's inner namespace (detail::) outside platform/db: what the programs need
+  of the layer is in its public headers;
 - a patient number read from a text outside common::LitNumeroPatient: a number conversion (tryLong,
   toLongLong, toInt, std::stoll, atoll...) on a line that names a patient number (Cptid,
   NumPatient, patient...), unless it converts a value just read from a row (field(...).toLong(): a
@@ -62,6 +66,12 @@ FLOOR_FOLDER = "socle"
 # Window files that still open databases themselves, each with the reason it is allowed for now
 # (none: every window reaches its data through the data functions beside it).
 WINDOW_DB_ALLOWED = set()
+# The database layer's public headers: what the rest of the program may include of platform/db.
+DB_PUBLIC_HEADERS = {"platform/db/" + h for h in (
+    "Database.h", "DbError.h", "Recordset.h", "Schema.h", "UnitOfWork.h", "JetDialect.h", "DatabaseFile.h",
+    "Server.h", "Statements.h", "dialect/JetCollation.h")}
+# The database engines' own headers: nothing above platform/ knows which engine runs.
+DB_ENGINE_HEADERS = {"sqlite3.h", "libpq-fe.h"}
 # The appointment book's main window and the files that may include its header.
 BOOK_WINDOW_HEADER = "appointments/FrmEntree.h"
 BOOK_WINDOW_FILES = {"appointments/FrmEntree.h", "appointments/FrmEntree.cpp", "appointments/FrmEntreeGrille.cpp",
@@ -110,6 +120,8 @@ REMEDIES = {
     "book": "a dialog of the book gets the appointment in hand, the configuration and the hand-over as arguments "
             "and hands back a result",
     "macro": "name the header itself in the include, so that the layers can be checked",
+    "dbinner": "reach the database layer through its public headers (platform/db/Database.h, DatabaseFile.h, "
+               "UnitOfWork.h...); what a program needs of its inner parts becomes a public function of the layer",
     "control": "read the session (common::session()) or call a named operation of FenetrePrincipaleInterface",
     "session": "only the main window sets the session: call its named operation (ChangePatientEnCours, "
                "ChangePraticienEnCours)",
@@ -312,6 +324,9 @@ def uses(s, layer):
                     break
         elif name == "sessionModifiable" and area_or_common and at(i + 1, "(") and s.rel not in SESSION_WRITERS:
             out.append((t.line, "session", "%s/ writes the session (only the main window sets it)" % top))
+        elif name == "detail" and at(i + 1, "::") and not s.rel.startswith("platform/db/"):
+            out.append((t.line, "dbinner", "the database layer's inner namespace detail:: is named outside "
+                                           "platform/db"))
         elif name == "FrmEntree" and top == "appointments" and s.rel not in BOOK_WINDOW_NAMERS:
             out.append((t.line, "book", "a file of appointments/ reaches the book's main window FrmEntree"))
         elif name == "NumPatientEnCours" and i + 3 < n and toks[i + 1].text in ("->", ".") and at(i + 3, "("):
@@ -362,6 +377,10 @@ def row_value_before(toks, i):
 
 def include_reason(s, layer, top, inc, window_file):
     """(rule, reason) when the include of `inc` (a path of the tree) by s breaks a rule, else None."""
+    if inc in DB_ENGINE_HEADERS and top != "platform":
+        return "dbinner", "%s is a database engine's own header: only platform/ reaches an engine" % inc
+    if inc.startswith("platform/db/") and not s.rel.startswith("platform/db/") and inc not in DB_PUBLIC_HEADERS:
+        return "dbinner", "%s is an inner part of the database layer" % inc
     to_layer, to_top = layer_of(inc)
     if to_layer < 0 or layer < 0:
         return None

@@ -59,7 +59,6 @@ common/documents/FichePatientTextes.cpp|VidePatientAImprimer|the patient print t
 common/documents/ImpressionHistorique.cpp|PrepareImprimeHisto|the history print table of this workstation, refilled at each print
 common/passerelles/ActionsHisto.cpp|supprimeLigneHisto|a line of the history work table of this workstation (AffichageHisto, BasesPoste), rebuilt from the stored lines
 common/passerelles/ActionsHisto.cpp|SupprimeLigneSimple|deletion of an act, comment or prescription by its counter key (AUTOINCREMENT), never handed out again, with its work line; the validation of an act read in the same transaction
-common/passerelles/ActionsHisto.cpp|SupprimeDemandeEntente|deletion of a request with its history comment: the comment, by its counter key (AUTOINCREMENT) never handed out again, still there says that the request of its number (handed out again) is the one shown; its state read in the same unit
 common/passerelles/ActionsHisto.cpp|SupprimeReglement|deletion of a payment by NumReglement, a counter key (AUTOINCREMENT) never handed out again, its receipt number (handed out again) compared with the one read and the balance subtracted in the same unit
 common/passerelles/ActionsHisto.cpp|libereActe|clears the validation of an act: a single state set in the transaction that reads it
 common/passerelles/ActionsHisto.cpp|MarqueActeFait|marks an act done: a single state set in the transaction that reads it

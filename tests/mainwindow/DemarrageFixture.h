@@ -100,6 +100,21 @@ inline EtatDisque etatDisque(const testsupport::TempRoot& root) {
     return e;
 }
 
+// The same without what the main window writes when it lets go of a current patient an action found
+// deleted on another workstation (OubliePatientEnCours): the appointment book's hand-over rows, the
+// patient remembered for the next start (Cabinet of the data folder's Param.MDB) and the workstation's
+// history table. A refusal for such a patient leaves every other file as it was.
+inline EtatDisque horsOubliPatient(EtatDisque e) {
+    const auto ecritParOubli = [](const QString& cle) {
+        const QString c = cle.toLower();
+        return c.contains(QStringLiteral("/patientcarnetrdv.mdb")) || c.contains(QStringLiteral("/acteseffectues.mdb")) ||
+               c.contains(QStringLiteral("/molvex/fichiers/param.mdb"));
+    };
+    std::erase_if(e.lignes, [&](const auto& l) { return ecritParOubli(l.first); });
+    std::erase_if(e.fichiers, [&](const auto& f) { return ecritParOubli(f.first); });
+    return e;
+}
+
 class DemarrageMolvex : public ::testing::Test {
 protected:
     testsupport::TempRoot root;

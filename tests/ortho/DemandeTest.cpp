@@ -508,7 +508,8 @@ TEST_F(DemandeOrtho, DeletingARequestGoneMeanwhileIsToldAndDeletesNothing) {
     testsupport::ecritLignes(Alarmes(), QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"),
                              {{Variant(patient), Variant(QStringLiteral("Avez-vous créé la demande d'entente n°3 pour  X"))}});
     services->expectMsgBox(QStringLiteral("Cette demande d'entente n'existe plus"));
-    EXPECT_FALSE(common::SupprimeDemandeEntente(testsupport::NumeroPatientTest(patient), 1, 2, c));
+    EXPECT_FALSE(common::SupprimeDemandeEntente(
+        common::LitDemandeEntenteASupprimer(testsupport::NumeroPatientTest(patient), 1, 2, c)));
     EXPECT_EQ(compte(Commentaires(), QStringLiteral("select count(*) from Commentaires")), 1);
     EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme")), 1);
 }

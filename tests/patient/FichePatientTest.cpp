@@ -137,7 +137,7 @@ TEST_F(FicheImprimee, APatientGoneOrAPrintThatCannotBeDoneGivesNoSuccess) {
         // Another workstation deleted Léa while her record is shown: nothing printed, Paul stays staged.
         f.AfficheDonneesPatient(testsupport::NumeroPatientTest(lea));
         execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where cptid = ?"), {Variant(lea)});
-        services.expectMsgBox(QStringLiteral("sa fiche n'a pas été imprimée"));
+        services.expectMsgBox(QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(lea));
         f.btn_imprime->click();
         // No office suite (none kept running either): the print says so, and no success.
         f.AfficheDonneesPatient(testsupport::NumeroPatientTest(paul));

@@ -11,6 +11,7 @@
 #include "tests/support/Construction.h"
 
 #include "platform/db/Recordset.h"
+#include "tests/support/Cabinet.h"
 
 #include <QApplication>
 #include <QDir>

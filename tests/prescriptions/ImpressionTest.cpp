@@ -213,17 +213,43 @@ public:
 };
 }  // namespace
 
+// A template's lines become the patient's prescriptions once printed: a prescription the printer refused
+// records nothing, writes no comment and keeps the window.
 TEST_F(OrdonnanceTest, AReportFailureIsToldNothingFollowsAndTheWindowStaysOpen) {
     preference(QStringLiteral("ImpressionLigneCommentaire"), QStringLiteral("01"), true);
+    ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("Zyrtec"));
     SinkEnPanne panne;
     platform::print::printer().setSink(&panne);
     ouvre([this](Lmedic& w) {
-        w.poseLigne(0, {QStringLiteral("Zyrtec"), QString(), QString()});
+        w.ListNomOrdoType->setText(QStringLiteral("Soins"));
+        w.ListNomOrdoType_Click();
         services->expectMsgBox(QStringLiteral("L'ordonnance n'a pas été imprimée :\nImprimante hors ligne"));
         w.btn_imprim_Click();
         EXPECT_TRUE(w.isVisible());
         w.btn_sortie_Click();
     });
+    EXPECT_EQ(prescriptionsDuPatient(), 0);
+    EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
+    EXPECT_EQ(f->redessins, 0);
+}
+
+// "Imprimer" with no line: refused, saying how lines are filled; nothing staged, filed, printed nor
+// written. The window says it above its lines.
+TEST_F(OrdonnanceTest, APrintWithNoLineIsRefusedAndTheWindowSaysHowLinesAreFilled) {
+    preference(QStringLiteral("ImpressionLigneCommentaire"), QStringLiteral("01"), true);
+    ouvre([this](Lmedic& w) {
+        EXPECT_TRUE(w.lblLignes->visible());
+        EXPECT_EQ(w.lblLignes->caption(), prescriptions::AideLigneOrdonnance());
+        // A line below an empty first one is no prescription either.
+        w.poseLigne(2, {QStringLiteral("Zyrtec"), QString(), QString()});
+        services->expectMsgBox(prescriptions::TexteOrdonnanceVide());
+        w.btn_imprim_Click();
+        EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Action Impossible"));
+        EXPECT_TRUE(w.isVisible());
+        w.btn_sortie_Click();
+    });
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_TRUE(LitImprimeOrdonnance().empty());
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
     EXPECT_EQ(f->redessins, 0);
 }

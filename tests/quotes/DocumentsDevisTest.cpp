@@ -15,6 +15,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Construction.h"
 
 #include <QDir>
 #include <QFile>
@@ -503,8 +504,10 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     ligne(7, 1, 2, "Couronne", 100, 60);
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
     // The treatment plan's type document is missing: the picker stays, its lines stored.
-    ASSERT_TRUE(platform::fs::removeFile(
-        docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"))));
+    const QString typePlan = docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"));
+    const QString gardePlan = typePlan + QStringLiteral(".garde");
+    ASSERT_TRUE(platform::fs::copyFile(typePlan, gardePlan));
+    ASSERT_TRUE(platform::fs::removeFile(typePlan));
     ouvre("01", [&](Fdevis& d) {
         d.Devis2->setValue(true);
         picker([this](PhrasesDevis& p) {
@@ -547,6 +550,34 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     });
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(dossierDevis())));
+
+    // The print system refuses the quote (no default printer): each model's quote is filed, the refusal
+    // naming its file, and not noted in the history.
+    platform::print::setPdfFilePrinter([](const QString&, int, QString* erreur) {
+        *erreur = QStringLiteral("Aucune imprimante n'est choisie par défaut sur ce poste.");
+        return false;
+    });
+    ASSERT_TRUE(platform::fs::copyFile(gardePlan, typePlan));
+    for (const bool plan : {false, true}) {
+        SCOPED_TRACE(plan ? "treatment plan" : "CNSD");
+        const qsizetype classes = fichiers(dossierDevis()).size();
+        ouvre("01", [&](Fdevis& d) {
+            (plan ? d.Devis2 : d.Option1)->setValue(true);
+            if (plan)
+                picker([this](PhrasesDevis& p) {
+                    services->expectMsgBox("Aucune imprimante n'est choisie par défaut sur ce poste.");
+                    emit p.BTN_GO->click();
+                });
+            else
+                services->expectMsgBox("Aucune imprimante n'est choisie par défaut sur ce poste.");
+            emit d.cmdImprimerDevis->click();
+            EXPECT_TRUE(services->shownBoxes().back().text.contains(QStringLiteral("Il est enregistré sous")));
+        });
+        EXPECT_EQ(fichiers(dossierDevis()).size(), classes + 1);
+        EXPECT_EQ(commentaires(), 0);
+    }
+    platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
 }
 
 // A type document whose bookmark "Début" was lost in an edit: the quote is refused before the header

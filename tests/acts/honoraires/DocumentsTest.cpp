@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QWindow>
 #include <set>
 
 using namespace honorairestest;
@@ -157,6 +158,10 @@ TEST_F(DocumentsHonoraires, TheReportPreviewShowsThePeriodWritesOnlyTheStagingAn
     });
     services.expectModal(QStringLiteral("NoHono2"), [&](Form& f) {
         auto& n = static_cast<NoHono2&>(f);
+        // The period dialog gone, the note stands over the main window, its parent for the window system.
+        EXPECT_EQ(n.owner(), &h);
+        ASSERT_NE(n.windowHandle(), nullptr);
+        EXPECT_EQ(n.windowHandle()->transientParent(), h.windowHandle());
         clique(n.ListSoins, 1);
         services.expectModal(QStringLiteral("ReportPreview"), [&](Form& p) {
             EXPECT_EQ(screenMousePointer(), vbDefault);

@@ -338,7 +338,7 @@ TEST_F(Dialogues, UpDownLimitsAreNumeric) {
 
 TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
     ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0,
-           true, QStringLiteral("Bilan"), 77);
+           true, QStringLiteral("Bilan"), 123);
     ajoute(QStringLiteral("VOISIN"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
     ajoute(QStringLiteral("AUTRE"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 1,
            2);
@@ -354,7 +354,7 @@ TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
         EXPECT_EQ(e.Text1->text(), "EDIT");
         EXPECT_EQ(e.Text2->text(), "Léa");
         EXPECT_EQ(e.Text4->text(), "Bilan");
-        EXPECT_EQ(e.txtNumPatient->text(), "77");
+        EXPECT_EQ(e.txtNumPatient->text(), "123");
         EXPECT_EQ(e.DTPicker1->value(), QDate(2003, 1, 15));
         captureBoite(e, QStringLiteral("FrmEditer"));
         // Onto VOISIN (same chair): refused; onto its own former place: accepted.
@@ -371,7 +371,7 @@ TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
         e.BtnMettreAJour->click();
     });
     f.mnuEditer->click();
-    EXPECT_EQ(rdvs().value(0), "EDIT|Léa|0102030405|Bilan|77|16/01/2003|11:00:00|11:30:00|1|0|0|20030116|1");
+    EXPECT_EQ(rdvs().value(0), "EDIT|Léa|0102030405|Bilan|123|16/01/2003|11:00:00|11:30:00|1|0|0|20030116|1");
     EXPECT_EQ(f.GrilleRDV->model()->text(13, 4), "  EDIT Léa  [Bilan]");
 }
 
@@ -485,6 +485,51 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().isEmpty());
     EXPECT_FALSE(f.mnuEditer->enabled());
+}
+
+// An appointment whose patient another workstation deleted, before the edit dialog opened or while it
+// is open: its update is refused as the add refuses him, nothing written (not moved, its text kept, still
+// his until the user decides); the dialog then unlinks the names, and the next update writes the row
+// tied to no record.
+TEST_F(Dialogues, AnEditOfAnAppointmentWhosePatientIsGoneIsRefusedAsTheAddIs) {
+    const auto supprimePatient = [](long long n) {
+        Database db(Bases::Patient());
+        db.execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
+        db.close();
+    };
+    const struct {
+        const char* cas;
+        long long patient;
+        bool pendant;  // deleted while the dialog is open
+    } cas[] = {{"deleted before the dialog opened", 123, false}, {"deleted while it is open", 124, true}};
+    FrmEntree& f = registre.get<FrmEntree>();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        sql(QStringLiteral("delete from RDV"));
+        ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"),
+               1, 0, true, QStringLiteral("Bilan"), c.patient);
+        if (!c.pendant) supprimePatient(c.patient);
+        f.RedessineVue();
+        selectionne(f, 3, 5, 6);
+        const QStringList avant = rdvs();
+        services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+            auto& e = static_cast<FrmEditer&>(w);
+            if (c.pendant) supprimePatient(c.patient);
+            for (int i = 0; i < 4; ++i) e.UpDown3->clickUp();
+            e.Text4->setText(QStringLiteral("Contrôle"));
+            services.expectMsgBox(QStringLiteral("Ce patient n'existe plus : il a été supprimé sur un autre poste."));
+            e.BtnMettreAJour->click();
+            EXPECT_EQ(services.shownBoxes().back().title, "Action Impossible");
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(rdvs(), avant) << "nothing written";
+            EXPECT_EQ(e.txtNumPatient->text(), "0");
+            EXPECT_EQ(e.Text1->text(), "EDIT") << "what was typed stays";
+            e.BtnMettreAJour->click();
+        });
+        f.mnuEditer->click();
+        EXPECT_TRUE(rdvs().value(0).startsWith("EDIT|Léa||Contrôle|0|15/01/2003|10:00:00|10:30:00|"))
+            << rdvs().value(0).toStdString();
+    }
 }
 
 TEST_F(Dialogues, ACancelledEditLeavesTheBooksAppointmentAsTheRowHoldsIt) {

@@ -40,6 +40,16 @@ TEST(Montants, ATypedAmountShowsInTheOtherCurrencyToTheCent) {
     }
 }
 
+// The francs boxes (the act windows, the care sheets' totals) show two decimals, however many the francs
+// need.
+TEST(Montants, TheFrancsBoxesShowTwoDecimals) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"28,92", "189,70"}, {"10", "65,60"}, {"0", "0,00"}, {"-1", "-6,56"}, {"99999,99", "655956,93"}};
+    for (const auto& [euros, francs] : cases)
+        EXPECT_EQ(common::TexteFrancs(*common::LitMontantSaisi(QString::fromUtf8(euros))), QString::fromUtf8(francs))
+            << euros;
+}
+
 TEST(Montants, FrancsAndEurosOfACurrencyAmountAreExactToTheCent) {
     // Amounts in ten-thousandths, so that no case goes through a double.
     struct Case {

@@ -293,7 +293,7 @@ TEST_F(Upgrade, AnOlderPracticeHoldsOnlyItsDefinitionsObjectsBeforeAndAfterItsUp
                 const QString path = schema::databasePath(def, place, folders());
                 if (!(def.places & place) || !platform::fs::fileExists(path)) continue;
                 Database base(path);
-                if (const auto d = schema::differenceFromDefinition(def, base.handle(), work.path()))
+                if (const auto d = schema::differenceFromDefinition(def, platform::db::readStoredContent(base), work.path()))
                     found << path + ": " + *d;
             }
         Database::releaseAll();
