@@ -1,7 +1,7 @@
-// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line is
-// recorded, changed, marked done or deleted leaves the stored balance equal to a recount of the stored
-// lines; opening the patient and recomputing every balance then change nothing, and the unpaid list
-// and the reminder letter follow.
+// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line or a
+// payment is recorded, changed, marked done or deleted leaves the stored balance equal to a recount of
+// the stored lines; opening the patient and recomputing every balance then change nothing, and the
+// unpaid list and the reminder letter follow.
 #include "ActionsFixture.h"
 
 #include "acts/ActesSoins.h"
@@ -296,4 +296,43 @@ TEST_F(Solde, ABalanceCarriedOverStaysAsStoredWhenThePatientIsOpened) {
     }
     common::RecalculeSoldesPatients();
     EXPECT_EQ(montantHis(p), QStringLiteral("-10"));
+}
+
+// Each route of a payment, for a patient who owes 100,00 with his reminder level at 2 before each step: a
+// payment recorded, changed and deleted from the history, through the functions the windows call, all
+// posted by the one posting. The stored balance equals the recount right after; the reminder level goes
+// back to 0 whenever the balance is then 0 or more (a deletion that leaves it so too) and stays while he
+// still owes.
+TEST_F(Solde, EveryRouteOfAPaymentPostsTheBalanceAndItsReminderAlike) {
+    ouvre();
+    ASSERT_TRUE(acts::EnregistreActe(saisie(patient, "100", false), std::nullopt).enregistre);
+    executeSql(QStringLiteral("RelancesKorsa.mdb"),
+               QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"), {patient});
+    const acts::PatientReglement p{testsupport::NumeroPatientTest(patient), QStringLiteral("DURAND"),
+                                   QStringLiteral("Paul")};
+    long long premier = 0, second = 0;
+    const struct {
+        const char* cas;
+        std::function<void()> action;
+        double solde;
+        long long relance;
+    } etapes[] = {
+        {"a part paid",
+         [&] { premier = acts::EnregistreReglement(saisieCheque(QStringLiteral("40")), p).numReglement; }, -60, 2},
+        {"the payment changed to the whole",
+         [&] { ASSERT_TRUE(acts::ModifReglement(premier, saisieCheque(QStringLiteral("100")), p)); }, 0, 0},
+        {"more paid than owed",
+         [&] { second = acts::EnregistreReglement(saisieCheque(QStringLiteral("20")), p).numReglement; }, 20, 0},
+        {"the extra payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(second, *p.numero)); }, 0, 0},
+        {"the whole payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(premier, *p.numero)); }, -100, 2},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.cas);
+        executeSql(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("update Relances set NumRelance = 2"));
+        e.action();
+        EXPECT_DOUBLE_EQ(stocke(patient), e.solde);
+        EXPECT_DOUBLE_EQ(recompte(patient), e.solde);
+        EXPECT_EQ(compte(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("select NumRelance from Relances")),
+                  e.relance);
+    }
 }
