@@ -2,6 +2,7 @@
 
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
 #include "common/regles/LettresCles.h"
@@ -369,6 +370,8 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     }
     u.commit();
     r.enregistre = true;
+    // The history, its totals and the balance, as a fresh opening of the patient shows them.
+    common::AnnonceChangement(patient, common::Changement::LignesHisto);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "acts/Commentaires.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
@@ -73,6 +74,7 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
             {QString::number(n), date, morceau, QString::number(prat), dent, heure});
     }
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return numeros;
 }
 
@@ -98,6 +100,8 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, commo
                                        QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
                                        *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
+        // The history shows the comment as now stored (once the unit is left).
+        common::AnnonceChangement(numPatient, common::Changement::Historique);
         return false;
     }
     const bool trouve =
@@ -121,6 +125,7 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, commo
                            "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
             {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return true;
 }
 

@@ -383,8 +383,6 @@ bool LgActe::ValideActe() {
 void LgActe::cmdValiderActe_Click() {
     if (!cmdValiderActe->enabled()) return;
     if (!ValideActe()) return;
-    // The history, its totals and the balance, as a fresh opening of the patient shows them.
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     unload();
 }
 
@@ -413,7 +411,6 @@ void LgActe::cmdAutreActe_Click() {
         for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
     for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
     setScreenMousePointer(vbDefault);
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     LACodeSoin->setFocus();
 }
 

@@ -142,7 +142,6 @@ void LgCom::cmdValiderActe_Click() {
                                                      "affiché tel qu'il est maintenant enregistré."),
                                       vbOKOnly | vbExclamation, QString());
                     if (const auto c = LitCommentaireAModifier(n)) afficheCommentaire(*c);
-                    FenetrePrincipale->RedessineHisto();
                     return;
                 }
                 services().msgBox(QStringLiteral("Ce commentaire a été supprimé depuis l'ouverture de la fenêtre : "
@@ -164,7 +163,6 @@ void LgCom::cmdValiderActe_Click() {
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    FenetrePrincipale->RedessineHisto();
     unload();
 }
 

@@ -405,7 +405,8 @@ void FrmEntree::mnuFauteuil_Click(int index) {
 void FrmEntree::menuAllerHisto_Click() {
     // The number is that of the appointment under the selection, read by its key at the click.
     std::optional<common::NumeroPatient> numero;
-    if (menusSelection.presentActif && selection_.RefRDV > 0) numero = carnet::LitNumPatientRDV(selection_.RefRDV);
+    if (menusSelection.presentActif && selection_.RefRDV)
+        if (const auto rdv = carnet::LitRDV(*selection_.RefRDV)) numero = rdv->NumPatient;
     if (!numero) {
         msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."), vbCritical,
                QStringLiteral("Action Impossible"));
@@ -431,12 +432,8 @@ void FrmEntree::menuAllerHisto_Click() {
 
 void FrmEntree::mnuPresent_Click() {
     if (!menusSelection.presentActif) return;
-    carnet::RendezVous attendu;
-    attendu.RefRDV = selection_.RefRDV;
-    attendu.Nom = selection_.Nom;
-    attendu.Prenom = selection_.Prenom;
-    attendu.HeureDebut = selection_.HeureDebut;
-    attendu.HeureFin = selection_.HeureFin;
+    // What the menu showed: the appointment in hand, its presence as ticked.
+    carnet::RendezVous attendu = selection_;
     attendu.Present = menusSelection.presentCoche;
     const std::optional<bool> present = carnet::BasculePresent(attendu);
     if (!present) {
@@ -461,12 +458,13 @@ int FrmEntree::msgBox(const QString& texte, int style, const QString& titre) {
 }
 
 FrmEntree::EtatSelection FrmEntree::sauveSelection() const {
-    return {SelectionGrille, selection_, txtNumJourEnCours->text(), ColonneJourTrace, menusSelection};
+    return {SelectionGrille, selection_, horaire_, txtNumJourEnCours->text(), ColonneJourTrace, menusSelection};
 }
 
 void FrmEntree::restaureSelection(const EtatSelection& e) {
     SelectionGrille = e.SelectionGrille;
     selection_ = e.selection;
+    horaire_ = e.horaire;
     txtNumJourEnCours->setText(e.jour);
     ColonneJourTrace = e.ColonneJourTrace;
     menusSelection = e.menus;

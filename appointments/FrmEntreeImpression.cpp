@@ -20,7 +20,7 @@ void FrmEntree::mnuImprimer_Click() {
 void FrmEntree::mnuLettre_Click() {
     if (!menusSelection.lettre) return;
     // The appointment's own day and patient, read by its key: never the day on screen.
-    const std::optional<carnet::RDVLu> rdv = carnet::LitRDV(selection_.RefRDV);
+    const std::optional<carnet::RendezVous> rdv = selection_.RefRDV ? carnet::LitRDV(*selection_.RefRDV) : std::nullopt;
     if (!rdv) {
         rdvToujoursLa();
         return;

@@ -15,9 +15,6 @@ namespace appointments {
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
 
-namespace Bases = common::Bases;
-namespace BasesPoste = common::BasesPoste;
-
 using common::DateVersInversee;
 
 using platform::Variant;
@@ -184,41 +181,67 @@ bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPra
     return true;
 }
 
+namespace {
+
+// The one reading of an appointment row: its columns, in the order rendezVousDeLaLigne takes them.
+const QString kColonnesRDV = QStringLiteral(
+    "select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, NumPraticien, "
+    "Fauteuil, Professionnel, Present from RDV ");
+
+RendezVous rendezVousDeLaLigne(const platform::db::Row& r) {
+    RendezVous x;
+    x.RefRDV = static_cast<qint64>(r.value(0).toLong());
+    x.Nom = r.text(1);
+    x.Prenom = r.text(2);
+    x.Telephone = r.text(3);
+    x.Description = r.text(4);
+    x.NumPatient = PatientDuRDV(common::LitNumeroPatient(r, 5));
+    x.Date1 = LitDate(r.text(6));
+    x.HeureDebut = LitHeure(r.text(7));
+    x.HeureFin = LitHeure(r.text(8));
+    x.NumPraticien = r.text(9);
+    x.Fauteuil = int(r.value(10).toLong());
+    x.Professionnel = r.value(11).toBool();
+    x.Present = r.value(12).toBool();
+    return x;
+}
+
+}  // namespace
+
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil) {
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
     platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
                               DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numeroRendezVous(numPraticien)};
     if (fauteuil != kTousFauteuils) p.push_back(Variant(fauteuil));
-    db.forEachRow(
-        QStringLiteral(
-            "select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
-            "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
-            "order by DateInv, HeureDebut")
-            .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?") : QString()),
-        p, [&](const platform::db::Row& r) {
-            RendezVous x;
-            x.RefRDV = r.value(0).toLong();
-            x.Nom = r.text(1);
-            x.Prenom = r.text(2);
-            x.Telephone = r.text(3);
-            x.Description = r.text(4);
-            x.NumPatient = PatientDuRDV(common::LitNumeroPatient(r, 5));
-            x.Date1 = LitDate(r.text(6));
-            x.HeureDebut = LitHeure(r.text(7));
-            x.HeureFin = LitHeure(r.text(8));
-            x.Present = r.value(9).toBool();
-            v.push_back(x);
-        });
+    db.forEachRow(kColonnesRDV + QStringLiteral("where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
+                                                "order by DateInv, HeureDebut")
+                                     .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?")
+                                                                     : QString()),
+                  p, [&](const platform::db::Row& r) { v.push_back(rendezVousDeLaLigne(r)); });
     db.close();
     return v;
 }
 
-std::optional<common::NumeroPatient> LitNumPatientRDV(qint64 refRDV) {
+std::optional<RendezVous> LitRDV(Database& db, qint64 refRDV) {
+    std::optional<RendezVous> lu;
+    db.forEachRow(kColonnesRDV + QStringLiteral("where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))},
+                  [&](const platform::db::Row& r) { lu = rendezVousDeLaLigne(r); });
+    return lu;
+}
+
+std::optional<RendezVous> LitRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
-    Recordset rs = db.openRecordset(QStringLiteral("select NumPatient from RDV where RefRDV = ?"),
-                                    {Variant(static_cast<long long>(refRDV))});
-    return rs.hasCurrentRow() ? PatientDuRDV(common::LitNumeroPatient(rs, 0)) : std::nullopt;
+    std::optional<RendezVous> lu = LitRDV(db, refRDV);
+    db.close();
+    return lu;
+}
+
+bool MemeRDV(const RendezVous& a, const RendezVous& b) {
+    const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
+    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
+           a.NumPatient == b.NumPatient && a.Date1 == b.Date1 && minute(a.HeureDebut) == minute(b.HeureDebut) &&
+           minute(a.HeureFin) == minute(b.HeureFin);
 }
 
 bool EcritPatientRendu(common::NumeroPatient numPatient) {
@@ -239,11 +262,12 @@ bool EcritPatientRendu(common::NumeroPatient numPatient) {
 }
 
 std::optional<bool> BasculePresent(const RendezVous& attendu) {
+    if (!attendu.RefRDV) return std::nullopt;
     Database db(Bases::CarnetRDV());
     std::optional<bool> resultat;
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from RDV where RefRDV = ?"),
-                                        {Variant(static_cast<long long>(attendu.RefRDV))});
+                                        {Variant(static_cast<long long>(*attendu.RefRDV))});
         if (!rs.eof()) {
             const bool present = rs.field(QStringLiteral("Present")).toBool();
             const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom &&

@@ -59,11 +59,6 @@ public:
     FenetreHisto() { txtAgePatient->setText(QStringLiteral("40")); }
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
-    void RafraichitHisto() override {
-        common::RemplitAffichageHisto();
-        AfficheHisto();
-    }
-    void RedessineHisto() override { AfficheHisto(); }
 };
 
 QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
@@ -145,7 +140,7 @@ void BM_RedrawOnly(benchmark::State& state) {
     for (auto _ : state) AfficheHisto();
 }
 void BM_RebuildAndRedraw(benchmark::State& state) {
-    for (auto _ : state) FenetrePrincipale->RafraichitHisto();
+    for (auto _ : state) FenetreHisto::refait();
 }
 BENCHMARK(BM_RedrawOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RebuildAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -178,7 +173,7 @@ int main(int argc, char** argv) {
     g_fenetre = &platform::ui::form<LgActe>();
     g_fenetre->LACP->setText(QStringLiteral("01"));
     g_fenetre->LADateSoin->setText(QStringLiteral("15/03/2024"));
-    fenetre.RafraichitHisto();
+    FenetreHisto::refait();
     g_lignes = int(common::LitAffichageHisto().size());
 
     benchmark::Initialize(&argc, argv);

@@ -153,7 +153,7 @@ BENCHMARK(BM_RecherchePatient)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_Ajout(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
-        carnet::NouveauRDV r;
+        carnet::RendezVous r;
         r.Nom = QStringLiteral("AJOUT");
         r.Date1 = QDate(2003, 1, 12).addDays(7 * (k % 52));
         const int m = 18 * 60 + 5 * (k / 52 % 60);

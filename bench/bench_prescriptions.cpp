@@ -34,10 +34,7 @@ namespace {
 constexpr long long kPatient = 7;
 constexpr int kLignesHisto = 300;
 
-class FenetreOrdonnanceBanc : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreOrdonnanceBanc = banc::FenetreHisto;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});

@@ -36,10 +36,7 @@ int g_lignes = 0;
 int g_lettres = 0;
 
 // The main window's history members; the reminder's redraw is the main window's, the last lines.
-class FenetreRelance : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreRelance = banc::FenetreHisto;
 
 void genere() {
     banc::generePratiqueHistoire2000(kPatient);

@@ -8,6 +8,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/DossiersPatient.h"
 #include "common/donnees/Erreurs.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
@@ -76,6 +77,7 @@ bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long
                      {QString::number(cle), jour, texte, QString::number(praticien), heure});
     }
     u.commit();
+    if (note) common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return note;
 }
 
@@ -163,7 +165,6 @@ void RelancePatientEnCours() {
         }
     }
     fenetre.QuitteApplicationWord();
-    fenetre.RedessineHisto();
 }
 
 }  // namespace followup

@@ -157,6 +157,19 @@ void HistoBase::RafraichitHisto() {
 
 void HistoBase::RedessineHisto() { redessineApresAction(); }
 
+void HistoBase::SuitChangement(common::Changement quoi) {
+    if (common::FenetrePrincipale != this) return;
+    using common::Changement;
+    common::ExecuteSansArret([&] {
+        switch (quoi) {
+            case Changement::LignesHisto: RedessineHisto(); break;
+            case Changement::Historique: RafraichitHisto(); break;
+            case Changement::DossierMedical: MajIndicateursMedicaux(common::VarianteIndicateurs::Complete); break;
+            case Changement::PatientSupprime: OubliePatientEnCours(); break;
+        }
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // New lines and the line change
 
@@ -262,10 +275,10 @@ void HistoBase::DemandeSuppressionLigne() {
     QuitteVueActesEnCours();
 }
 
+// What each deletion changed it announces; the history follows (SuitChangement).
 void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient,
                             const std::optional<common::DemandeEntenteLue>& demande) {
     Sablier sablier;
-    bool redessine = true;
     switch (l.type) {
         case 2:
             if (demande) {
@@ -275,11 +288,10 @@ void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPati
             // A comment that names no request is deleted as any other comment.
             [[fallthrough]];
         case 1:
-        case 3: redessine = common::SupprimeLigneSimple(l, numPatient); break;
-        case 4: redessine = common::SupprimeReglement(l.numero, numPatient); break;
+        case 3: common::SupprimeLigneSimple(l, numPatient); break;
+        case 4: common::SupprimeReglement(l.numero, numPatient); break;
         default: break;
     }
-    if (redessine) redessineApresAction();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,10 +307,7 @@ void HistoBase::cmdDevaliderClick() {
     {
         Sablier sablier;
         if (l.type == 1) fse = common::DevalideActe(l.numero, *patient);
-        if (!fse) {
-            if (l.type == 1) redessineApresAction();
-            QuitteVueActesEnCours();
-        }
+        if (!fse) QuitteVueActesEnCours();
     }
     // An act of an electronic claim: nothing was changed.
     if (fse)
@@ -361,7 +370,6 @@ void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double
     const bool dateDuJour = !estEcran800();
     const QString aujourdhui = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
     common::MarqueActeFait(l.numero, *patient, dateDuJour, aujourdhui);
-    AfficheHistoEnCours();
 }
 
 }  // namespace mainwindow

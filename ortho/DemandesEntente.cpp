@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
 #include "common/textes/Dates.h"
@@ -330,6 +331,8 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
                         p);
     }
     u.commit();
+    // Its history comment, written or rewritten: the history is rebuilt.
+    common::AnnonceChangement(numPatient, common::Changement::Historique);
     return r;
 }
 

@@ -638,8 +638,6 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     s.NumCommentaireDemande = r.commentaire;
     s.NouvelleDemandeEntente = false;
     lue_ = r.lue;
-    // The history shows the new comment (its rebuild failing leaves the saved request as it is).
-    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RafraichitHisto(); });
     return nouvelle ? QStringLiteral("Demande d'entente créée avec succès.")
                     : QStringLiteral("Demande d'entente modifiée avec succès.");
 }
@@ -702,7 +700,6 @@ void FeuilleOrtho::Supprime() {
         common::SignalePatientDisparu(d.numero);
         return;
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();
     unload();
 }
 

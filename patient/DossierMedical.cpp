@@ -1,6 +1,7 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
 #include "common/donnees/Erreurs.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
@@ -159,6 +160,7 @@ bool EnregistreDossierMedical(std::optional<common::NumeroPatient> n, const QStr
         c.update();
         return true;
     });
+    if (ecrit) common::AnnonceChangement(*n, common::Changement::DossierMedical);
     return ecrit;
 }
 

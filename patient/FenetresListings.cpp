@@ -39,10 +39,7 @@ bool RendCourant(common::NumeroPatient numero) {
         messageAbsent();
         return false;
     }
-    if (common::FenetrePrincipale) {
-        common::FenetrePrincipale->ChangePatientEnCours(numero);
-        common::FenetrePrincipale->RafraichitHisto();
-    }
+    if (common::FenetrePrincipale) common::FenetrePrincipale->ChangePatientEnCours(numero);
     return true;
 }
 }  // namespace

@@ -840,16 +840,9 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
         erreurBaseIdent(QStringLiteral("Le patient n'a pas été supprimé : rien n'a été effacé."), e);
         return;
     }
+    // The main window lets go of him (the deletion says so).
     PrepareNouveauPatient();
     IdPat->setCaption(QString());
-    // The main window does not keep a patient who no longer exists.
-    if (FenetrePrincipale && common::NumeroPatientEnCours() == n) {
-        try {
-            FenetrePrincipale->OubliePatientEnCours();
-        } catch (const DbError& e) {
-            erreurBaseIdent(QStringLiteral("La fenêtre principale n'a pas pu être vidée."), e);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "patient/Patient.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Alarmes.h"
@@ -388,8 +389,8 @@ HistoriquePatient LitHistoriquePatient(long long cptid) {
     return h;
 }
 
-void EnregistreSuppressionPatient(common::NumeroPatient numero) {
-    const Variant n(numero.valeur());
+void EnregistreSuppressionPatient(common::NumeroPatient patient) {
+    const Variant n(patient.valeur());
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Lienfam(), Bases::LienAssurSocial(), Bases::Actes(),
                                 Bases::Reglements(), Bases::Commentaires(), Bases::Prescriptions()});
     u.base(Bases::Patient()).execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
@@ -401,6 +402,7 @@ void EnregistreSuppressionPatient(common::NumeroPatient numero) {
     u.base(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires where clng(NumPatient)=?"), {n});
     u.base(Bases::Prescriptions()).execute(QStringLiteral("delete from Prescriptions where clng(NumPatient)=?"), {n});
     u.commit();
+    common::AnnonceChangement(patient, common::Changement::PatientSupprime);
 }
 
 // ---- Lists ----

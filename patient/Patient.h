@@ -12,6 +12,7 @@
 #include "common/programme/Session.h"
 #include "common/regles/IdentitePatient.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -111,7 +112,8 @@ struct HistoriquePatient {
 HistoriquePatient LitHistoriquePatient(long long cptid);
 // Deletes the patient in one unit: his TabPat row, the family rows where he is head or member, the
 // insured-person rows where he is insured or covered, his acts, payments, comments and prescriptions.
-void EnregistreSuppressionPatient(common::NumeroPatient cptid);
+// Once it is committed, he is announced deleted (the main window lets go of him when he is current).
+void EnregistreSuppressionPatient(common::NumeroPatient patient);
 
 // ---- Lists ----
 // Adds the patient to the list of opened files unless he is there already; nothing for no such patient.

@@ -103,13 +103,6 @@ void fdossier::Image2_Click() {
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    if (common::FenetrePrincipale) {
-        try {
-            common::FenetrePrincipale->MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
-        } catch (const DbError&) {
-            // The file is saved; the indicators catch up at the next refresh.
-        }
-    }
     unload();
 }
 

@@ -317,7 +317,6 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(std::optional<commo
 
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
-    common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
     const std::optional<common::NumeroPatient> patient = common::NumeroPatientEnCours();
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
@@ -336,7 +335,6 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     try {
         if (!d.apercu && LitPreferenceOrdonnance(QStringLiteral("ImpressionLigneCommentaire"), prat))
             EnregistreCommentaireImpression(common::NumeroPatientPourEcrire(), praticien, d.commentaire);
-        h.RedessineHisto();
     } catch (const DbError& e) {
         // The prescription is out: only what follows it failed.
         setScreenMousePointer(vbDefault);

@@ -16,8 +16,8 @@
 //     printed, as a failure of the word route;
 //   - report (ImpressionOrdonnance, in code): the letterhead, patient, place-and-date and practitioner
 //     captions over the staged rows; printed on the program's printer, or previewed.
-// Then, for a print, the history comment when the practitioner's ImpressionLigneCommentaire is on,
-// and the history redraw of the main window.
+// Then, for a print, the history comment when the practitioner's ImpressionLigneCommentaire is on
+// (which the main window's history then shows).
 //
 // Output names never replace an earlier file: a name already taken (two prints in one second) gets
 // "_2", "_3"... before its extension.
@@ -27,7 +27,7 @@
 // produite, fermez Word et enregistrez de nouveau!!!" then the failure's description under
 // "Description de l'erreur"; the report route tells
 // that the prescription was not printed, with the reason. Nothing after the failure runs (no
-// duplicate, no comment, no redraw) and the caller's window stays open.
+// duplicate, no comment) and the caller's window stays open.
 #include "common/documents/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "prescriptions/Ordonnance.h"

@@ -335,9 +335,7 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
         LmDate->setFocus();
         return false;
     }
-    if (!EnregistreLignePrescription()) return false;
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
-    return true;
+    return EnregistreLignePrescription();
 }
 
 bool LgMedic::EnregistreLignePrescription() {
@@ -370,7 +368,6 @@ bool LgMedic::EnregistreLignePrescription() {
     services().msgBox(QStringLiteral("Cette ligne de prescription a été supprimée ou modifiée sur un autre poste "
                                      "depuis l'ouverture de la fenêtre : rien n'a été enregistré."),
                       vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
     unload();
     return false;
 }

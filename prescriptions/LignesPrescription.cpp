@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
@@ -169,6 +170,7 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
             {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), numPatient.texte(),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
 }
 
@@ -177,6 +179,12 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
     common::UnitePatient u({Bases::Prescriptions(), BasesPoste::ActesEffectues()}, numPatient);
     u.exigePresent();
     Database& presc = u.base(Bases::Prescriptions());
+    // Removed or changed on another workstation since the window read it: nothing is written, and the
+    // history shows what the files now hold (once the unit is left).
+    const auto refuse = [&] {
+        common::AnnonceChangement(numPatient, common::Changement::Historique);
+        return false;
+    };
     // Within the unit the row cannot change under us: it is read again and compared with what the
     // window opened on.
     {
@@ -184,12 +192,12 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
                                            {Variant(lue.numero)});
         if (!rs.hasCurrentRow() ||
             common::VerifieValeursLues(presc, ligneDe(rs), lue) != common::EtatLigneLue::LigneInchangee)
-            return false;
+            return refuse();
     }
     const bool trouve = presc.editThroughTwin(lue.numero, EditionPrescription, [&](Recordset& rs) {
         for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) rs.setField(nom, v);
     });
-    if (!trouve) return false;
+    if (!trouve) return refuse();
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = ?, "
@@ -199,6 +207,7 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
             {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), numPatient.texte(),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure, QString::number(lue.numero)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return true;
 }
 

@@ -296,7 +296,7 @@ bool Lmedic::imprime(bool apercu) {
     d.commentaire = QStringLiteral("Impression Ordonnance ") + NomOrdoType->text();
     if (!LanceImpressionOrdonnance(d)) return false;
     // A template's lines become the patient's prescriptions once printed; a preview records nothing.
-    if (!apercu && enregistreModele() && FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    if (!apercu) enregistreModele();
     return true;
 }
 

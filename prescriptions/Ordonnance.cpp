@@ -1,6 +1,7 @@
 #include "prescriptions/Ordonnance.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
@@ -224,6 +225,7 @@ std::vector<long long> EnregistreLignesOrdonnance(common::NumeroPatient numPatie
             {QString::number(n), date, libelle, numPatient.texte(), QString::number(praticien), heure});
     }
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return numeros;
 }
 
@@ -243,6 +245,7 @@ long long EnregistreCommentaireImpression(common::NumeroPatient numPatient, long
                                 "NumPraticien, CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, ?, '', '', ?)"),
                  {QString::number(n), date, texteComm, numPatient.texte(), QString::number(praticien), heure});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
@@ -20,7 +21,6 @@ using namespace platform::print;
 namespace quotes {
 
 namespace Bases = common::Bases;
-using common::FenetrePrincipale;
 
 using platform::Variant;
 using platform::db::Database;
@@ -228,6 +228,7 @@ long long EcritCommentaireCreationDevis(common::NumeroPatient numPatient, const 
                  {Variant(QString::number(cle)), Variant(date), Variant(libelle), Variant(QStringLiteral("2")),
                   Variant(QString::number(praticien)), Variant(QString()), Variant(QString()), Variant(heure)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return cle;
 }
 
@@ -253,7 +254,6 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         // stays filed (the refusal said where), with no comment.
         if (!apercu && classe) {
             EcritCommentaireCreationDevis(patient, prat, d.numDevis);
-            if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
         }
         return true;
     }
@@ -276,7 +276,6 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         return true;
     }
     EcritCommentaireCreationDevis(patient, prat, d.numDevis);
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     return true;
 }
 

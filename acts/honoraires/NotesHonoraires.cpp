@@ -426,7 +426,6 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
             EnregistreNouveauCommentaire(
                 {jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
                 common::NumeroPatientPourEcrire());
-            common::FenetrePrincipale->RedessineHisto();
         }
     } catch (const DbError& e) {
         // The note is out: only the history comment failed.

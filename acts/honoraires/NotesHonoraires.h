@@ -101,8 +101,8 @@ platform::print::ReportData DonneesNoteHonoraires();
 // The print (`apercu` false) or the preview of a note through the current practitioner's route. The
 // current patient is read first: one deleted on another workstation is refused as
 // common::PatientOuvertLuOuMessage tells it, nothing staged, filed nor printed. The print files and
-// prints, then writes the history comment when the practitioner's preference asks for it and redraws
-// the history; true when the note went out. The preview saves and shows it (report:
+// prints, then writes the history comment when the practitioner's preference asks for it (the
+// history shows it); true when the note went out. The preview saves and shows it (report:
 // modally), writes nothing else.
 bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu);
 // The bookmarks the word-processor route writes through in Documents\HonnoraireType.doc: a type document

@@ -437,29 +437,17 @@ void LGREG::btn_autre_Click() {
 
 void LGREG::cmdValiderReglement_Click() {
     if (!enregistre(false)) return;
-    redessine();
     unload();
 }
 
+// The payment written, the history, its totals and the balance are shown again from the stored lines, as
+// a fresh opening shows them (the data side says what it changed: common/programme/Changements.h).
 void LGREG::cmdAutreRèglement_Click() {
     if (!enregistre(true)) return;
-    redessine();
     // The next payment is offered what the patient still owes, as the refreshed history shows it.
     const std::optional<Currency> solde = common::SoldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
     if (solde) LRmontant->setText(francsDe(*solde));
-}
-
-// Every payment written changes the current patient's figures: the history, its totals and the balance
-// are shown again from the stored lines, as a fresh opening shows them. A single or changed payment wrote
-// its own history row as the payment row holds it, so the history table is shown again as it stands; a
-// family payment wrote rows for several patients, so the current patient's table is rebuilt.
-void LGREG::redessine() {
-    if (familleEnregistree_)
-        principale().RafraichitHisto();
-    else
-        principale().RedessineHisto();
-    familleEnregistree_ = false;
 }
 
 bool LGREG::enregistre(bool autre) {
@@ -469,7 +457,6 @@ bool LGREG::enregistre(bool autre) {
         if (Control* c = control(refus->champ)) c->setFocus();
         return false;
     }
-    FenetrePrincipaleInterface& h = principale();
     const PatientReglement p = patientEnCours();
     const bool famille = !common::trimSpaces(LblSoldeEuro->caption()).isEmpty();
     setScreenMousePointer(vbHourglass);
@@ -489,7 +476,6 @@ bool LGREG::enregistre(bool autre) {
                                                  "qu'il est maintenant enregistré."),
                                   vbOKOnly | vbExclamation, QString());
                 EtatModesLignes.LigneEnModification = false;
-                h.RafraichitHisto();
                 unload();
                 return false;
             }
@@ -507,7 +493,6 @@ bool LGREG::enregistre(bool autre) {
             EnregistreReglementFamille(
                 s, p, common::LitNumeroPatient(*NumChefFamille).value_or(common::NumeroPatientPourEcrire()),
                 ff.partsChoisies());
-            familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
             LblSoldeEuro->setCaption(QString());

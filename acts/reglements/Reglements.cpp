@@ -7,6 +7,7 @@
 #include "common/donnees/Bases.h"
 #include "common/programme/EtatCommun.h"
 #include "common/programme/Globals.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/programme/clsLogger.h"
 #include "common/regles/CodePraticien.h"
@@ -237,6 +238,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, numero,
                          common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
+        common::AnnonceChangement(numero, common::Changement::LignesHisto);
     }
     EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("fin reglement"));
@@ -336,6 +338,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
                                        colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
+        // The history shows the payment as now stored (once the unit is left).
+        common::AnnonceChangement(numero, common::Changement::Historique);
         return false;
     }
     Recordset avant = regl.openRecordset(
@@ -424,6 +428,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, numero.texte(), s.praticien, solde,
              QString::number(n)});
     u.commit();
+    common::AnnonceChangement(numero, common::Changement::LignesHisto);
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
     return true;
@@ -565,6 +570,9 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
                              texteSolde);
     }
     ajouteRecette(recette, r.recette, s, numero, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);
+    // Rows for several patients: the history of whichever of them is shown is rebuilt, once committed.
+    if (p.numero) common::AnnonceChangement(*p.numero, common::Changement::Historique);
+    for (const Couvert& c : couverts) common::AnnonceChangement(c.numero, common::Changement::Historique);
     u.commit();
     return r;
 }

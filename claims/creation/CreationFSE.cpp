@@ -8,6 +8,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
 #include "common/textes/Dates.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
@@ -632,6 +633,8 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
         if (common::CommePatientSupprime(e)) return echecPatientDisparu(numFse, prat, patient, e.description());
         return echecLocal(numFse, prat, e.description());
     }
+    // The claim is recorded: the patient's history shows it (and its acts validated).
+    common::AnnonceChangement(patient, common::Changement::Historique);
     const HistoFSECreee& h = fse.histo;
     trace(3, QStringLiteral("NumFSE = "), {h.numFSE});
     trace(3, QStringLiteral("NumPatient = "), {h.numPatient});
@@ -658,14 +661,6 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
         message(QStringLiteral("La FSE n° %1 est créée, mais la réponse du service n'a pas pu être enregistrée dans "
                                "« %2 ».")
                     .arg(h.numFSE, cheminReponse));
-    if (FenetrePrincipale) {
-        try {
-            FenetrePrincipale->RafraichitHisto();
-        } catch (const DbError& e) {
-            // The claim is recorded; the history shows it at its next display.
-            trace(2, QStringLiteral("Erreur : "), {e.description()});
-        }
-    }
     trace(2, QStringLiteral("fin"));
     if (laissesDeCote) *laissesDeCote = prestations.laissesDeCote;
     return 0;

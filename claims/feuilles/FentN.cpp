@@ -361,8 +361,6 @@ void FentN::cmdImprimer_Click() {
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
         return;
     }
-    // The history shows the current patient only; another patient's line comes with its rebuild.
-    if (courant && FenetrePrincipale) FenetrePrincipale->RedessineHisto();
 }
 
 EntentePrealableImprimee FentN::DemandeAImprimer() const {

@@ -178,8 +178,6 @@ void FssN::onActivate() {
 void FssN::onUnload(int&) {
     // The duplicate window has no sheet left to fill.
     if (forms().isLoaded<DuplFssN>()) form<DuplFssN>().unload();
-    // The history as the main window shows it (complete or last lines).
-    if (FenetrePrincipale) ExecuteSansArret([] { FenetrePrincipale->RedessineHisto(); });
 }
 
 bool FssN::LigneMarquee(int i) const { return SSNDate(i)->foreColor() == Blanc; }

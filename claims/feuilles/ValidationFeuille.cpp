@@ -54,7 +54,6 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
                               n.join(QStringLiteral(", ")),
                           vbOKOnly | vbExclamation, QStringLiteral("Attention"));
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RedessineHisto();
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Changements.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/programme/clsLogger.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -110,6 +110,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
     fse.execute(QStringLiteral("delete from ActesFSE where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});
     fse.execute(QStringLiteral("delete from histo where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});
     u.commit();
+    if (patient) common::AnnonceChangement(*patient, common::Changement::LignesHisto);
     return s;
 }
 
@@ -159,7 +160,6 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
                               .arg(numFSE));
     else
         services().msgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RedessineHisto(); });
     traceSuppression(QStringLiteral("fin"));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "common/regles/Historique.h"
 #include "common/regles/SoldePatient.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/Changements.h"
 #include "common/programme/Session.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
@@ -14,6 +15,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -91,7 +93,7 @@ bool DoitPoster(const FsePourReglement& f) {
     return false;
 }
 
-BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& prat, long long patientEnCours,
+BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& prat,
                               const QDateTime& maintenant) {
     // The practitioner whose claims these are, and his direct-payment account.
     const long long numPrat = Variant(prat.trimmed()).tryLong().value_or(-1);
@@ -104,6 +106,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
     BilanEtats bilan;
+    std::vector<common::NumeroPatient> payes;
     auto ignore = [&](const QString& numero, const QString& raison) {
         bilan.ignorees << numero;
         bilan.raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
@@ -215,7 +218,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             if (!poste) continue;
             ++prochaineRecette;
             ligne.reglementCMU = QStringLiteral("oui");  // a claim the reply lists twice is posted once
-            if (solde && numPatient->valeur() == patientEnCours) bilan.patientEnCoursPaye = true;
+            if (solde && std::find(payes.begin(), payes.end(), *numPatient) == payes.end()) payes.push_back(*numPatient);
             ++bilan.reglements;
             bilan.total += *montant;
             TraceTeletrans(kMajEtat, QStringLiteral("reglement automatique FSE %1 : recette %2, %3 EUR")
@@ -227,6 +230,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
         TraceTeletrans(kMajEtat, QStringLiteral("echec : ") + e.description());
         throw;
     }
+    for (const common::NumeroPatient& n : payes) common::AnnonceChangement(n, common::Changement::Historique);
     return bilan;
 }
 

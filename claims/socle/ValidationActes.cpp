@@ -1,6 +1,7 @@
 #include "claims/socle/ValidationActes.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -27,8 +28,10 @@ QString CalculeProchaineLettre(const Variant& lettreSS) {
 ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes) {
     UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
     ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (!v.patientAbsent) u.commit();
-    return v;  // without a patient the unit is rolled back: nothing written
+    if (v.patientAbsent) return v;  // without a patient the unit is rolled back: nothing written
+    u.commit();
+    common::AnnonceChangement(patient, common::Changement::LignesHisto);
+    return v;
 }
 
 ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient patient,

@@ -147,9 +147,8 @@ void ListingReglementsAuto::ListingReglements_DblClick() {
     if (r < ListingReglements->fixedRows()) return;
     const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(*ListingReglements, r, 4);
     if (!numero || !FenetrePrincipale) return;
+    // His history rebuilt, then shown as the main window shows it: complete when the complete history is on.
     FenetrePrincipale->ChangePatientEnCours(*numero);
-    // Rebuilt, then shown as the main window shows it: complete when the complete history is on.
-    FenetrePrincipale->RafraichitHisto();
     unload();
 }
 

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
 #include "common/enregistrements/clsFeuille.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/SoldePatient.h"
 #include "common/regles/Historique.h"
@@ -159,6 +160,7 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
             if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
             supprimeLigneHisto(t, l.numero, l.type);
             t.valide();
+            AnnonceChangement(patient, Changement::LignesHisto);
         }
     }
     if (valide) {
@@ -238,7 +240,7 @@ bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
                                          "autre poste. Rien n'a été effacé."),
                           vbOKOnly, QStringLiteral("Message"));
     if (etat == Etat::Changee) AnnonceLigneChangeeAilleurs(QStringLiteral("Cette demande d'entente a été modifiée"));
-    if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
+    if (etat == Etat::Supprimee) AnnonceChangement(numPatient, Changement::Historique);
     return etat == Etat::Supprimee;
 }
 
@@ -343,12 +345,13 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             }
             supprimeLigneHisto(t, numero, 4);
             t.valide();
+            AnnonceChangement(patientCourant, Changement::LignesHisto);
         }
     }
     if (refus == Refus::Change) {
         AnnonceLigneChangeeAilleurs(QStringLiteral("Ce règlement a été modifié ou supprimé"));
         // The history shows what is now stored.
-        if (patient) RemplitAffichageHisto(*patient);
+        if (patient) AnnonceChangement(*patient, Changement::Historique);
         return true;
     }
     if (refus == Refus::Comptabilite) {
@@ -396,6 +399,7 @@ std::optional<QString> DevalideActe(long long numero, NumeroPatient patient) {
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
     if (auto fse = libereActe(t, numero)) return fse;
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
     return std::nullopt;
 }
 
@@ -424,6 +428,7 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
                 .arg(lettre, *fse);
     }
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
     return std::nullopt;
 }
 
@@ -446,6 +451,7 @@ void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, co
         histo.execute(QStringLiteral("update AffichageHisto set AFaire = ? where NumLigneHisto = ? and typeligne = ?"),
                       {Variant(false), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
 }
 
 }  // namespace common

@@ -11,7 +11,9 @@
 // longer in TabPat (deleted on another workstation, even after the window's own check), PatientDisparu
 // is thrown, nothing written. When another workstation keeps one of the files busy past the wait,
 // BaseOccupee is thrown with the one sentence to show: nothing was written. Other database errors go
-// to the caller as DbError.
+// to the caller as DbError. What an action wrote it announces once committed (common/programme/
+// Changements.h): the history table's own rows (the history drawn again), or the shared files alone
+// (the table rebuilt); the main window follows.
 #include "common/donnees/LigneLue.h"
 #include "common/programme/Session.h"
 
@@ -88,7 +90,7 @@ DemandeEntenteLue LitDemandeEntenteASupprimer(NumeroPatient numPatient, long lon
                                               long long commentaire, const LigneLue* montree = nullptr);
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
 // reminder about the next request, when it is still open and both still hold what was read (compared
-// inside the deletion's unit); the history table is then rebuilt. A request that is not open ("N", "C")
+// inside the deletion's unit); the patient's history is then announced changed (rebuilt). A request that is not open ("N", "C")
 // is refused with "Vous ne pouvez pas effacer cette demande d'entente."; one that has no row any more
 // (deleted on another workstation) is told; one changed on another workstation since it was read is
 // told as common::AnnonceLigneChangeeAilleurs tells it, the history showing what is stored: in each,

@@ -126,15 +126,9 @@ public:
     // A patient is named by a common::NumeroPatient: a number that came from a row read, from the
     // session or from the one reading of a typed text, never one parsed another way.
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
+    // (No operation redraws the history after a write: the data side announces what it changed,
+    // common/programme/Changements.h, and the main window follows.)
     virtual void cmdActesEncoursClick() {}
-    // Rebuilds the history table of the current patient (RemplitAffichageHisto) and shows it again
-    // in HistoGrid as it is on screen (last lines or complete; the last lines in the 800x600 window).
-    // The line windows of every area run it after they wrote a line. Errors of the database layer go
-    // to the caller.
-    virtual void RafraichitHisto() {}
-    // Shows the history table again as it is on screen, without rebuilding it: for a line window that
-    // has written its own history row (the act line). Errors of the database layer go to the caller.
-    virtual void RedessineHisto() {}
     // The header refresh of the current patient (runs on every change of the current patient).
     virtual void AfficheInfosPatient() {}
     // Rebuilds the caption of lblPatient from the boxes.
@@ -164,8 +158,10 @@ public:
     // session only.
     virtual void OubliePatientEnCours() { sessionModifiable().patient = PatientCourant{}; }
     // Makes the patient of TabPat with that number current as a choice of patient does (the session,
-    // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
-    // no patient has leaves no patient current. A stand-in main window sets the session only.
+    // the header, the hand-over rows), then rebuilds his history and shows it as the window shows it
+    // (last lines or complete), the open-acts view left. A number that no patient has leaves no patient
+    // current. A stand-in main window sets the session only. Errors of the database layer go to the
+    // caller.
     virtual void ChangePatientEnCours(NumeroPatient numero) {
         sessionModifiable().patient = PatientCourant{LitPatientLu(numero)};
     }

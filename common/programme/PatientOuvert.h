@@ -3,6 +3,7 @@
 // TabPat or none. An opener of a line, a document or a program for the current patient also checks that
 // he still exists: a patient deleted on another workstation leaves the session's patient behind.
 // (LitPatientLu, the one maker of a patient as read, is declared in common/programme/Session.h.)
+#include "common/programme/Changements.h"
 #include "common/programme/Session.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -60,7 +61,8 @@ bool PatientPresent(platform::db::Database& patients, NumeroPatient numero);
 // (the current one, the one the appointment book was handed) makes its unit through this: a patient
 // deleted on another workstation after the window's own check is seen here, and the write refuses
 // with nothing written. No patient (nothing) is never present. Errors of the database layer (a busy
-// file) go to the caller, as the unit's.
+// file) go to the caller, as the unit's. What a data function announces while its unit is open
+// (common/programme/Changements.h) is announced once the unit is committed, or left.
 class UnitePatient {
 public:
     UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient);
@@ -72,9 +74,13 @@ public:
     // For a write that tells its refusals as database errors: his number, read present; raises
     // Erreurs::PatientSupprime when he is gone (the unit, left uncommitted, then rolls back: nothing written).
     NumeroPatient exigePresent() const;
-    void commit() { unite_.commit(); }
+    void commit() {
+        unite_.commit();
+        retenues_.libere();
+    }
 
 private:
+    AnnoncesRetenues retenues_;  // first: ends after the unit rolled back
     platform::db::UnitOfWork unite_;
     std::optional<NumeroPatient> patient_;
     bool present_ = false;

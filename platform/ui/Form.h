@@ -132,6 +132,10 @@ public:
     void beginModal();
     void endModal();
 
+signals:
+    // The window was unloaded (its Unload ran and it is hidden); it is destroyed afterwards.
+    void unloaded();
+
 protected:
     // The window's events, as the original ones.
     virtual void onLoad() {}

@@ -80,6 +80,7 @@ bool FormRegistry::unload(Form* f, int unloadMode) {
                 break;
             }
     }
+    emit f->unloaded();
     f->deleteLater();
     if (loaded_.isEmpty()) emit allUnloaded();
     return true;

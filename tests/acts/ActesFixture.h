@@ -34,17 +34,15 @@ using platform::Variant;
 using platform::db::Database;
 
 // A stand-in main window with no controls: the act window reads the session and asks it for the tooth
-// captions and the history's refresh, which it counts.
-class FenetreActesTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+// captions; it counts what the writes announce of the history.
+class FenetreActesTest : public platform::ui::Form,
+                         public common::FenetrePrincipaleInterface,
+                         public testsupport::CompteChangements {
 public:
     FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {}
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
     void ChListeDentsini() override { acts::PoseCaptionsDentsIni(); }
-    void RafraichitHisto() override { ++rafraichissements; }
-    void RedessineHisto() override { ++redessins; }
-    int rafraichissements = 0;
-    int redessins = 0;
 };
 
 inline Variant valeur(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {

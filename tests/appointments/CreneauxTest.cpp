@@ -53,7 +53,7 @@ TEST_F(Creneaux, OverlapIsRefusedAndTouchingRangesPass) {
         const QString d = QString::fromLatin1(c.debut), f = QString::fromLatin1(c.fin);
         EXPECT_EQ(CreneauLibre(d, f, QStringLiteral("20030115"), kPoste), c.libre) << c.debut << "-" << c.fin;
         // The add writes exactly when the range is free, the test and the insert as one.
-        NouveauRDV r;
+        RendezVous r;
         r.Nom = QStringLiteral("ESSAI");
         r.Date1 = QDate(2003, 1, 15);
         r.HeureDebut = QTime::fromString(d, QStringLiteral("hh:mm"));
@@ -61,7 +61,7 @@ TEST_F(Creneaux, OverlapIsRefusedAndTouchingRangesPass) {
         r.NumPraticien = QStringLiteral("01");
         const AjoutRDV ajout = AjouteRDV(r);
         EXPECT_EQ(ajout.resultat, c.libre ? AjoutRDV::Ajoute : AjoutRDV::Occupe) << c.debut << "-" << c.fin;
-        if (ajout.resultat == AjoutRDV::Ajoute) SupprimeRDV(ajout.RefRDV);
+        if (ajout.resultat == AjoutRDV::Ajoute) SupprimeRDV(ajout.RefRDV.value());
     }
     // Another chair, another practitioner (by value: "1" and "01" are one), another day.
     EXPECT_TRUE(CreneauLibre(QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("20030115"),
@@ -134,24 +134,26 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     Database db(Bases::CarnetRDV());
     const qint64 ref = db.scalar(QStringLiteral("select RefRDV from RDV where Nom = 'UN'")).toLong();
     db.close();
-    const Poste poste{QStringLiteral("01"), 2};
-    ModifRDV m;
-    m.RefRDV = ref;
+    const RendezVous ouvert = *LitRDV(ref);
+    // The practitioner and chair of the value are not the row's: the row keeps its own and is tested in
+    // its own chair.
+    RendezVous m = ouvert;
+    m.NumPraticien = QStringLiteral("02");
+    m.Fauteuil = 0;
     m.Nom = QStringLiteral("UN BIS");
     patient(42);
     m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
-    const RDVLu ouvert = *LitRDV(ref);
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Occupe);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::Occupe);
     m.HeureDebut = QTime(9, 15);
     m.HeureFin = QTime(9, 45);
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Modifie);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::Modifie);
     m.Date1 = QDate(2003, 1, 17);
     // A reading taken before the last write is stale: nothing is written over it.
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::ChangeAilleurs);
-    EXPECT_EQ(ModifieRDV(m, poste, *LitRDV(ref)), ResultatModif::Modifie);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::ChangeAilleurs);
+    EXPECT_EQ(ModifieRDV(m, *LitRDV(ref)), ResultatModif::Modifie);
     const auto lu = LitRDV(ref);
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->Nom, "UN BIS");
@@ -163,14 +165,17 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     EXPECT_EQ(lignes(QStringLiteral("RefRDV = ") + QString::number(ref) + QStringLiteral(" and DateInv = '20030117'")),
               1);
     EXPECT_TRUE(SupprimeRDV(ref));
-    EXPECT_EQ(ModifieRDV(m, poste, *lu), ResultatModif::Disparu);
+    EXPECT_EQ(ModifieRDV(m, *lu), ResultatModif::Disparu);
+    RendezVous nouveau = *lu;
+    nouveau.RefRDV.reset();
+    EXPECT_EQ(ModifieRDV(m, nouveau), ResultatModif::Disparu);  // not stored: nothing to rewrite
     EXPECT_FALSE(SupprimeRDV(ref));
     EXPECT_EQ(lignes(), 1);
 }
 
 TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamingHim) {
     patient(42);
-    NouveauRDV r;
+    RendezVous r;
     r.Nom = QStringLiteral("MARTIN");
     r.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     r.Date1 = QDate(2003, 1, 15);
@@ -189,25 +194,22 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamin
     EXPECT_EQ(lignes(), 1);
 
     // Its own patient gone, or another that nobody has: a move is refused, the row as it was.
-    const RDVLu lu = *LitRDV(ajout.RefRDV);
-    ModifRDV m;
-    m.RefRDV = ajout.RefRDV;
-    m.Nom = lu.Nom;
-    m.Date1 = lu.Date1;
+    const RendezVous lu = *LitRDV(ajout.RefRDV.value());
+    RendezVous m = lu;
     m.HeureDebut = QTime(10, 0);
     m.HeureFin = QTime(10, 30);
     for (const char* numero : {"42", "43"}) {
         SCOPED_TRACE(numero);
         m.NumPatient = testsupport::LitNumeroPatientTest(QString::fromUtf8(numero));
-        EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::PatientDisparu);
-        const RDVLu apres = *LitRDV(ajout.RefRDV);
+        EXPECT_EQ(ModifieRDV(m, lu), ResultatModif::PatientDisparu);
+        const RendezVous apres = *LitRDV(*ajout.RefRDV);
         EXPECT_TRUE(MemeRDV(apres, lu));
         EXPECT_EQ(apres.NumPatient, 42);
     }
     // Tied to no record, it moves.
     m.NumPatient.reset();
-    EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::Modifie);
-    const RDVLu deplace = *LitRDV(ajout.RefRDV);
+    EXPECT_EQ(ModifieRDV(m, lu), ResultatModif::Modifie);
+    const RendezVous deplace = *LitRDV(*ajout.RefRDV);
     EXPECT_EQ(deplace.HeureDebut, QTime(10, 0));
     EXPECT_FALSE(deplace.NumPatient);
 }

@@ -248,7 +248,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:30");
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(1), " ");
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     EXPECT_EQ(f.selection().NumPatient, 40000);
     EXPECT_FALSE(f.menus().editer);
     EXPECT_EQ(f.menus().ajouter, f.etat.ConfigPraticienTrouvee);
@@ -256,9 +256,9 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     g->setCol(1);
     EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
     EXPECT_EQ(f.StatusBar1->panelText(4), "13 janv. 2003");
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     g->setRow(18);  // lunch
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 0);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::ExtraProfessionnel);
 
     // Inside an appointment: the selection snaps onto it, it becomes current.
     g->setCol(3);
@@ -269,7 +269,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(g->colSel(), 3);
     EXPECT_EQ(f.selection().Nom, "MER");
     EXPECT_EQ(f.selection().NumPatient, 321);
-    EXPECT_GT(f.selection().RefRDV, 0);
+    EXPECT_TRUE(f.selection().stocke());
     EXPECT_TRUE(f.menus().presentActif);
     EXPECT_TRUE(f.menus().presentCoche);
     EXPECT_TRUE(f.mnuPresent->checked());
@@ -493,7 +493,7 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     // The row deleted by another workstation meanwhile: refused.
     f.setWindowState(2);
     Database db(Bases::CarnetRDV());
-    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.selection().RefRDV)});
+    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.selection().RefRDV.value())});
     db.close();
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
     f.menuAllerHisto->click();
@@ -576,7 +576,7 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
     f.GrilleRDV->setCol(3);
     f.GrilleRDV->setRow(13);
     ASSERT_EQ(f.selection().Nom, "SANSNUM");
-    const qint64 ref = f.selection().RefRDV;
+    const qint64 ref = f.selection().RefRDV.value();
     // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
         Database db(Bases::CarnetRDV());

@@ -217,7 +217,7 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     ajoute(QStringLiteral("TOT"), jour, QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0);
     ajoute(QStringLiteral("VENU"), jour, QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, true);
     entree();
-    const carnet::RDVSelectionne enMain = entree().selection();
+    const carnet::RendezVous enMain = entree().selection();
     QStringList listings;
     QString listing;
     services.expectModal(QStringLiteral("ListingAbsent"), [&](Form& w) {

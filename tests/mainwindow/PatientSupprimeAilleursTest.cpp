@@ -215,7 +215,7 @@ TEST_F(PatientSupprimeAilleurs, EveryActionOnHimIsRefusedAndNothingIsWritten) {
              ASSERT_EQ(passation.NumPatient, kPatient);
              appointments::FrmRendezVous::Ouverture o;
              o.selection = appointments::carnet::SelectionLibre(QDate(2026, 3, 12), QTime(9, 0), QTime(9, 30),
-                                                                QStringLiteral("01"), 0, 1, passation.NumPatient);
+                                                                QStringLiteral("01"), 0, passation.NumPatient);
              o.transmis = {passation.NumPatient, passation.NomPatient, passation.PrenomPatient};
              o.transmisCourant = true;
              auto& ajout = form<appointments::FrmAjouter>();

@@ -63,10 +63,10 @@ TEST_F(OrdonnanceTest, PrintByTheReportStagesUpToTheFirstGapPrintsAndClosesTheWi
           "Amoxicilline 1g", "2 boîtes", "1 matin", "Doliprane", "si douleur"})
         EXPECT_TRUE(tout.contains(QString::fromUtf8(attendu))) << attendu << "\n" << tout.toStdString();
     EXPECT_FALSE(tout.contains(QStringLiteral("Après le trou")));
-    // No template picked: nothing recorded; no preference: no comment.
+    // No template picked: nothing recorded; no preference: no comment; the history is as it was.
     EXPECT_EQ(prescriptionsDuPatient(), 0);
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);
 }
 
 TEST_F(OrdonnanceTest, TheTickedBoxPrintsASecondCopyAndThePreferenceWritesTheCommentWithItsOwnHistoryRow) {
@@ -166,9 +166,9 @@ TEST_F(OrdonnanceTest, APreviewRecordsNothingAndThePrintRecordsEachTemplateLineO
         w.btn_visua_Click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(prescriptionsDuPatient(), 0);
-        // The preview writes no comment, makes no copy and redraws the history.
+        // The preview writes no comment, makes no copy and leaves the history as it is.
         EXPECT_TRUE(sink.documents.empty());
-        EXPECT_EQ(f->redessins, 1);
+        EXPECT_EQ(f->redessins, 0);
         w.poseLigne(1, {QStringLiteral("Doliprane"), QStringLiteral("2"), QStringLiteral("soir")});
         w.btn_imprim_Click();
     });
@@ -176,6 +176,7 @@ TEST_F(OrdonnanceTest, APreviewRecordsNothingAndThePrintRecordsEachTemplateLineO
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto where "
                                                                   "typeligne = '3'")),
               2);
+    EXPECT_EQ(f->redessins, 1);  // the template's lines recorded: the history drawn again, once
 }
 
 TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractitionerWithTheirPosology) {
@@ -197,7 +198,7 @@ TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractit
     EXPECT_EQ(staged[6].libelle, QStringLiteral("Ligne 7"));
     // The report route's duplicate is printed at once, without a question.
     EXPECT_EQ(sink.documents.size(), 2u);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);  // no comment: the history is as it was
     EXPECT_EQ(prescriptions::LitPosologieImpression(7, 1, QStringLiteral("Hier")), QString());
     EXPECT_EQ(prescriptions::LitPosologieImpression(7, 3, QStringLiteral("Du fichier")),
               QStringLiteral("posologie du fichier"));

@@ -20,11 +20,7 @@ namespace ordotest {
 using platform::Variant;
 using platform::db::Database;
 
-class FenetreOrdo : public testsupport::FenetrePrincipaleTest {
-public:
-    void RedessineHisto() override { ++redessins; }
-    int redessins = 0;
-};
+using FenetreOrdo = testsupport::FenetrePrincipaleTest;
 
 inline const QString Aujourdhui = QStringLiteral("20240315");
 

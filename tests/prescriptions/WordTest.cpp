@@ -150,7 +150,7 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
     EXPECT_EQ(imprimes.size(), 2);
     // The layout itself is left as the practice keeps it.
     EXPECT_EQ(signet(docxName(CheminMiseEnPageOrdonnance()), QStringLiteral("Medicament1")), QString());
-    EXPECT_EQ(this->f->redessins, 1);
+    EXPECT_EQ(this->f->redessins, 0);  // nothing written to the history
 }
 
 TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
@@ -215,7 +215,7 @@ TEST_F(OrdonnanceWordTest, ThePreviewSavesAnOrdoFileAndShowsItWithoutPrintingOrC
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_TRUE(fichiers(dossierPatient()).isEmpty());
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);
 }
 
 TEST_F(OrdonnanceWordTest, AMissingLayoutIsToldByTheTwoMessagesAndNothingFollows) {

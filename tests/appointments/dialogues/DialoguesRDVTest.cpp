@@ -109,7 +109,7 @@ TEST_F(Dialogues, AddOnAnEmptySlotOffersTheHandedOverPatientAndWritesTheRow) {
     ASSERT_TRUE(f.mnuAjouter->enabled());
     EXPECT_FALSE(f.mnuEditer->enabled());
     EXPECT_FALSE(f.mnuSupprimer->enabled());
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
         auto& a = static_cast<FrmAjouter&>(w);
         EXPECT_EQ(a.caption(), " Ajouter un rendez-vous");
@@ -237,7 +237,7 @@ TEST_F(Dialogues, APickInTheLookupAddsAtOnceWithThatPatientAfterTheAlert) {
 TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     FrmEntree& f = registre.get<FrmEntree>();
     selectionne(f, 3, 16, 17);  // 11:45-12:15
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 2);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::AChevalSurLesDeux);
     services.expectModal(QStringLiteral("FrmQuelHoraire"), [&](Form& w) {
         auto& q = static_cast<FrmQuelHoraire&>(w);
         EXPECT_EQ(q.caption(), " Choix de l'horaire");
@@ -259,7 +259,7 @@ TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     services.expectModal(QStringLiteral("FrmQuelHoraire"),
                          [&](Form& w) { static_cast<FrmQuelHoraire&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     services.expectModal(QStringLiteral("FrmAjouter"),
                          [&](Form& w) { static_cast<FrmAjouter&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
@@ -305,34 +305,35 @@ TEST_F(Dialogues, QuickDescriptionOkSetsItAnnulerEmptiesIt) {
 }
 
 TEST_F(Dialogues, UpDownLimitsAreNumeric) {
+    using B = carnet::BorneRDV;
     struct Cas {
-        int quel;
+        B quoi;
         bool haut;
         int pas;
         const char *debut, *fin, *debutApres, *finApres;
     };
     for (const Cas& c : {
-             Cas{1, true, 15, "09:00", "09:15", "09:00", "09:15"},  // one step is the least
-             Cas{1, true, 15, "09:00", "10:00", "09:15", "10:00"},
-             Cas{2, false, 15, "09:00", "09:15", "09:00", "09:15"},
-             Cas{2, true, 15, "22:45", "23:00", "22:45", "23:00"}, Cas{3, true, 15, "22:45", "23:00", "22:45", "23:00"},
-             Cas{1, false, 15, "00:00", "00:30", "00:00", "00:30"},
-             Cas{3, false, 15, "00:00", "00:30", "00:00", "00:30"},
-             Cas{3, true, 15, "10:00", "10:30", "10:15", "10:45"},
+             Cas{B::Debut, true, 15, "09:00", "09:15", "09:00", "09:15"},  // one step is the least
+             Cas{B::Debut, true, 15, "09:00", "10:00", "09:15", "10:00"},
+             Cas{B::Fin, false, 15, "09:00", "09:15", "09:00", "09:15"},
+             Cas{B::Fin, true, 15, "22:45", "23:00", "22:45", "23:00"}, Cas{B::LesDeux, true, 15, "22:45", "23:00", "22:45", "23:00"},
+             Cas{B::Debut, false, 15, "00:00", "00:30", "00:00", "00:30"},
+             Cas{B::LesDeux, false, 15, "00:00", "00:30", "00:00", "00:30"},
+             Cas{B::LesDeux, true, 15, "10:00", "10:30", "10:15", "10:45"},
              // Off the step grid (booked at 5 minutes, edited at 15): stopped at the limits.
-             Cas{2, true, 15, "22:35", "22:50", "22:35", "23:00"}, Cas{3, true, 15, "22:35", "22:50", "22:45", "23:00"},
-             Cas{1, false, 15, "00:05", "00:20", "00:00", "00:20"},
-             Cas{3, false, 15, "00:05", "00:20", "00:00", "00:15"},
-             Cas{1, true, 15, "09:05", "09:25", "09:10", "09:25"},
-             Cas{2, false, 15, "09:05", "09:25", "09:05", "09:20"},
-             Cas{2, true, 15, "23:10", "23:40", "23:10", "23:40"},  // already past 23:00: never further
+             Cas{B::Fin, true, 15, "22:35", "22:50", "22:35", "23:00"}, Cas{B::LesDeux, true, 15, "22:35", "22:50", "22:45", "23:00"},
+             Cas{B::Debut, false, 15, "00:05", "00:20", "00:00", "00:20"},
+             Cas{B::LesDeux, false, 15, "00:05", "00:20", "00:00", "00:15"},
+             Cas{B::Debut, true, 15, "09:05", "09:25", "09:10", "09:25"},
+             Cas{B::Fin, false, 15, "09:05", "09:25", "09:05", "09:20"},
+             Cas{B::Fin, true, 15, "23:10", "23:40", "23:10", "23:40"},  // already past 23:00: never further
          }) {
         QTime d = QTime::fromString(QString::fromLatin1(c.debut), "hh:mm");
         QTime f = QTime::fromString(QString::fromLatin1(c.fin), "hh:mm");
-        carnet::CalculeUpDown(c.quel, c.haut, c.pas, d, f);
+        carnet::CalculeUpDown(c.quoi, c.haut, c.pas, d, f);
         EXPECT_EQ(d.toString("hh:mm") + "-" + f.toString("hh:mm"),
                   QString::fromLatin1(c.debutApres) + "-" + QString::fromLatin1(c.finApres))
-            << c.quel << (c.haut ? " haut " : " bas ") << c.debut << "-" << c.fin;
+            << int(c.quoi) << (c.haut ? " haut " : " bas ") << c.debut << "-" << c.fin;
     }
 }
 

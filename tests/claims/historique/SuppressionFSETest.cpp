@@ -61,6 +61,8 @@ protected:
                 "'10000000001')");
         patient = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
         execute("Patient.mdb", "update TabPat set LettreSS = 'C' where Cptid = ?", {Variant(patient)});
+        // The main window shows him: a deletion of his claim redraws his history.
+        testsupport::RendPatientCourant(patient);
     }
     void TearDown() override {
         setClaimsLibrary(nullptr);

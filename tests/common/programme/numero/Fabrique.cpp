@@ -41,7 +41,7 @@ using platform::ui::TextBox;
 
 // The doors: a field of a row as read, a box, a grid's cell.
 long long tape(const TextBox& saisie, const Label& affichage, const FlexGrid& grille) {
-    carnet::NouveauRDV r;
+    carnet::RendezVous r;
     r.NumPatient = common::LitNumeroPatient(saisie);
     r.NumPatient = common::LitNumeroPatient(affichage);
     r.NumPatient = common::LitNumeroPatient(grille, 1, 2);
@@ -57,7 +57,7 @@ bool stocke(const Recordset& rs, const Row& ligne) {
 
 long long lu(const common::PatientLu& patient) {
     carnet::PatientTransmis t{patient.numero(), patient.nom(), patient.prenom()};
-    carnet::ModifRDV m;
+    carnet::RendezVous m;
     m.NumPatient = t.Num;
     const long long valeur = m.NumPatient->valeur();
     return valeur + (m.NumPatient == t.Num ? 1 : 0) + (*m.NumPatient < t.Num ? 1 : 0);
@@ -110,13 +110,13 @@ void fabrique(const QString& texte, const std::string& s, const char* c) {
     common::NumeroPatient accolade{12};  // refused
     const auto converti = static_cast<common::NumeroPatient>(12LL);  // refused
     std::optional<common::NumeroPatient> stoll = std::stoll(s);  // refused
-    carnet::NouveauRDV r;
+    carnet::RendezVous r;
     r.NumPatient = texte.toLongLong();  // refused
-    carnet::ModifRDV m;
+    carnet::RendezVous m;
     m.NumPatient = std::optional<long long>(std::atoll(c));  // refused
     carnet::EcritPatientRendu(std::atoll(c));  // refused
     carnet::PatientTransmis t{texte.toInt(), QString(), QString()};  // refused
-    const auto libre = carnet::SelectionLibre(QDate(), QTime(), QTime(), QString(), 0, 1, 5LL);  // refused
+    const auto libre = carnet::SelectionLibre(QDate(), QTime(), QTime(), QString(), 0, 5LL);  // refused
     (void)libre;
     (void)converti;
 }
