@@ -29,8 +29,7 @@ void FrmEntree::mnuLettre_Click() {
     QString fait;
     {
         HourglassGuard sablier;
-        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
-                                      common::NumeroOu(rdv->NumPatient, 0),
+        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(NumPraticienRDV), rdv->NumPatient,
                                       rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())

@@ -72,7 +72,7 @@ void OuvreLettre(const QString& chemin, Usage usage) {
             word.PlaceEnTete();
             const auto numero = common::session().patient.numero();
             const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
-                                                                numero ? QString::number(*numero) : QString());
+                                                                numero ? numero->texte() : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
             word.EnregistreSous(fichier);
         } else {

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "platform/db/Database.h"
 
 #include <QHash>

@@ -25,6 +25,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/programme/ModesLignes.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/ui/Services.h"

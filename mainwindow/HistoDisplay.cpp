@@ -4,6 +4,7 @@
 #include "mainwindow/ControlesHisto.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
+#include "common/regles/SoldePatient.h"
 
 #include "common/textes/BoiteDent.h"
 #include "common/textes/Dates.h"

@@ -5,6 +5,7 @@
 #include "common/textes/Dates.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"

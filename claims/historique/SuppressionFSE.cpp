@@ -46,13 +46,14 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
     SuppressionLocaleFSE s;
     UnitOfWork u({Bases::FSE(), Bases::Actes(), common::BasesPoste::ActesEffectues()});
     Database& fse = u.base(Bases::FSE());
-    Variant lettre, numPatient;
+    Variant lettre;
+    std::optional<common::NumeroPatient> patient;
     fse.forEachRow(QStringLiteral("select LettreValid, NumPatient from histo where NumFSE = ? and CodePrat = ?"),
                    {numFSE, codePrat}, [&](const Row& r) {
                        if (s.trouvee) return;
                        s.trouvee = true;
                        lettre = r.value(0);
-                       numPatient = r.value(1);
+                       patient = common::LitNumeroPatient(r, 1);
                    });
     if (!s.trouvee) return s;  // nothing written: the unit is rolled back
 
@@ -65,7 +66,6 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                                  : QStringLiteral("NumFSE = ? and CodePrat = ?");
 
     const QString l = lettre.toText().trimmed();
-    const auto patient = common::LitNumeroPatient(numPatient.toText());
     Database& actes = u.base(Bases::Actes());
     Database& histo = u.base(common::BasesPoste::ActesEffectues());
     std::vector<long long> lies;
@@ -75,7 +75,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                    });
     s.parLien = !lies.empty();
     if (!l.isEmpty() && patient) {
-        const Variant p(static_cast<long long>(*patient));
+        const Variant p(patient->valeur());
         if (s.parLien) {
             for (long long n : lies) {
                 s.actesLiberes += int(actes.execute(

@@ -41,20 +41,20 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     ValidationFeuille v;
     Database& patients = u.base(Bases::Patient());
     Recordset pat =
-        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
+        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient.valeur())});
     if (!pat.hasCurrentRow()) {
         v.patientAbsent = true;
         return v;
     }
     v.lettre = CalculeProchaineLettre(pat.field(0));
     pat.close();
-    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
+    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient.valeur())});
     Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {
-        const Variant proprietaire =
-            base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (common::LitNumeroPatient(proprietaire) != patient ||
+        Recordset proprietaire =
+            base.openRecordset(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (!proprietaire.hasCurrentRow() || common::LitNumeroPatient(proprietaire, 0) != patient ||
             !base.editThroughTwin(n, edition, [&](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), true);
                 rs.setField(QStringLiteral("retienlettress"), v.lettre);

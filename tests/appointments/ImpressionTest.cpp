@@ -1,5 +1,6 @@
 #include "tests/appointments/DialoguesFixture.h"
 #include "appointments/Absents.h"
+#include "tests/support/NumeroPatient.h"
 #include "appointments/dialogues/FrmDateImpression.h"
 #include "appointments/ImpressionJour.h"
 #include "appointments/ListingAbsent.h"
@@ -304,7 +305,8 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     p.close();
     QString erreur;
     const QString lettre =
-        carnet::EditeLettreRDV(carnet::Lettre::Annulation, 1, n, QStringLiteral("16/12/2026"), &erreur);
+        carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(QStringLiteral("01")),
+                               testsupport::NumeroPatientTest(n), QStringLiteral("16/12/2026"), &erreur);
     ASSERT_FALSE(lettre.isEmpty()) << erreur.toStdString();
     EXPECT_TRUE(lettre.contains(QStringLiteral("\\Word\\Annul")));
     EXPECT_EQ(imprimes, 0);

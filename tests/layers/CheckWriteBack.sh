@@ -35,8 +35,6 @@ acts/ActesSoins.cpp|SupprimeLignePlan|deletion of a plan line by NumActe, a coun
 acts/catalogue/ParamPlanBoucheRegles.cpp|EnregistreMatierePlanBouche|one colour chosen for one material, set by its key: what the user chose, no other value written back
 acts/honoraires/NotesHonoraires.cpp|EcritImpHonoraire|ImpHonoraire is the fee note print table of this workstation, refilled at each print
 acts/reglements/Comptes.cpp|SupprimeCompte|the account deleted as listed, compared in the unit (SupprimeLignesSuivies); then the predicate update of the claims account that named it
-acts/reglements/Reglements.cpp|EnregistreReglement|new payment: the balance is read and added to in the one transaction (a sum, never a value shown)
-acts/reglements/Reglements.cpp|EnregistreReglementFamille|new family payment: each balance read and added to in the one transaction
 appointments/Configurations.cpp|EnregistreConfiguration|the other configurations lose the default mark: a predicate update beside the checked save
 appointments/Creneaux.cpp|SupprimeRDV|deletion of an appointment by RefRDV, a counter key (AUTOINCREMENT) never handed out again: the one the book shows, or none
 appointments/Purge.cpp|EnregistrePurge|deletion of the appointments before a date: a predicate delete
@@ -51,11 +49,11 @@ claims/socle/EtatsFSE.cpp|EnregistreEtatsFSE|claim states from the return files:
 claims/transmission/EnvoiFSE.cpp|marqueEnvoyees|marks the claims sent: a predicate update of their state
 claims/transmission/Lots.cpp|EnregistreMiseAJourLots|lot states from the return files: predicate updates keyed by lot
 common/donnees/PatientRepair.cpp|VerifiePatients|the repair of damaged patient rows at start, before any window shows them
-common/regles/Encaissements.cpp|RemetRelanceAZero|resets the reminder counter, read and written in the one transaction
-common/regles/Encaissements.cpp|AjouteAuSolde|adds to the balance, read and written in the one transaction (a sum, never a value shown)
 common/regles/Historique.cpp|RemplitAffichageHisto|AffichageHisto is the history work table, rebuilt from the stored lines
 common/regles/Historique.cpp|litHisto|running balances of the history work table, computed from the stored lines
-common/regles/Historique.cpp|RecalculeSoldesPatients|balances recomputed from the stored lines in the one transaction
+common/regles/SoldePatient.cpp|remetRelanceAZero|resets the reminder counter, read and written in the one transaction of the posting
+common/regles/SoldePatient.cpp|AjouteAuSolde|adds to the balance, read and written in the one transaction (a sum, never a value shown)
+common/regles/SoldePatient.cpp|RecalculeSoldesPatients|balances recomputed from the stored lines in the one transaction
 common/documents/FichePatientTextes.cpp|EnregistrePatientAImprimer|the patient print table of this workstation, refilled at each print
 common/documents/FichePatientTextes.cpp|VidePatientAImprimer|the patient print table of this workstation, emptied
 common/documents/ImpressionHistorique.cpp|PrepareImprimeHisto|the history print table of this workstation, refilled at each print

@@ -350,7 +350,8 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             QString manque;
             const auto recu =
                 claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
-                                   g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
+                                   common::LitNumeroPatient(g, ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7),
+                                   &manque);
             ASSERT_TRUE(recu) << manque.toStdString();
             for (const auto& [nom, v] : recu->signets)
                 if (nom == QLatin1String("MontantTotal")) {

@@ -8,6 +8,7 @@
 //                                   printing "supprimée" or "refusée", then each message shown.
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
+#include "tests/support/NumeroPatient.h"
 #include "claims/creation/CreationFSE.h"
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
@@ -58,14 +59,14 @@ int main(int argc, char** argv) {
             contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
                 std::printf("%d\n",
-                            claims::CreeFSE(*common::LitNumeroPatient(QString::fromLatin1(argv[i])), prat, {}, false));
+                            claims::CreeFSE(*testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[i])), prat, {}, false));
                 std::fflush(stdout);
             }
         } else if (std::strcmp(argv[1], "entente") == 0) {
             if (argc < 4) return 1;
             for (int i = 0; i < std::atoi(argv[3]); ++i) {
                 std::printf("%lld\n", claims::EnregistreCommentaireEntente(
-                                          *common::LitNumeroPatient(QString::fromLatin1(argv[2])), 1,
+                                          *testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[2])), 1,
                                           QStringLiteral("Entente : poste 2 %1").arg(i), services.now(), true));
                 std::fflush(stdout);
             }
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
             for (const auto& b : services.shownBoxes()) std::printf("%s\n", qPrintable(b.text));
             services.verify();
         } else {
-            const common::NumeroPatient patient = *common::LitNumeroPatient(QString::fromLatin1(argv[2]));
+            const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[2]));
             for (int i = 3; i < argc; ++i) {
                 const claims::ValidationFeuille v = claims::EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
                 std::printf("%s\n", qPrintable(v.lettre));

@@ -3,6 +3,7 @@
 //   documents_poste <program folder> <patient> <n>   makes the patient's reminder letter n times, with
 //                                                    practitioner 01, in the same second of its clock
 // Prints "pret" once started; exit code 0 when every letter went through without a message.
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     common::sessionModifiable().patient =
-        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
+        common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(a.at(2)))};
     common::EtatPraticien.PratWord = true;
     std::printf("pret\n");
     std::fflush(stdout);

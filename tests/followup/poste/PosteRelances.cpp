@@ -5,6 +5,7 @@
 //   followup_poste niveaux <n>          creates n reminder levels
 //   followup_poste plus <patient> <n>   presses "+" n times on a patient
 // Prints "pret" once started; exit code 0 when every step went through.
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
             for (int k = 1; k <= a.at(2).toInt(); ++k) followup::CreeNiveauRelance();
         } else if (a.at(1) == QLatin1String("plus") && a.size() > 3) {
             for (int k = 1; k <= a.at(3).toInt(); ++k)
-                followup::ChangeNumRelance(*common::LitNumeroPatient(a.at(2)), +1);
+                followup::ChangeNumRelance(*testsupport::LitNumeroPatientTest(a.at(2)), +1);
         } else {
             return 2;
         }

@@ -3,6 +3,7 @@
 //   imagerie_poste <program folder> <patient>   launches the imaging button's program of practitioner
 //                                               "01" for that patient, as this workstation's settings say
 // Exit code 0 once the launch ran.
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();
     s.codePraticien = QStringLiteral("01");
-    s.patient = common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
+    s.patient = common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(a.at(2)))};
     imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
     return 0;
 }

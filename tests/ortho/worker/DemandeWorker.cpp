@@ -1,6 +1,7 @@
 // A workstation saving new orthodontic requests of group 1 of one patient, again and again, as the
 // request window's save does. Arguments: the shared data folder (CheminFichiers), the patient, the
 // number of requests. Exit code 0 when done, 2 on a database error (its text on standard error).
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/db/DbError.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::DemandeAEnregistrer d;
-            d.numPatient = common::LitNumeroPatient(a[2]);
+            d.numPatient = testsupport::LitNumeroPatientTest(a[2]);
             d.codePraticien = QStringLiteral("02");
             d.groupe = 1;
             d.nouvelle = true;

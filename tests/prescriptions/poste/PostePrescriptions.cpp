@@ -6,6 +6,7 @@
 //   prescriptions_poste familles <n> adds the contra-indication families "CI 1" to "CI <n>", and prints
 //                                    how many it created (the others existed)
 // Prints "pret" once started; exit code 0 when every write went through.
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
                     ++creees;
             } else if (a.at(1) == QLatin1String("lignes")) {
                 prescriptions::EnregistreLignesOrdonnance(
-                    *common::LitNumeroPatient(QStringLiteral("7")), 1,
+                    *testsupport::LitNumeroPatientTest(QStringLiteral("7")), 1,
                     {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;

@@ -2,6 +2,7 @@
 // data root, patient number, count: prints that many fee notes through the report (recorded) for the
 // patient as practitioner 02, whose preference asks the history comment. Exit code 0 when every note
 // went out, 2 otherwise.
+#include "tests/support/NumeroPatient.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminDonnees = args[1];
     common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     common::sessionModifiable().patient =
-        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(args[2]))};
+        common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(args[2]))};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;
     acts::ActeHonoraires a;

@@ -5,6 +5,7 @@
 // - "perturbe", data root, patient number: writes that number into the TEST row of the four
 //   databases again and again, as another window selecting its own lines would, as soon as each
 //   file is free, until it is killed.
+#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
 #include "platform/db/DbError.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     const int tours = args[5].toInt();
     try {
         for (int t = 0; t < tours; ++t) {
-            common::RemplitAffichageHisto(patient);
+            common::RemplitAffichageHisto(testsupport::NumeroPatientTest(patient));
             const auto lignes = common::LitAffichageHisto();
             bool bon = lignes.size() == attendues;
             // The seeded labels begin with "P" and the patient's number.
