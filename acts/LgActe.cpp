@@ -203,7 +203,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     clic(cmdFichiersActes, &LgActe::cmdFichiersActes_Click);
     SSRibbon1.on(&Control::click, this, [this](int i) { SSRibbon1_Click(i); });
     for (auto& [i, b] : SSRibbon1)
-        connect(b, &Control::mouseUp, this, [this, i](int bouton, int, double, double) {
+        connect(b, &Control::mouseUp, this, [this, i = i](int bouton, int, double, double) {
             if (bouton == vbRightButton) ExecuteSansArret([&] { SSRibbon1_MouseUp(i); });
         });
 

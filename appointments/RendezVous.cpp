@@ -92,9 +92,8 @@ std::optional<common::ReglageChemins> LitCheminsCarnet() {
     }
 }
 
-std::optional<common::NumeroPatient> PatientDuRDV(const Variant& numPatient) {
-    const std::optional<common::NumeroPatient> n = common::LitNumeroPatient(numPatient);
-    return n && *n != 0 ? n : std::nullopt;
+std::optional<common::NumeroPatient> PatientDuRDV(std::optional<common::NumeroPatient> n) {
+    return n && n->valeur() != 0 ? n : std::nullopt;
 }
 
 Passation LitPassation() {
@@ -104,7 +103,8 @@ Passation LitPassation() {
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
         // A row with the number 0 is Molvex's "no patient"; a number that is none (Null, "12,5") too.
-        p.NumPatient = rs.eof() ? std::nullopt : PatientDuRDV(rs.field(QStringLiteral("NumPatient")));
+        p.NumPatient =
+            rs.eof() ? std::nullopt : PatientDuRDV(common::LitNumeroPatient(rs, QStringLiteral("NumPatient")));
         if (p.NumPatient) {
             p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
             p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
@@ -201,7 +201,7 @@ RendezVous rendezVousDeLaLigne(const platform::db::Row& r) {
     x.Prenom = r.text(2);
     x.Telephone = r.text(3);
     x.Description = r.text(4);
-    x.NumPatient = PatientDuRDV(r.value(5));
+    x.NumPatient = PatientDuRDV(common::LitNumeroPatient(r, 5));
     x.Date1 = LitDate(r.text(6));
     x.HeureDebut = LitHeure(r.text(7));
     x.HeureFin = LitHeure(r.text(8));

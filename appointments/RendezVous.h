@@ -29,7 +29,7 @@ std::optional<common::ReglageChemins> LitCheminsCarnet();
 
 // The patient a stored NumPatient (an appointment's, the hand-over's) names, through the one reading;
 // nothing for Null, 0 (no patient) or a value that is no patient number.
-std::optional<common::NumeroPatient> PatientDuRDV(const platform::Variant& numPatient);
+std::optional<common::NumeroPatient> PatientDuRDV(std::optional<common::NumeroPatient> numPatient);
 
 // The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
 // workstation has no hand-over database.

@@ -142,7 +142,8 @@ BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // The lookup of the add dialog: "dup" and Enter, its grid filled.
 void BM_RecherchePatient(benchmark::State& state) {
     FrmAjouter& a = platform::ui::form<FrmAjouter>();
-    for (auto _ : state) carnet::RecherchePatient(a.Grille1, QStringLiteral("dup"));
+    a.TxtPatient->setText(QStringLiteral("dup"));
+    for (auto _ : state) carnet::RecherchePatient(a.Grille1, *a.TxtPatient);
     g_trouves = a.Grille1->rows() - 1;
 }
 

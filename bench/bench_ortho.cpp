@@ -37,7 +37,8 @@ constexpr long long kPatient = 7;
 // The stand-in main window rebuilds the history as the main window does when a write says so.
 class FenetreBanc : public testsupport::FenetrePrincipaleTest {
     common::ObservateurChangements suit_{[](common::Changement c) {
-        if (c == common::Changement::Historique) common::RemplitAffichageHisto(kPatient);
+        if (c == common::Changement::Historique)
+            common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
     }};
 };
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    common::RemplitAffichageHisto(kPatient);
+    common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

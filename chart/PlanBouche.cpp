@@ -46,7 +46,7 @@ void trace(const QString& message, std::initializer_list<Variant> valeurs) {
     common::EtatDuCommun.JournalAppli->IUPrint(2, message, valeurs);
 }
 
-std::optional<long long> patientEnCours() { return common::NumeroPatientEnCours(); }
+std::optional<common::NumeroPatient> patientEnCours() { return common::NumeroPatientEnCours(); }
 
 }  // namespace
 

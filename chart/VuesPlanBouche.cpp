@@ -140,7 +140,9 @@ void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneS
 
 }  // namespace
 
-VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient) {
+VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<common::NumeroPatient> numero) {
+    // The key the readings and the work table bind.
+    const std::optional<long long> patient = numero ? std::optional<long long>(numero->valeur()) : std::nullopt;
     VuePlanBoucheChargee r;
     if (!patient) {
         ecritStaging(vue, 0, {});
@@ -181,7 +183,10 @@ VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long l
     return r;
 }
 
-std::optional<QString> FiltreVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient, const QString& dent) {
+std::optional<QString> FiltreVuePlanBouche(VuePlanBouche vue, std::optional<common::NumeroPatient> numero,
+                                           const QString& dent) {
+    // The key the readings and the work table bind.
+    const std::optional<long long> patient = numero ? std::optional<long long>(numero->valeur()) : std::nullopt;
     if (!patient) {
         ecritStaging(vue, 0, {});
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/passerelles/FamillesActes.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "followup/Journee.h"
 #include "platform/db/Database.h"
 

@@ -209,7 +209,7 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         }
         QString dossier;
         try {
-            dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), QString::number(p.numero));
+            dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), p.numero.texte());
         } catch (const DbError& e) {
             echec(e.description());
             continue;

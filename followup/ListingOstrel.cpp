@@ -51,7 +51,7 @@ void ListingOstrel::onLoad() {
     const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
     if (!patient) return;
     common::ExecuteSansArret([&] {
-        for (const ReglementOstrel& r : LitReglementsOstrel(*patient))
+        for (const ReglementOstrel& r : LitReglementsOstrel(patient->valeur()))
             GridReglement->addItem(r.date + u'\t' + r.prat + u'\t' + r.libelle + u'\t' + r.compte + u'\t' + r.montant);
     });
     if (GridReglement->rows() > 2) GridReglement->removeItem(1);

@@ -145,10 +145,11 @@ void RelancePatientEnCours() {
         }
         ApplicationWord& word = fenetre.NouvelleApplicationWord();
         try {
-            const long n = LitRelance(long(*numero)).numRelance + 1;
-            const long long praticien = common::NumeroPraticienEnTete(s.codePraticien).value_or(0);
-            const common::EnTeteRelance entete = common::LitEnTeteRelance(
-                long(praticien), long(*numero), services().now().date(), std::nullopt, QString::number(n));
+            const long n = LitRelance(long(numero->valeur())).numRelance + 1;
+            const auto praticien = common::LitCodePraticien(s.codePraticien);
+            const common::EnTeteRelance entete =
+                common::LitEnTeteRelance(praticien ? praticien->valeur() : 0, *numero, services().now().date(),
+                                         std::nullopt, QString::number(n));
             common::CellulesEnTete cellules(entete.cellules.begin(), entete.cellules.end());
             common::RemplitModeleEntete(word, CheminModeleEnTeteRelance(), cellules, common::EchecEnTete::Arrete, false);
             common::EnregistreModeleEntete(word, CheminEnTeteRelance(), true);
@@ -160,8 +161,8 @@ void RelancePatientEnCours() {
                                   platform::ui::vbOKOnly | platform::ui::vbCritical);
                 return;
             }
-            if (!ImprimeLettreRelance(word, *numero, n, lettre, entete.cellules)) return;
-            EnregistreLettreRelance(*numero, n, praticien, s.codePraticien, services().now());
+            if (!ImprimeLettreRelance(word, numero->valeur(), n, lettre, entete.cellules)) return;
+            EnregistreLettreRelance(*numero, n, praticien ? praticien->valeur() : 0, s.codePraticien, services().now());
         } catch (const DbError& e) {
             if (common::SignaleSiPatientDisparu(e)) return;
             common::SignaleErreurDocument(e.description());

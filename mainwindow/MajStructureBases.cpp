@@ -9,6 +9,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -295,7 +296,8 @@ static void indexeLignesPatients() {
         {Bases::RelancesKorsa, "Relances"},
     };
     for (const auto& [base_, table] : lignes) {
-        sansEchec([&] {
+        // Init-captures: the analyser's parser (clang 14) cannot read a lambda capturing a structured binding.
+        sansEchec([&base_ = base_, &table = table] {
             Database base(base_());
             base.createIndex(texte(table), {QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}});
             return true;

@@ -85,17 +85,20 @@ void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, co
     db.close();
 }
 
-QString LitPatientRendu() {
+PatientRendu LitPatientRendu() {
     try {
         Database db(BasesPoste::ChangePatient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
-        QString numero;
-        if (!rs.eof()) numero = rs.field(QStringLiteral("NumPatient")).toText();
+        PatientRendu rendu;
+        if (!rs.eof()) {
+            rendu.texte = rs.field(QStringLiteral("NumPatient")).toText();
+            rendu.numero = common::LitNumeroPatient(rs, QStringLiteral("NumPatient"));
+        }
         rs.close();
         db.close();
-        return numero;
+        return rendu;
     } catch (const std::exception&) {
-        return QString();
+        return PatientRendu{};
     }
 }
 

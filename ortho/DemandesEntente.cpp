@@ -90,16 +90,16 @@ EnteteDemande LitEnteteDemande(long long numPatient, const QString& codePraticie
         e.NumeroSS = texteDe(p, "NumeroSS");
     }
     Database liens(common::Bases::LienAssurSocial());
-    const Variant assure = liens.scalar(QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"),
-                                        {Variant(numPatient)});
-    if (assure.isNull() || assure.isEmpty()) {
+    Recordset lien = liens.openRecordset(
+        QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"), {Variant(numPatient)});
+    if (!lien.hasCurrentRow() || lien.field(0).isNull() || lien.field(0).isEmpty()) {
         e.NumeroSSAssure = e.NumeroSS;
         return e;
     }
     e.AssureLie = true;
-    const std::optional<long long> numAssure = common::LitNumeroPatient(assure);
-    e.AssureAutre = numAssure != numPatient;
-    Recordset a = patients.openRecordset(selectPatient, {Variant(numAssure.value_or(0))});
+    const std::optional<common::NumeroPatient> numAssure = common::LitNumeroPatient(lien, 0);
+    e.AssureAutre = !numAssure || numAssure->valeur() != numPatient;
+    Recordset a = patients.openRecordset(selectPatient, {Variant(numAssure ? numAssure->valeur() : 0)});
     if (a.hasCurrentRow()) {
         e.NumeroSSAssure = texteDe(a, "NumeroSS");
         e.NomAssure = texteDe(a, "Nom");
@@ -210,7 +210,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     // The request's row.
     if (d.nouvelle) {
         // Numbered here, inside the unit's write lock: another workstation's save waits for it.
-        r.numero = plusGrandNumero(ortho, numPatient, d.groupe) + 1;
+        r.numero = plusGrandNumero(ortho, numPatient.valeur(), d.groupe) + 1;
         std::vector<std::pair<QString, Variant>> colonnes;
         for (const auto& c : common::clsFeuille::definition().colonnes) {
             const QString nom = QString::fromUtf8(c.nom);
@@ -242,7 +242,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     } else {
         r.numero = d.numero;
         // The row the windows were opened on must still be there and open.
-        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(numPatient, d.groupe, d.numero));
+        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(numPatient.valeur(), d.groupe, d.numero));
         if (!rs.hasCurrentRow()) {
             r.issue = IssueEnregistrement::Absente;
             return r;
@@ -284,7 +284,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
         ortho.execute(
             QStringLiteral(
                 "update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),
-            cleDemande(numPatient, d.groupe, r.numero - 1));
+            cleDemande(numPatient.valeur(), d.groupe, r.numero - 1));
 
     // The history comment: inserted at the first save (its key is the one the insert received),
     // rewritten afterwards.
@@ -350,7 +350,7 @@ IssueCloture ClotureDemandesEntente(common::NumeroPatient numPatient, bool clotu
         Recordset rs = db.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumDemande = (select "
                            "max(NumDemande) from Feuille where NumPatient = ?) order by Id"),
-            {Variant(numPatient), Variant(numPatient)});
+            {Variant(numPatient.valeur()), Variant(numPatient.valeur())});
         if (!rs.hasCurrentRow()) return IssueCloture::Aucune;
         // The state wanted, never a flip of what is stored: the other workstation's closing stays.
         const bool cloturee = rs.field(1).toText() == QLatin1String("C");

@@ -33,9 +33,9 @@ bool AlarmesPatientDues(Database& alarmes, long long patient, const QDate& aujou
                 .isNull();
 }
 
-bool AlarmesPatientDues(long long patient, const QDate& aujourdhui) {
+bool AlarmesPatientDues(common::NumeroPatient patient, const QDate& aujourdhui) {
     Database db(Bases::Alarmes());
-    return AlarmesPatientDues(db, patient, aujourdhui);
+    return AlarmesPatientDues(db, patient.valeur(), aujourdhui);
 }
 
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {

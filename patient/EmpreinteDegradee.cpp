@@ -48,13 +48,15 @@ ListesEmpreinte LitListesEmpreinte() {
     return l;
 }
 
-bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur) {
+bool EnregistreEmpreinteDegradee(std::optional<common::NumeroPatient> patient, const SaisieEmpreinte& s,
+                                 QString* erreur) {
     auto refus = [&](const QString& m) {
         if (erreur) *erreur = m;
         return false;
     };
-    if (!NumeroImageCarteValide(QString::number(cptid)))
+    if (!patient || patient->valeur() <= 0)
         return refus(QStringLiteral("Aucun patient enregistré n'est affiché : l'empreinte n'a pas été créée."));
+    const long long cptid = patient->valeur();  // the key the statements bind
     QString nom, prenom, dateNais, numeroSS;
     bool trouve = false;
     {
@@ -69,7 +71,7 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
             numeroSS = texte(rs.field(3));
         }
     }
-    if (!trouve) throw common::Erreurs::PatientSupprime(cptid);
+    if (!trouve) throw common::Erreurs::PatientSupprime(patient);
     QStringList manque;
     if (numeroSS.isEmpty()) manque << QStringLiteral("le numéro de sécurité sociale");
     if (nom.isEmpty()) manque << QStringLiteral("le nom");

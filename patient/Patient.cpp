@@ -117,7 +117,8 @@ const QStringList& colonnesModification() {
 }
 }  // namespace
 
-std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujourdhui) {
+std::optional<FichePatient> LitFichePatient(common::NumeroPatient numero, const QDate& aujourdhui) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     FichePatient f;
     f.cptid = cptid;
     {
@@ -169,12 +170,12 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
     }
     // The links shown are those of their rows as read: the names are the tokens' own.
-    f.lienFamilialLu = LitLienFamilial(cptid);
+    f.lienFamilialLu = LitLienFamilial(numero);
     if (f.lienFamilialLu.lue) {
         f.nLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(1));
         f.pLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(2));
     }
-    f.lienAssureLu = LitLienAssure(cptid);
+    f.lienAssureLu = LitLienAssure(numero);
     if (f.lienAssureLu.lue) {
         f.assureSocN = nettoie(f.lienAssureLu.lue->valeurs().at(1));
         f.assureSocP = nettoie(f.lienAssureLu.lue->valeurs().at(2));
@@ -295,9 +296,10 @@ std::optional<LigneLue> LitLignePatientLue(long long cptid) {
                                colonnesModification());
 }
 
-ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
-                                                          const QString& pratEnCours, const QDate& aujourdhui,
-                                                          const LigneLue* lue) {
+ResultatModificationPatient EnregistreModificationPatient(common::NumeroPatient numero, const SaisiePatient& s,
+                                                          bool patientSpecial, const QString& pratEnCours,
+                                                          const QDate& aujourdhui, const LigneLue* lue) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     const auto r = [](const QString& v) { return Variant(RetourNonVide(v)); };
     const QString prenom = EstLigneAssureur(s.nomJF) ? common::AjusteLongueur(QString(), 15) : s.prenom;
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
@@ -412,7 +414,8 @@ void EnregistreSuppressionPatient(common::NumeroPatient patient) {
 
 // ---- Lists ----
 
-void AjoutePatientVisualise(long long cptid, const QDate& aujourdhui) {
+void AjoutePatientVisualise(common::NumeroPatient numero, const QDate& aujourdhui) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     Database patient(Bases::Patient());
     Recordset rs = patient.openRecordset(QStringLiteral("select * from TabPat where Cptid = ?"), {Variant(cptid)});
     if (!rs.hasCurrentRow()) return;

@@ -62,9 +62,9 @@ void fdossier::SignaleImpressionIndisponible() {
                       vbOKOnly, QStringLiteral("Message KORSA"));
 }
 
-void fdossier::affiche(const DossierMedical& dossier, const QString& numPatient) {
+void fdossier::affiche(const DossierMedical& dossier, std::optional<common::NumeroPatient> numPatient) {
     // With no patient in hand (a new practice) the file opens empty and cannot be saved.
-    NumPatient->setText(dossier.patientExiste ? numPatient : QString());
+    NumPatient->setText(dossier.patientExiste && numPatient ? numPatient->texte() : QString());
     lues_ = dossier.lues;
     Zantm->setText(dossier.antecedent);
     Zdivers->setText(dossier.divers);
@@ -89,10 +89,10 @@ void fdossier::Image2_Click() {
     std::array<QString, 4> ci;
     for (int k = 1; k <= 4; ++k) ci[k - 1] = liste(k)->text();
     try {
-        if (!EnregistreDossierMedical(NumPatient->text(), Zantm->text(), Zdivers->text(), ci,
+        if (!EnregistreDossierMedical(common::LitNumeroPatient(*NumPatient), Zantm->text(), Zdivers->text(), ci,
                                       lues_.empty() ? nullptr : &lues_)) {
             common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le dossier médical de ce patient a été modifié"));
-            const QString n = NumPatient->text();
+            const auto n = common::LitNumeroPatient(*NumPatient);
             affiche(LitDossierMedical(n), n);
             return;
         }

@@ -36,7 +36,7 @@ public:
     platform::ui::ComboBox* liste(int k) const;
     // Shows a patient's file as read (NumPatient empty when he is not in TabPat: it cannot be saved),
     // kept as read for the save's check.
-    void affiche(const DossierMedical& dossier, const QString& numPatient);
+    void affiche(const DossierMedical& dossier, std::optional<common::NumeroPatient> numPatient);
 
     void Image1_Click();
     void SignaleImpressionIndisponible();

@@ -75,7 +75,8 @@ platform::print::ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrd
 platform::print::ReportData DonneesImpressionOrdonnance();
 
 // The 55 cells of the template in order: a value to write, or nothing for a line cell passed over.
-std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien);
+std::vector<std::optional<QString>> CellulesModeleOrdonnance(std::optional<common::NumeroPatient> numPatient,
+                                                             long long praticien);
 // The names of the 55 cells, which are also the layout's bookmark names: "Entete1".."Entete15",
 // "PatientTitre", "PatientNom", "PatientPrenom", "PatientAdresse1", "PatientAdresse2",
 // "PatientCodePostal", "PatientVille", "PraticienTitre", "PraticienNom", "PraticienPrenom", "Ville",

@@ -185,7 +185,7 @@ void LgMedic::remplitContreIndicationsPatient() {
     const auto numero = common::NumeroPatientEnCours();
     if (!numero) return;
     // A patient without a row keeps the labels as designed (empty).
-    if (const auto c = LitContreIndicationsPatient(*numero)) {
+    if (const auto c = LitContreIndicationsPatient(numero->valeur())) {
         LabelContreIndic->setCaption((*c)[0]);
         LabelContreIndic2->setCaption((*c)[1]);
         LabelContreIndic3->setCaption((*c)[2]);

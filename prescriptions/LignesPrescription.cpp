@@ -153,7 +153,7 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
     u.exigePresent();
     QStringList noms, marques;
     platform::db::Params valeurs;
-    for (const auto& [nom, v] : colonnes(s, numPatient, heure)) {
+    for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) {
         noms << QLatin1Char('[') + nom + QLatin1Char(']');
         marques << QStringLiteral("?");
         valeurs.push_back(v);
@@ -164,12 +164,11 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
                   valeurs);
     const long long n = presc.lastInsertRowId();
     u.base(BasesPoste::ActesEffectues())
-        .execute(
-            QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
-                           "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
-                           "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
-            {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
-             QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
+        .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                                "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
+                                "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
+                 {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite),
+                  numPatient.texte(), QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
     u.commit();
     common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
@@ -196,7 +195,7 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
             return refuse();
     }
     const bool trouve = presc.editThroughTwin(lue.numero, EditionPrescription, [&](Recordset& rs) {
-        for (const auto& [nom, v] : colonnes(s, numPatient, heure)) rs.setField(nom, v);
+        for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) rs.setField(nom, v);
     });
     if (!trouve) return refuse();
     // The history work table of this workstation, rebuilt from the stored lines.
@@ -208,7 +207,7 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
                            "MontantFrancs = '', MontantEuros = '', NumPatient = ?, NumPraticien = ?, "
                            "NumerosDent = '', typeligne = '3', Heure = ? "
                            "where NumLigneHisto = ? and typeligne = '3'"),
-            {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
+            {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), numPatient.texte(),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure, QString::number(lue.numero)});
     u.commit();
     common::AnnonceChangement(numPatient, common::Changement::LignesHisto);

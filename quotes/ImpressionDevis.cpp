@@ -261,7 +261,7 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
     {
         platform::ui::HourglassGuard sablier;
         const long long praticien = Variant(prat).tryLong().value_or(0);
-        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient, praticien), d);
+        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient.valeur(), praticien), d);
         RemplitImprimeDevis(d.grille);
     }
     const ReportData donnees = DonneesImpressionDevis();

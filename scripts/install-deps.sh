@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils  # the report tests read their PDFs back (pdftotext)
   universal-ctags  # the one-definition check (tests/layers/CheckOneDefinition.sh)
   python3-clang  # the include, write-back and alias checks read the sources through the compiler's lexer
+  clang-tidy  # the analyser of the program's code (tests/analysis)
 )
 # What ./run.sh needs beyond the build (--run); the tests do without it (those that need the office suite
 # say they skip).

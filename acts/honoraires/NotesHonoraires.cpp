@@ -11,6 +11,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
@@ -211,11 +212,11 @@ void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
 }
 
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<long long> patient,
-                                                   const QDate& jour) {
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour) {
     using common::EchecEnTete;
     TextesRapportHonoraires t;
-    const auto praticien = common::NumeroPraticienEnTete(codePraticien);
+    const auto praticien = common::LitCodePraticien(codePraticien);
     // The letterhead from its first non-empty line; every later line adds a line feed and its text.
     for (const common::CelluleEnTete& l : common::LignesEnTete(praticien, 30, EchecEnTete::Arrete)) {
         const QString texte = l.value_or(QString());

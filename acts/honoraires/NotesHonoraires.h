@@ -11,6 +11,7 @@
 // number refuses the note before anything is written. Failures are told in French (the word processor
 // through common::SignaleErreurDocument, the printing by the layer that failed), the pointer restored:
 // the print then writes no history comment and the window stays as it was.
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/print/Report.h"
 
@@ -92,8 +93,8 @@ struct TextesRapportHonoraires {
     bool detaillee = false;
 };
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<long long> patient,
-                                                   const QDate& jour);
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour);
 platform::print::ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t);
 platform::print::ReportData DonneesNoteHonoraires();
 

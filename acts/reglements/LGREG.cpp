@@ -260,11 +260,11 @@ void LGREG::OuvreNouveauReglement() {
     if (solde) f.LRmontant->setText(francsDe(*solde));
     f.SurPlace->setValue(true);
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::NumeroOu(p.numero, 0));
+    const LienFamille lien = LitLienFamille(p.numero);
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
-        f.NumChefFamille->setText(QString::number(lien.chef));
+        f.NumChefFamille->setText(lien.chef ? lien.chef->texte() : QStringLiteral("0"));
         EtatModesLignes.LienFamilleTrouve = 1;
     }
     EtatModesLignes.LigneEnModification = false;
@@ -298,7 +298,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::NumeroOu(common::session().patient.numero(), 0));
+    const LienFamille lien = LitLienFamille(common::session().patient.numero());
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -491,7 +491,7 @@ bool LGREG::enregistre(bool autre) {
         } else if (famille) {
             FFamille& ff = form<FFamille>();
             EnregistreReglementFamille(
-                s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(common::NumeroPatientPourEcrire()),
+                s, p, common::LitNumeroPatient(*NumChefFamille).value_or(common::NumeroPatientPourEcrire()),
                 ff.partsChoisies());
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
@@ -523,10 +523,9 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier =
-        EditeRecuEspeces(LitEnteteRecu(prat, common::NumeroOu(common::session().patient.numero(), 0),
-                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                         common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
+    const QString fichier = EditeRecuEspeces(
+        LitEnteteRecu(prat, common::session().patient.numero(), maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+        common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

@@ -173,7 +173,7 @@ void FrmRendezVous::Prefill() {
         numPatient_ = p.Num;
     }
     if (resultat_->numTransmis) {
-        const ColorNumber c = carnet::PatientNonHonore(*resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
+        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis->valeur()) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }
@@ -251,7 +251,7 @@ void FrmRendezVous::BtnAjouter_Click() {
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
     else if (transmis && !delie)
-        r.Description = carnet::DernierActeAFaire(*transmis);
+        r.Description = carnet::DernierActeAFaire(transmis->valeur());
     // Otherwise the slot's own description stays.
     r.Date1 = DTPicker1->value();
     r.HeureDebut = debut;
@@ -321,7 +321,7 @@ void FrmRendezVous::Grille1_Click() {
         Text2->setText(p->Prenom);
         numPatient_ = p->numero;
         nomLie = std::make_pair(p->Nom, p->Prenom);
-        const bool nonHonore = carnet::PatientNonHonore(*p->numero);
+        const bool nonHonore = carnet::PatientNonHonore(p->numero->valeur());
         if (nonHonore) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),

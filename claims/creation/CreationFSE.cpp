@@ -332,14 +332,14 @@ QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::
     for (long long n : actes) {
         Recordset rs =
             base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (!rs.hasCurrentRow() || rs.field(0).toBool() || rs.field(1).tryLong() != patient)
+        if (!rs.hasCurrentRow() || rs.field(0).toBool() || common::LitNumeroPatient(rs, 1) != patient)
             throw ErreurCreationFSE(
                 QStringLiteral(
                     "l'acte n° %1 a été validé ou supprimé sur un autre poste pendant la création de la FSE.")
                     .arg(n));
     }
     const ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (v.patientAbsent) throw common::Erreurs::PatientSupprime(patient.valeur());
+    if (v.patientAbsent) throw common::Erreurs::PatientSupprime(patient);
     return v.lettre;
 }
 
@@ -545,7 +545,7 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
     XmlDocument requete;
     PrestationsFSE prestations;
     try {
-        const DonneesFSE d = LitDonneesFSE(patient, codePrat, beneficiaires, carteLue);
+        const DonneesFSE d = LitDonneesFSE(patient.valeur(), codePrat, beneficiaires, carteLue);
         switch (d.manque) {
             case DonneesFSE::Manque::Patient:
                 // Deleted on another workstation since the click: nothing asked of the service.
@@ -684,7 +684,7 @@ void CreeFSEPatientEnCours() {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
         const auto patient = common::session().patient.numero();
-        const QString numero = patient ? QString::number(*patient) : QString();
+        const QString numero = patient ? patient->texte() : QString();
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
@@ -697,8 +697,8 @@ void CreeFSEPatientEnCours() {
         QString cleNaissance;
         if (patient) {
             Database patients(Bases::Patient());
-            const Variant dateNais =
-                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
+            const Variant dateNais = patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"),
+                                                     {Variant(patient->valeur())});
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").

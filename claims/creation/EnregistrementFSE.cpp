@@ -98,7 +98,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     if (h.numFSE.isEmpty())
         throw ReponseFSEIllisible(QStringLiteral("La réponse du service ne donne pas de N° de FSE."));
     h.codePrat = codePrat;
-    h.numPatient = QString::number(numPatient);
+    h.numPatient = numPatient.texte();
     h.nomPatient = reponse.textOf(QStringLiteral("//NomPatro"));
     h.prenomPatient = reponse.textOf(QStringLiteral("//Prenom"));
     h.numSS = reponse.textOf(QStringLiteral("//NumImmat"));

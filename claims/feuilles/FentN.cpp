@@ -347,7 +347,7 @@ void FentN::cmdImprimer_Click() {
     c.Siege = Siege->text();
     c.Coeff7 = Coeff7->text();
     // Nothing reached the printer: no comment.
-    if (imprimees == 0 || !patient_ || *patient_ == 0) return;
+    if (imprimees == 0 || !patient_ || patient_->valeur() == 0) return;
     const auto libelle = CalculeCommentaireEntente(c);
     if (!libelle) return;
     const bool courant = common::session().patient.numero() == patient_;

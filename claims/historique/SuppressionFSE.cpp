@@ -48,13 +48,14 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
     SuppressionLocaleFSE s;
     UnitOfWork u({Bases::FSE(), Bases::Actes(), common::BasesPoste::ActesEffectues()});
     Database& fse = u.base(Bases::FSE());
-    Variant lettre, numPatient;
+    Variant lettre;
+    std::optional<common::NumeroPatient> patient;
     fse.forEachRow(QStringLiteral("select LettreValid, NumPatient from histo where NumFSE = ? and CodePrat = ?"),
                    {numFSE, codePrat}, [&](const Row& r) {
                        if (s.trouvee) return;
                        s.trouvee = true;
                        lettre = r.value(0);
-                       numPatient = r.value(1);
+                       patient = common::LitNumeroPatient(r, 1);
                    });
     if (!s.trouvee) return s;  // nothing written: the unit is rolled back
 
@@ -67,7 +68,6 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                                  : QStringLiteral("NumFSE = ? and CodePrat = ?");
 
     const QString l = lettre.toText().trimmed();
-    const auto patient = common::LitNumeroPatient(numPatient.toText());
     // Validation cleared where it still names the claim's letter: predicate updates of its acts.
     const platform::db::WriteWithoutComparison sansComparaisonValidationLiberee(
         platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
@@ -80,7 +80,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                    });
     s.parLien = !lies.empty();
     if (!l.isEmpty() && patient) {
-        const Variant p(static_cast<long long>(*patient));
+        const Variant p(patient->valeur());
         if (s.parLien) {
             for (long long n : lies) {
                 s.actesLiberes += int(actes.execute(

@@ -184,7 +184,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
         c.type = TypeFSE::Retour;
     else if (Securise->value())
         c.type = TypeFSE::Securisees;
-    c.numPatient = common::LitNumeroPatient(txtNumPatient->text());
+    c.numPatient = common::LitNumeroPatient(*txtNumPatient);
 
     FlexGrid& g = *GrilleHistoFSE;
     g.setRedraw(false);

@@ -41,8 +41,8 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
                                             QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
     ValidationFeuille v;
     Database& patients = u.base(Bases::Patient());
-    Recordset pat =
-        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
+    Recordset pat = patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"),
+                                           {Variant(patient.valeur())});
     if (!pat.hasCurrentRow()) {
         v.patientAbsent = true;
         return v;
@@ -52,7 +52,8 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     // The patient's claim letter, read and moved on in the one transaction.
     const platform::db::WriteWithoutComparison sansComparaisonLettre(platform::db::NoComparisonNeeded::ReadInTheWrite,
                                                                      {QStringLiteral("TabPat")});
-    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
+    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"),
+                     {v.lettre, Variant(patient.valeur())});
     // Validation of the acts of the sheet: their state set in the unit that reads them (the history row is
     // this workstation's work table).
     const platform::db::WriteWithoutComparison sansComparaisonValidation(
@@ -60,9 +61,9 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {
-        const Variant proprietaire =
-            base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (common::LitNumeroPatient(proprietaire) != patient ||
+        Recordset proprietaire =
+            base.openRecordset(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (!proprietaire.hasCurrentRow() || common::LitNumeroPatient(proprietaire, 0) != patient ||
             !base.editThroughTwin(n, edition, [&](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), true);
                 rs.setField(QStringLiteral("retienlettress"), v.lettre);

@@ -24,7 +24,8 @@ const char* const kColonnesPatient[] = {"Cptid",      "Nom",        "Prenom",   
 
 }  // namespace
 
-bool EnregistrePatientAImprimer(long long cptid) {
+bool EnregistrePatientAImprimer(NumeroPatient numero) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     QStringList colonnes;
     for (const char* c : kColonnesPatient) colonnes << QString::fromUtf8(c);
     std::vector<Variant> valeurs;

@@ -9,6 +9,7 @@
 #include "platform/ui/Services.h"
 
 #include <QString>
+#include <exception>
 
 namespace common {
 
@@ -27,6 +28,13 @@ inline void AfficheErreurBase(const platform::db::DbError& e,
     if (SignaleSiPatientDisparu(e)) return;
     platform::ui::services().msgBox(TexteErreurBase(e), style);
 }
+
+// What the programs' edge (platform::ui::Application) does with an exception that no handler caught, once
+// it is traced and its stack unwound: the hourglass goes, and the user is told as the start-up tells a
+// failure. A database failure as AfficheErreurBase shows it; any other as the program's run-time error 5
+// with the exception's text ("Erreur n° : 5 Impossible de remplacer « ... »"); memory exhausted as error 7,
+// "Mémoire insuffisante"; anything else as error 5, "Erreur inattendue du programme". The program goes on.
+void AfficheExceptionAuBord(std::exception_ptr erreur);
 
 // Runs a handler; a database failure is told to the user instead of ending the program.
 template <class F>

@@ -19,7 +19,7 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source)
         source);
 }
 
-ErreurPatientSupprime PatientSupprime(std::optional<long long> numPatient, const QString& source) {
+ErreurPatientSupprime PatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source) {
     return ErreurPatientSupprime(numPatient, source);
 }
 
@@ -30,10 +30,10 @@ DbError AucuneReponseDde(const QString& source) {
         282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."), source);
 }
 
-ErreurPatientSupprime::ErreurPatientSupprime(std::optional<long long> numPatient, const QString& source)
+ErreurPatientSupprime::ErreurPatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source)
     : DbError(DbError::RecordDeleted,
               numPatient ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.")
-                               .arg(*numPatient)
+                               .arg(numPatient->texte())
                          : QStringLiteral("Il n'y a de patient sélectionné !"),
               source),
       numPatient_(numPatient) {}

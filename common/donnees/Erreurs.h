@@ -3,6 +3,7 @@
 // which DbError::make names), each made in one place with its number, its French text and the
 // program's source name, so that "Erreur n° : " and the logs read the same wherever they come from.
 // A routine that names itself in its errors passes its own source.
+#include "common/programme/Session.h"
 #include "platform/db/DbError.h"
 
 #include <QString>
@@ -30,14 +31,14 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source 
 // failure messages (common::SignaleSiPatientDisparu), which tell that sentence alone.
 class ErreurPatientSupprime : public DbError {
 public:
-    ErreurPatientSupprime(std::optional<long long> numPatient, const QString& source);
+    ErreurPatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source);
     // The patient refused; nothing when the write named none.
-    const std::optional<long long>& numPatient() const { return numPatient_; }
+    const std::optional<NumeroPatient>& numPatient() const { return numPatient_; }
 
 private:
-    std::optional<long long> numPatient_;
+    std::optional<NumeroPatient> numPatient_;
 };
-ErreurPatientSupprime PatientSupprime(std::optional<long long> numPatient, const QString& source = Source);
+ErreurPatientSupprime PatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source = Source);
 // 5: a failure that is no database error, told in the same shape (an invalid procedure call).
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source = Source);
 // 282: no program answered the opening of an exchange conversation.

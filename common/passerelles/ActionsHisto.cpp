@@ -5,8 +5,8 @@
 #include "common/enregistrements/clsFeuille.h"
 #include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
-#include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -87,7 +87,7 @@ ActeAuSolde litActeAuSolde(Unite& t, long long numero) {
             .openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes where NumActe = ?"),
                            {Variant(numero)});
     if (rs.hasCurrentRow()) {
-        a.patient = LitNumeroPatient(rs.field(0));
+        a.patient = LitNumeroPatient(rs, 0);
         a.montant = LitMontant(rs.field(1).toText());
         a.prevu = rs.field(2).toBool();
     }
@@ -116,10 +116,10 @@ bool EstRappelDeDemande(const QString& description, long long suivante) {
     return description.size() == debut.size() || !description.at(debut.size()).isDigit();
 }
 
-std::optional<long long> PremierRappelDeDemande(Database& alarmes, long long numPatient, long long suivante) {
+std::optional<long long> PremierRappelDeDemande(Database& alarmes, NumeroPatient numPatient, long long suivante) {
     Recordset rappels = alarmes.openRecordset(
         QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
-        {Variant(numPatient)});
+        {Variant(numPatient.valeur())});
     for (; rappels.hasCurrentRow(); rappels.moveNext())
         if (EstRappelDeDemande(rappels.field(1).toText(), suivante)) return rappels.field(0).tryLong();
     return std::nullopt;
@@ -261,7 +261,7 @@ bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
 bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
     // What the questions need, read first.
     std::optional<Variant> recette;  // NumLigneRecette (Null: a payment outside any receipt)
-    Variant patient;
+    std::optional<NumeroPatient> patient;
     {
         Database regl(Bases::Reglements());
         Recordset rs = regl.openRecordset(
@@ -269,7 +269,7 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             {Variant(numero)});
         if (rs.hasCurrentRow()) {
             recette = rs.field(0);
-            patient = rs.field(1);
+            patient = LitNumeroPatient(rs, 1);
         }
     }
     const bool avecRecette = recette && !recette->isNull();
@@ -281,8 +281,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
         lienfamr.close();
         if (familial) {
             Database lienfam(Bases::Lienfam());
-            const bool chef =
-                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
+            const bool chef = !lienfam
+                                   .scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"),
+                                           {patient ? Variant(patient->valeur()) : Variant::null()})
+                                   .isNull();
             lienfam.close();
             if (!chef) {
                 services().msgBox(
@@ -300,9 +302,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
 
     enum class Refus { Aucun, Comptabilite, Depot, Change } refus = Refus::Aucun;
     {
-        Unite t(
-            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()},
-            patientCourant);
+        Unite t({Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), Bases::RelancesKorsa(),
+                 BasesPoste::ActesEffectues()},
+                patientCourant);
         // The receipt read for the questions is still the payment's: a receipt number is given again
         // (the largest + 1), and the payment may have gone with its receipt meanwhile.
         if (recette) {
@@ -344,20 +346,11 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
                                       QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
                                                      "where NumReglement = ?"),
                                       {Variant(numero)});
-                // Each balance, read and moved back in the one transaction (a sum, never a value shown).
-                const platform::db::WriteWithoutComparison sansComparaisonSoldes(
-                    platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
-                Database& patients = t.base(Bases::Patient());
+                // Each patient of the receipt gets back what his payment added to his balance.
                 for (; lignes.hasCurrentRow(); lignes.moveNext()) {
-                    Recordset pat = patients.openRecordset(
-                        QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {lignes.field(1)});
-                    if (pat.hasCurrentRow()) {
-                        const Currency avant = pat.field(0).tryCurrency().value_or(Currency());
-                        const Currency montant = LitMontant(lignes.field(2).toText()).value_or(Currency());
-                        pat.edit();
-                        pat.setField(0, FormateSolde(avant - montant));
-                        pat.update();
-                    }
+                    if (const auto paye = LitNumeroPatient(lignes, 1))
+                        AjouteAuSolde(t.base(Bases::Patient()), t.base(Bases::RelancesKorsa()), *paye,
+                                      -LitMontant(lignes.field(2).toText()).value_or(Currency()));
                     // NumReglement is a counter key (AUTOINCREMENT), never handed out again.
                     const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
                         platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Règlements")});
@@ -375,7 +368,7 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
     if (refus == Refus::Change) {
         AnnonceLigneChangeeAilleurs(QStringLiteral("Ce règlement a été modifié ou supprimé"));
         // The history shows what is now stored.
-        if (const auto p = LitNumeroPatient(patient)) AnnonceChangement(*p, Changement::Historique);
+        if (patient) AnnonceChangement(*patient, Changement::Historique);
         return true;
     }
     if (refus == Refus::Comptabilite) {

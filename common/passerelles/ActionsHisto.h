@@ -57,7 +57,7 @@ std::optional<long long> NumeroDemandeEntente(const QString& libelle);
 bool EstRappelDeDemande(const QString& description, long long suivante);
 // The key (IdAlarme) of the patient's first reminder about request `suivante` in Alarme of the open
 // Alarmes.mdb; nothing when there is none.
-std::optional<long long> PremierRappelDeDemande(platform::db::Database& alarmes, long long numPatient,
+std::optional<long long> PremierRappelDeDemande(platform::db::Database& alarmes, NumeroPatient numPatient,
                                                 long long suivante);
 
 // An act, comment or prescription (l.type 1 to 3): its source row (an act only when it is not

@@ -11,14 +11,14 @@
 namespace common {
 
 std::optional<PatientLu> LitPatientLu(NumeroPatient numero) {
-    if (numero == 0) return std::nullopt;
+    if (numero.valeur() == 0) return std::nullopt;
     platform::db::Database db(Bases::Patient());
     platform::db::Recordset rs = db.openRecordset(
         QStringLiteral("select Cptid,NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
-        {platform::Variant(numero)});
+        {platform::Variant(numero.valeur())});
     std::optional<PatientLu> p;
     // His number as stored, through the one reading.
-    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs.field(0)) : std::nullopt;
+    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs, 0) : std::nullopt;
     if (cptid) {
         PatientLu lu(*cptid);
         lu.praticien_ = TexteValeur(rs.field(1)).trimmed();
@@ -52,7 +52,7 @@ std::optional<NumeroPatient> PatientOuvert() {
 }
 
 bool PatientPresent(platform::db::Database& patients, NumeroPatient numero) {
-    if (numero == 0) return false;
+    if (numero.valeur() == 0) return false;
     return !patients
                 .scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
                         {platform::Variant(numero.valeur())})
@@ -79,7 +79,7 @@ UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient
 }
 
 NumeroPatient UnitePatient::exigePresent() const {
-    if (!present_) throw Erreurs::PatientSupprime(patient_ ? std::optional<long long>(*patient_) : std::nullopt);
+    if (!present_) throw Erreurs::PatientSupprime(patient_);
     return *patient_;
 }
 
@@ -93,7 +93,7 @@ void SignalePatientDisparu(NumeroPatient numero) { SignalePatientDisparu(numero,
 
 void SignalePatientDisparu(NumeroPatient numero, const QString& suite) {
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-    QString texte = Erreurs::PatientSupprime(numero.valeur()).description();
+    QString texte = Erreurs::PatientSupprime(numero).description();
     if (!suite.isEmpty()) texte += QLatin1Char('\n') + suite;
     platform::ui::services().msgBox(texte, platform::ui::vbOKOnly | platform::ui::vbCritical,
                                     QStringLiteral("Action Impossible"));
@@ -121,7 +121,7 @@ void SignalePatientAbsent(std::optional<NumeroPatient> numero) {
 bool SignaleSiPatientDisparu(const DbError& e) {
     const Erreurs::ErreurPatientSupprime* p = CommePatientSupprime(e);
     if (!p) return false;
-    SignalePatientAbsent(p->numPatient() ? LitNumeroPatient(platform::Variant(*p->numPatient())) : std::nullopt);
+    SignalePatientAbsent(p->numPatient());
     return true;
 }
 

@@ -24,7 +24,7 @@ double ArrondiDemiPair(double valeur, int decimales) {
     std::string chiffres;
     for (const char* p = texte; p < e; ++p)
         if (*p != '.') chiffres += *p;
-    const int exposant = std::atoi(e + 1);
+    const int exposant = static_cast<int>(std::strtol(e + 1, nullptr, 10));
     // Digits kept: those down to the `decimales`-th decimal.
     const long garde =
         static_cast<long>(chiffres.size()) + (exposant - static_cast<long>(chiffres.size()) + 1 + decimales);

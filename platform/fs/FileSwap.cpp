@@ -429,6 +429,7 @@ void FileSwap::begin(const QStringList& targets) {
     d_->done = false;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the files' swap, not std::swap; it fails with SwapError.
 int FileSwap::swap(const Rename& rename) {
     Journal& j = d_->journal;
     if (!d_->begun || d_->done) throw SwapError(QStringLiteral("Aucun remplacement de fichiers n'est commencé."));

@@ -67,6 +67,7 @@ public:
     // Swaps every target for its new version, which must all be written. On a failure every file is
     // put back as it was (or, when even that fails, left to the next start's recovery) and SwapError
     // says so. Returns the number of files swapped.
+    // NOLINTNEXTLINE(bugprone-exception-escape): the files' swap, not std::swap; it fails with SwapError.
     int swap(const Rename& rename = {});
     // Gives up before the swap: removes the new versions and the journal.
     void abandon();

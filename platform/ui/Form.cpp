@@ -56,6 +56,9 @@ Form::Form(const QString& name, const QString& caption, int widthTwips, int heig
 }
 
 Form::~Form() {
+    // The window's own part is gone already: its controls' events while Qt takes the widgets down (the
+    // focus leaving a box as it goes) must not reach its handlers.
+    for (Control* c : controls_) c->blockSignals(true);
     if (registry_ && loaded_) {
         // Destroyed without unloading (the program ends): leave the registry consistent.
         loaded_ = false;

@@ -63,12 +63,12 @@ bool displayAnswers(const QString& programName) {
     return false;
 }
 
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start) {
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start, UncaughtHandler tell) {
     // Qt's runtime folder, before Qt looks for it: a start says nothing in English.
     platform::ensureRuntimeFolder();
     if (!displayAnswers(name)) return 1;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
+    Application app(argc, argv, std::move(tell));
     installFrench();
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(name);
@@ -86,10 +86,19 @@ int runProgram(int argc, char** argv, const QString& name, const std::function<v
         QCoreApplication::exit(code);
     });
 
-    start();
+    bool startFailed = false;
+    try {
+        start();
+    } catch (...) {
+        app.handleCurrentException(QStringLiteral("démarrage de ") + name);
+        startFailed = true;
+    }
 
     // The start may already have ended the program, before the event loop runs.
-    if (!registry.ended() && !registry.forms().isEmpty()) exitCode = app.exec();
+    if (!registry.ended() && !registry.forms().isEmpty())
+        exitCode = app.exec();
+    else if (startFailed && !registry.ended())
+        exitCode = 1;
 
     setForms(nullptr);
     setServices(nullptr);

@@ -3,6 +3,8 @@
 // program's services and
 // window registry, its first window, and its end when its last window is unloaded or when it ends
 // itself.
+#include "platform/ui/Application.h"
+
 #include <QString>
 #include <functional>
 
@@ -23,9 +25,10 @@ bool installFrench();
 // which is asked the same way. A Wayland session without DISPLAY is left to Qt.
 bool displayAnswers(const QString& programName);
 
-// Runs a program: `start` opens its first window (it may end the program already).
-// Returns the program's exit code: 1 when the display does not answer (displayAnswers), before anything
-// of Qt is made.
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start);
+// Runs a program: `start` opens its first window (it may end the program already). The program's
+// application object (platform/ui/Application.h) hands every exception that no handler caught, in any
+// event, timer or slot and in `start` itself, to `tell`, and the program goes on (a start that fails
+// before any window is open ends it, with 1). Returns the program's exit code.
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start, UncaughtHandler tell);
 
 }  // namespace platform::ui

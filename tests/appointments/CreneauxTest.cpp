@@ -1,6 +1,7 @@
 #include "appointments/Creneaux.h"
 #include "tests/appointments/CarnetFixture.h"
 #include "tests/support/Construction.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/Scenario.h"
 
 #include <QProcess>
@@ -142,7 +143,7 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     m.Fauteuil = 0;
     m.Nom = QStringLiteral("UN BIS");
     patient(42);
-    m.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
@@ -177,7 +178,7 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamin
     patient(42);
     RendezVous r;
     r.Nom = QStringLiteral("MARTIN");
-    r.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    r.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     r.Date1 = QDate(2003, 1, 15);
     r.HeureDebut = QTime(9, 0);
     r.HeureFin = QTime(9, 30);
@@ -200,7 +201,7 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamin
     m.HeureFin = QTime(10, 30);
     for (const char* numero : {"42", "43"}) {
         SCOPED_TRACE(numero);
-        m.NumPatient = common::LitNumeroPatient(QString::fromUtf8(numero));
+        m.NumPatient = testsupport::LitNumeroPatientTest(QString::fromUtf8(numero));
         EXPECT_EQ(ModifieRDV(m, lu), ResultatModif::PatientDisparu);
         const RendezVous apres = *LitRDV(*ajout.RefRDV);
         EXPECT_TRUE(MemeRDV(apres, lu));

@@ -10,6 +10,7 @@
 #include "platform/word/WordDocument.h"
 #include "tests/appointments/DialoguesFixture.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/Scenario.h"
 
 #include <QFile>
@@ -306,7 +307,8 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     p.close();
     QString erreur;
     const QString lettre =
-        carnet::EditeLettreRDV(carnet::Lettre::Annulation, 1, n, QStringLiteral("16/12/2026"), &erreur);
+        carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(QStringLiteral("01")),
+                               testsupport::NumeroPatientTest(n), QStringLiteral("16/12/2026"), &erreur);
     ASSERT_FALSE(lettre.isEmpty()) << erreur.toStdString();
     EXPECT_TRUE(lettre.contains(QStringLiteral("\\Word\\Annul")));
     EXPECT_EQ(imprimes, 0);

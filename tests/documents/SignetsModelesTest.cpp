@@ -306,9 +306,10 @@ protected:
         c.push_back({QStringLiteral("reçu"), programme + QStringLiteral("RecuMolvex.doc"),
                      acts::FormesRecuEspeces().front(), {}, [this, maintenant] {
                          QString erreur;
-                         acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), p,
-                                                                    QStringLiteral("10/03/2026")),
-                                                QStringLiteral("20"), maintenant, &erreur);
+                         acts::EditeRecuEspeces(
+                             acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(p),
+                                                 QStringLiteral("10/03/2026")),
+                             QStringLiteral("20"), maintenant, &erreur);
                          return erreur;
                      }, false});
         for (const auto m : {quotes::ModeleDevis::CNSD, quotes::ModeleDevis::Ancien,
@@ -330,13 +331,17 @@ protected:
                          documents::LettreEnTete();
                          return QString();
                      }});
-        c.push_back({QStringLiteral("lettres aux patients marqués"), programme + QStringLiteral("ModeleDocument.doc"),
-                     common::SignetsLettresEnTete(), {}, [this] {
-                         return common::EditeLettresEnTete({{QStringLiteral("DURAND Luc"), p, std::nullopt}},
-                                                           document(QStringLiteral("ModeleDocument.doc")), true,
-                                                           QStringLiteral("01"))
+        c.push_back({QStringLiteral("lettres aux patients marqués"),
+                     programme + QStringLiteral("ModeleDocument.doc"),
+                     common::SignetsLettresEnTete(),
+                     {},
+                     [this] {
+                         return common::EditeLettresEnTete(
+                                    {{QStringLiteral("DURAND Luc"), testsupport::NumeroPatientTest(p), std::nullopt}},
+                                    document(QStringLiteral("ModeleDocument.doc")), true, QStringLiteral("01"))
                              .TexteEchecs();
-                     }, false});
+                     },
+                     false});
         const std::pair<const char*, std::function<void()>> orthodontie[] = {
             {"ConsentementEnfant", [] { ortho::EditeConsentement(true); }},
             {"ConsentementAdulte", [] { ortho::EditeConsentement(false); }},
@@ -397,7 +402,9 @@ protected:
                          programme + (absence ? QStringLiteral("AbsenceType.doc") : QStringLiteral("AnnulRDV.doc")),
                          appointments::carnet::SignetsLettreRDV(), {}, [this, lettre] {
                              QString erreur;
-                             appointments::carnet::EditeLettreRDV(lettre, 1, p, QStringLiteral("10/03/2026"), &erreur);
+                             appointments::carnet::EditeLettreRDV(
+                                 lettre, common::LitCodePraticien(QStringLiteral("01")),
+                                 testsupport::NumeroPatientTest(p), QStringLiteral("10/03/2026"), &erreur);
                              return erreur;
                          }, false});
         }

@@ -40,7 +40,7 @@ using testsupport::LignePatient;
 // The stand-in main window, which also keeps the patient it was asked to reopen at next start.
 class FenetreListings : public testsupport::FenetrePrincipaleTest {
 public:
-    void RetientPatient(common::NumeroPatient numero) override { retenu = numero; }
+    void RetientPatient(common::NumeroPatient numero) override { retenu = numero.valeur(); }
     long long retenu = -1;
 };
 

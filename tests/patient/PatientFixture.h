@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
+#include "tests/support/NumeroPatient.h"
 #include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
@@ -88,7 +89,8 @@ protected:
     patient::ResultatModificationPatient modifie(long long n, const patient::SaisiePatient& s, bool special,
                                                  const QString& praticien) const {
         const auto lue = patient::LitLignePatientLue(n);
-        return patient::EnregistreModificationPatient(n, s, special, praticien, jour(), lue ? &*lue : nullptr);
+        return patient::EnregistreModificationPatient(testsupport::NumeroPatientTest(n), s, special, praticien, jour(),
+                                                      lue ? &*lue : nullptr);
     }
 };
 

@@ -74,7 +74,9 @@ private:
 void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* age = nullptr);
 // Makes the patient of TabPat with that number the session's current one, his row as read (nothing, or
 // a number that no patient has: no patient), with that age.
-void RendPatientCourant(std::optional<long long> numero, int age = 0);
+void RendPatientCourant(std::optional<common::NumeroPatient> numero, int age = 0);
+// The same for a number a test names (testsupport::NumeroPatientTest); none for 0 or less.
+void RendPatientCourant(long long numero, int age = 0);
 
 // What the data side announced for the current patient (common/programme/Changements.h), counted as
 // the main window follows it: its history table rebuilt, or drawn again as it stands, the medical

@@ -1,10 +1,12 @@
-// Test entry point shared by every test program: French locale, offscreen Qt. A write the database
-// layer's check refused (tests/support/ControleEcritures.cpp) fails the test it was made in, even when
-// the code under test caught the error.
+// Test entry point shared by every test program: French locale, offscreen Qt, and the programs' own
+// application object, whose edge tells an exception that no handler caught as the programs do. A write
+// the database layer's check refused (tests/support/ControleEcritures.cpp) fails the test it was made in,
+// even when the code under test caught the error.
+#include "common/donnees/ErreurBase.h"
 #include "platform/db/WriteCheck.h"
+#include "platform/ui/Application.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QLocale>
 
 #include <cstdio>
@@ -28,7 +30,7 @@ public:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv, common::AfficheExceptionAuBord);
     testing::InitGoogleTest(&argc, argv);
     auto* refusees = new EcrituresRefusees;  // owned by GoogleTest's listeners
     testing::UnitTest::GetInstance()->listeners().Append(refusees);

@@ -479,9 +479,10 @@ TEST_F(FenetreReglement, AReceiptTemplateMadeBeforeWithItsOwnHeadingTableStillGe
     ASSERT_TRUE(ancien.save(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.docx")));
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
     QString erreur;
-    const QString fichier = acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), patient,
-                                                                       QStringLiteral("15/03/2024")),
-                                                   QStringLiteral("12,00"), services.now(), &erreur, false);
+    const QString fichier =
+        acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(patient),
+                                                   QStringLiteral("15/03/2024")),
+                               QStringLiteral("12,00"), services.now(), &erreur, false);
     ASSERT_FALSE(fichier.isEmpty()) << erreur.toStdString();
     platform::word::WordDocument recu;
     ASSERT_TRUE(recu.open(fichier));

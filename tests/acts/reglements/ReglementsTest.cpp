@@ -309,8 +309,8 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     ASSERT_EQ(depuisMembre.size(), 3u);
     EXPECT_EQ(depuisMembre[0].numero, patient);
     EXPECT_EQ(depuisMembre[1].numero, a);
-    EXPECT_EQ(acts::LitLienFamille(a).libelle, QStringLiteral("Famille"));
-    EXPECT_EQ(acts::LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
+    EXPECT_EQ(acts::LitLienFamille(testsupport::NumeroPatientTest(a)).libelle, QStringLiteral("Famille"));
+    EXPECT_EQ(acts::LitLienFamille(testsupport::NumeroPatientTest(patient)).libelle, QStringLiteral("Chef Famille"));
     EXPECT_TRUE(LitFamille({testsupport::NumeroPatientTest(b + 100), {}, {}}, std::nullopt).empty());
 }
 

@@ -3,8 +3,9 @@
 //   acts_worker <patient> <count> <euros>
 // Exit code 0 when every act was recorded.
 #include "acts/ActesSoins.h"
-#include "common/textes/Montants.h"
 #include "common/programme/Globals.h"
+#include "common/textes/Montants.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     s.codeSS = QStringLiteral("SC");
     s.coefficient = QStringLiteral("12");
     s.montant = common::LitMontantSaisi(a.at(3)).value_or(platform::Currency());
-    s.patient = common::LitNumeroPatient(a.at(1));
+    s.patient = testsupport::LitNumeroPatientTest(a.at(1));
     s.pratEnCours = QStringLiteral("02");
     s.heure = QStringLiteral("120000");
     try {

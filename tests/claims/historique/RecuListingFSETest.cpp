@@ -208,13 +208,14 @@ TEST_F(DocumentsFSE, ALineWithoutAPatientNumberHasNoReceipt) {
     for (const char* numero : {"", "   ", "7a", "-7"}) {
         QString manque;
         EXPECT_FALSE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
-                                        QString::fromUtf8(numero), QStringLiteral("DURAND"), QStringLiteral("Luc"),
-                                        &manque))
+                                        testsupport::LitNumeroPatientTest(QString::fromUtf8(numero)),
+                                        QStringLiteral("DURAND"), QStringLiteral("Luc"), &manque))
             << numero;
         EXPECT_EQ(manque, QStringLiteral("le patient de la FSE n° 123")) << numero;
     }
     EXPECT_TRUE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
-                                   QStringLiteral(" 7 "), QStringLiteral("DURAND"), QStringLiteral("Luc"), nullptr));
+                                   testsupport::LitNumeroPatientTest(QStringLiteral(" 7 ")), QStringLiteral("DURAND"),
+                                   QStringLiteral("Luc"), nullptr));
 }
 
 TEST_F(DocumentsFSE, AnOlderClaimWithoutPractitionerAndAClaimWithoutLines) {

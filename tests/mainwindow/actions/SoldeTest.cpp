@@ -1,7 +1,7 @@
-// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line is
-// recorded, changed, marked done or deleted leaves the stored balance equal to a recount of the stored
-// lines; opening the patient and recomputing every balance then change nothing, and the unpaid list
-// and the reminder letter follow.
+// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line or a
+// payment is recorded, changed, marked done or deleted leaves the stored balance equal to a recount of
+// the stored lines; opening the patient and recomputing every balance then change nothing, and the
+// unpaid list and the reminder letter follow.
 #include "ActionsFixture.h"
 
 #include "acts/ActesSoins.h"
@@ -11,6 +11,7 @@
 #include "acts/reglements/Reglements.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/regles/SoldePatient.h"
 #include "followup/CalculStatistiques.h"
 #include "followup/Impayes.h"
 #include "followup/Journee.h"
@@ -145,7 +146,8 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     const acts::ResultatActe a = acts::EnregistreActe(saisie(patient, "100", true), std::nullopt);
     ASSERT_TRUE(a.enregistre);
     const auto montantRelance = [&] {
-        return common::LitEnTeteRelance(1, patient, QDate(2024, 3, 15)).cellules.value(27);
+        return common::LitEnTeteRelance(1, testsupport::NumeroPatientTest(patient), QDate(2024, 3, 15))
+            .cellules.value(27);
     };
     const auto partout = [&](const char* etape, const char* solde, bool impaye, const char* relance) {
         SCOPED_TRACE(etape);
@@ -218,7 +220,7 @@ TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
          }},
         {"the fee note of the period",
          [&] {
-             common::RemplitAffichageHisto(p);
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
              const acts::ActesHonoraires n = acts::LitActesHonoraires(acts::PeriodeHonoraires{debut, fin}, "01");
              long long lignes = 0;
              for (const auto& section : n.sections) lignes += static_cast<long long>(section.size());
@@ -226,7 +228,7 @@ TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
          }},
         {"the history's categories",
          [&] {
-             common::RemplitAffichageHisto(p);
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
              const auto c = mainwindow::CalculeAffichageHisto(common::CalculeSoldesEtLitHisto(), -1, {});
              EXPECT_EQ(c.totalActes, c.soins + c.protheses + c.odf + c.autres) << "the categories are its parts";
              return Chiffres{c.soins + c.protheses + c.odf + c.autres, std::nullopt};
@@ -296,4 +298,48 @@ TEST_F(Solde, ABalanceCarriedOverStaysAsStoredWhenThePatientIsOpened) {
     }
     common::RecalculeSoldesPatients();
     EXPECT_EQ(montantHis(p), QStringLiteral("-10"));
+}
+
+// Each route of a payment, for a patient who owes 100,00 with his reminder level at 2 before each step: a
+// payment recorded, changed and deleted from the history, through the functions the windows call, all
+// posted by the one posting. The stored balance equals the recount right after; the reminder level goes
+// back to 0 whenever the balance is then 0 or more (a deletion that leaves it so too) and stays while he
+// still owes.
+TEST_F(Solde, EveryRouteOfAPaymentPostsTheBalanceAndItsReminderAlike) {
+    ouvre();
+    ASSERT_TRUE(acts::EnregistreActe(saisie(patient, "100", false), std::nullopt).enregistre);
+    executeSql(QStringLiteral("RelancesKorsa.mdb"),
+               QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"), {patient});
+    const acts::PatientReglement p{testsupport::NumeroPatientTest(patient), QStringLiteral("DURAND"),
+                                   QStringLiteral("Paul")};
+    long long premier = 0, second = 0;
+    const struct {
+        const char* cas;
+        std::function<void()> action;
+        double solde;
+        long long relance;
+    } etapes[] = {
+        {"a part paid",
+         [&] { premier = acts::EnregistreReglement(saisieCheque(QStringLiteral("40")), p).numReglement; }, -60, 2},
+        {"the payment changed to the whole",
+         [&] {
+             const acts::ReglementAModifier lu = acts::LitReglementAModifier(premier);  // as the window reads it
+             ASSERT_TRUE(
+                 acts::ModifReglement(premier, saisieCheque(QStringLiteral("100")), p, nullptr, nullptr, &lu.lue));
+         },
+         0, 0},
+        {"more paid than owed",
+         [&] { second = acts::EnregistreReglement(saisieCheque(QStringLiteral("20")), p).numReglement; }, 20, 0},
+        {"the extra payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(second, *p.numero)); }, 0, 0},
+        {"the whole payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(premier, *p.numero)); }, -100, 2},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.cas);
+        executeSql(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("update Relances set NumRelance = 2"));
+        e.action();
+        EXPECT_DOUBLE_EQ(stocke(patient), e.solde);
+        EXPECT_DOUBLE_EQ(recompte(patient), e.solde);
+        EXPECT_EQ(compte(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("select NumRelance from Relances")),
+                  e.relance);
+    }
 }

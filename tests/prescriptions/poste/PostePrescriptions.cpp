@@ -9,6 +9,7 @@
 #include "common/programme/Globals.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
                     ++creees;
             } else if (a.at(1) == QLatin1String("lignes")) {
                 prescriptions::EnregistreLignesOrdonnance(
-                    *common::LitNumeroPatient(QStringLiteral("7")), 1,
+                    *testsupport::LitNumeroPatientTest(QStringLiteral("7")), 1,
                     {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;

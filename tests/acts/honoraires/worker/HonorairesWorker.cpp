@@ -8,6 +8,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminDonnees = args[1];
     common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     common::sessionModifiable().patient =
-        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(args[2]))};
+        common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(args[2]))};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;
     acts::ActeHonoraires a;

@@ -18,21 +18,22 @@
 #include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
+#include "ortho/FichesOrtho.h"
 #include "patient/Liens.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
 #include "quotes/PhrasesDevisDonnees.h"
-#include "ortho/FichesOrtho.h"
-#include "platform/db/DbError.h"
 #include "settings/Cabinet.h"
 #include "settings/CouleursHistorique.h"
 #include "settings/CouleursPraticiens.h"
 #include "settings/LignesEntete.h"
 #include "settings/PreferencesNommees.h"
 #include "tests/mainwindow/deuxpostes/Demande.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,7 +51,7 @@ using Ouvre = std::function<Enregistre(long long cle, const QString& valeur)>;
 
 bool ecrit(common::EtatLigneLue e) { return e == common::EtatLigneLue::LigneInchangee; }
 // A patient's number as his row gives it (the one reading).
-common::NumeroPatient numero(long long patient) { return *common::LitNumeroPatient(platform::Variant(patient)); }
+common::NumeroPatient numero(long long patient) { return testsupport::NumeroPatientTest(patient); }
 
 const std::map<QString, Ouvre>& fenetres() {
     static const std::map<QString, Ouvre> f{
@@ -363,19 +364,23 @@ const std::map<QString, Suppression>& suppressions() {
         // The patient's links; the value is the number of the patient linked.
         {QStringLiteral("Ident_Pat.lienFamilial"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienFamilial(patient)] { return supprimee(patient::SupprimeLienFamilial(lue)); };
+              return [lue = patient::LitLienFamilial(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienFamilial(lue));
+              };
           },
           [](long long patient, const QString& chef) {
               patient::EnregistreLienFamilial(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
-                                              *common::LitNumeroPatient(chef), nullptr);
+                                              *testsupport::LitNumeroPatientTest(chef), nullptr);
           }}},
         {QStringLiteral("Ident_Pat.lienAssure"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienAssure(patient)] { return supprimee(patient::SupprimeLienAssure(lue)); };
+              return [lue = patient::LitLienAssure(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienAssure(lue));
+              };
           },
           [](long long patient, const QString& assure) {
               patient::EnregistreLienAssure(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
-                                            *common::LitNumeroPatient(assure), nullptr);
+                                            *testsupport::LitNumeroPatientTest(assure), nullptr);
           }}},
         // The history line of the patient's request 1 (its comment); the value is the new request's plan.
         {QStringLiteral("HistoDemandeEntente"),
