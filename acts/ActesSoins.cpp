@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace acts {
 
@@ -303,6 +304,9 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         r.numActe = *numero;
     }
 
+    // The history row is this workstation's work table.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     // The patient's balance, read and written back within the unit: a planned act counts in it once done.
     if (const auto b = common::AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), patient,
                                              retire - common::PartActeDansSolde(r.montant, a.aFaire))) {
@@ -310,10 +314,12 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         r.soldeModifie = true;
         // A new act is the patient's last line when it is later than the one he has.
         if (!numero) {
-            Recordset pat =
-                u.base(Bases::Patient())
-                    .openRecordset(QStringLiteral("select DateDerLg from TabPat where Cptid = ?"),
-                                   {Variant(patient.valeur())});
+            // The patient's date of last line, read and moved forward in the one transaction.
+            const platform::db::WriteWithoutComparison sansComparaisonDerniereLigne(
+                platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
+            Recordset pat = u.base(Bases::Patient())
+                                .openRecordset(QStringLiteral("select DateDerLg from TabPat where Cptid = ?"),
+                                               {Variant(patient.valeur())});
             const QString derniere = pat.hasCurrentRow() ? common::TexteValeur(pat.field(0)) : date;
             if (derniere.isEmpty() || derniere < date) {
                 pat.edit();
@@ -377,6 +383,9 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
 
 bool SupprimeLignePlan(long long numero) {
     Database db(Bases::Traitement());
+    // NumActe is a counter key (AUTOINCREMENT), never handed out again: the line the chart shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("Actes")});
     return db.execute(QStringLiteral("delete from Actes where NumActe = ?"), {Variant(numero)}) > 0;
 }
 

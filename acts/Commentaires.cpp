@@ -7,6 +7,7 @@
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 namespace acts {
@@ -119,6 +120,9 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, commo
                              });
     // A comment removed since the window opened: nothing is written.
     if (!trouve) return false;
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "

@@ -5,6 +5,7 @@
 #include "common/donnees/LigneLue.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
+#include "platform/db/WriteCheck.h"
 
 namespace appointments {
 
@@ -202,6 +203,9 @@ ResultatModif ModifieRDV(const RendezVous& m, const RendezVous& lu) {
 
 bool SupprimeRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
+    // RefRDV is a counter key (AUTOINCREMENT), never handed out again: the appointment the book shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("RDV")});
     const long long n =
         db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
     db.close();

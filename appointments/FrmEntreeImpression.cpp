@@ -29,8 +29,8 @@ void FrmEntree::mnuLettre_Click() {
     QString fait;
     {
         HourglassGuard sablier;
-        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(NumPraticienRDV), rdv->NumPatient,
-                                      rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
+        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(NumPraticienRDV),
+                                      rdv->NumPatient, rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())
         msgBox(QStringLiteral("La lettre d'annulation n'a pas pu être écrite : ") + erreur, vbOKOnly | vbExclamation,

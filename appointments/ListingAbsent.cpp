@@ -140,8 +140,9 @@ void ListingAbsent::cmdImprimLettre_Click() {
         QString fait;
         {
             HourglassGuard sablier;
-            fait = carnet::EditeLettreRDV(carnet::Lettre::Absence, common::LitCodePraticien(ListAbsent->textMatrix(r, 0)),
-                                          numPatient, txtdatedebut->text().trimmed(), &erreur);
+            fait =
+                carnet::EditeLettreRDV(carnet::Lettre::Absence, common::LitCodePraticien(ListAbsent->textMatrix(r, 0)),
+                                       numPatient, txtdatedebut->text().trimmed(), &erreur);
         }
         if (fait.isEmpty()) {
             services().msgBox(QStringLiteral("La lettre de %1 %2 n'a pas pu être imprimée : ")

@@ -1,11 +1,13 @@
 #include "appointments/RendezVous.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
+#include "common/donnees/LigneLue.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 
 #include <QRegularExpression>
@@ -70,6 +72,9 @@ QString MetAJourCarnet() {
                           aRemplir.emplace_back(r.value(0).toLong(),
                                                 DateVersInversee(d.toString(QStringLiteral("dd/MM/yyyy"))));
                   });
+    // Structure upgrade of the book: predicate updates of empty columns.
+    const platform::db::WriteWithoutComparison sansComparaisonMiseAJour(
+        platform::db::NoComparisonNeeded::Upgrade, {QStringLiteral("RDV"), QStringLiteral("Config")});
     for (const auto& [ref, inv] : aRemplir)
         db.execute(QStringLiteral("update RDV set DateInv = ? where RefRDV = ? and (DateInv is null or DateInv = '')"),
                    {inv, Variant(ref)});
@@ -98,7 +103,8 @@ Passation LitPassation() {
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
         // A row with the number 0 is Molvex's "no patient"; a number that is none (Null, "12,5") too.
-        p.NumPatient = rs.eof() ? std::nullopt : PatientDuRDV(common::LitNumeroPatient(rs, QStringLiteral("NumPatient")));
+        p.NumPatient =
+            rs.eof() ? std::nullopt : PatientDuRDV(common::LitNumeroPatient(rs, QStringLiteral("NumPatient")));
         if (p.NumPatient) {
             p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
             p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
@@ -270,11 +276,18 @@ std::optional<bool> BasculePresent(const RendezVous& attendu) {
                                         {Variant(static_cast<long long>(*attendu.RefRDV))});
         if (!rs.eof()) {
             const bool present = rs.field(QStringLiteral("Present")).toBool();
-            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom &&
-                                  rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom &&
-                                  LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut &&
-                                  LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin &&
-                                  present == attendu.Present;
+            // The appointment as the book showed it: its names, times and arrival mark.
+            RendezVous maintenant = attendu;
+            maintenant.Nom = rs.field(QStringLiteral("Nom")).toText();
+            maintenant.Prenom = rs.field(QStringLiteral("Prenom")).toText();
+            maintenant.HeureDebut = LitHeure(rs.field(QStringLiteral("HeureDebut")).toText());
+            maintenant.HeureFin = LitHeure(rs.field(QStringLiteral("HeureFin")).toText());
+            maintenant.Present = present;
+            const bool inchange =
+                common::VerifieValeursLues(db, maintenant, attendu, [](const RendezVous& a, const RendezVous& b) {
+                    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.HeureDebut == b.HeureDebut &&
+                           a.HeureFin == b.HeureFin && a.Present == b.Present;
+                }) == common::EtatLigneLue::LigneInchangee;
             if (inchange) {
                 rs.edit();
                 rs.setField(QStringLiteral("Present"), !present);

@@ -26,6 +26,7 @@
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -87,7 +88,8 @@ void genere() {
     testsupport::ajouteSoinsParPrat(soins);
     {
         Database db(Bases::CodeSecuSociale());
-        db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'")); });
     }
     banc::ajoutePatientsNumerotes(kPatients);
     std::vector<testsupport::Acte> actes(kActes);

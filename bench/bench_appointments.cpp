@@ -19,6 +19,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -83,7 +84,7 @@ void genere() {
     g_lignes = int(lignes.size());
     Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
-    db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Config where NumPraticien <> 0")); });
     db.close();
     // Two chairs of the practitioner with their own configuration, for the chair day view.
     std::vector<testsupport::LigneConfigCarnet> configs(2);

@@ -37,7 +37,8 @@ constexpr long long kPatient = 7;
 // The stand-in main window rebuilds the history as the main window does when a write says so.
 class FenetreBanc : public testsupport::FenetrePrincipaleTest {
     common::ObservateurChangements suit_{[](common::Changement c) {
-        if (c == common::Changement::Historique) common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
+        if (c == common::Changement::Historique)
+            common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
     }};
 };
 

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <map>
 #include <tuple>
@@ -241,6 +242,9 @@ long long SupprimeLignesPlanBouche(VuePlanBouche vue, const std::vector<long lon
     Database db(baseSource(vue));
     std::vector<platform::db::Params> p;
     for (long long n : numeros) p.push_back({Variant(n)});
+    // NumActe is a counter key (AUTOINCREMENT), never handed out again: the lines the chart shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("Actes")});
     return db.inWriteTransaction(
         [&] { return db.executeMany(QStringLiteral("delete from Actes where clng(NumActe)=?"), p); });
 }

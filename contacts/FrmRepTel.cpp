@@ -104,8 +104,7 @@ void FrmRepTel::onLoad() {
                     qRound(sh * 7.28 / 100));
             b->setFontSize(b->height() * 1.62 / 100);
         }
-        LblNom->move(qRound(w * 65 / 100), qRound(h * 87.5 / 100), qRound(sw * 15.35 / 100),
-                     qRound(sh * 5.52 / 100));
+        LblNom->move(qRound(w * 65 / 100), qRound(h * 87.5 / 100), qRound(sw * 15.35 / 100), qRound(sh * 5.52 / 100));
         LblNom->setFontSize(LblNom->height() * 2.67 / 100);
         TxtNomContact->move(qRound(w * 81.25 / 100), qRound(h * 86.39 / 100), qRound(sw * 14.08 / 100),
                             qRound(sh * 5.96 / 100));
@@ -186,8 +185,8 @@ void FrmRepTel::CmdSupprimer_Click() {
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     if (services().msgBox(QStringLiteral("Vous allez supprimer ") + EtatDesContacts.NomContactChoisi + u' ' +
                               EtatDesContacts.PrenomContactChoisi + QStringLiteral(", voulez vous continuer?"),
-                          platform::ui::vbYesNo, QStringLiteral("Confirmation de la suppression")) ==
-            platform::ui::vbYes &&
+                          platform::ui::vbYesNo,
+                          QStringLiteral("Confirmation de la suppression")) == platform::ui::vbYes &&
         contact) {
         try {
             bool retiree = true;  // the grid's row goes unless it stays, showing what is stored

@@ -71,8 +71,8 @@ void OuvreLettre(const QString& chemin, Usage usage) {
                 word.Ouvre(chemin);
             word.PlaceEnTete();
             const auto numero = common::session().patient.numero();
-            const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
-                                                                numero ? numero->texte() : QString());
+            const QString dossier =
+                common::CreeDossierDocument(QStringLiteral("COURRIER"), numero ? numero->texte() : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
             word.EnregistreSous(fichier);
         } else {

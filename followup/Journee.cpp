@@ -1,9 +1,9 @@
 #include "followup/Journee.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/regles/Historique.h"
 #include "common/regles/SoldePatient.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
 #include <QHash>

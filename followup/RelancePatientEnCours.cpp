@@ -17,6 +17,7 @@
 #include "followup/LettresRelance.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -46,6 +47,9 @@ bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long
         {common::Bases::RelancesKorsa(), common::Bases::Commentaires(), common::BasesPoste::ActesEffectues()},
         numPatient);
     u.exigePresent();
+    // The reminder counter, read and increased in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     Database& rel = u.base(common::Bases::RelancesKorsa());
     bool vu = false;
     Variant rowid;
@@ -143,8 +147,9 @@ void RelancePatientEnCours() {
         try {
             const long n = LitRelance(long(numero->valeur())).numRelance + 1;
             const auto praticien = common::LitCodePraticien(s.codePraticien);
-            const common::EnTeteRelance entete = common::LitEnTeteRelance(
-                praticien ? praticien->valeur() : 0, *numero, services().now().date(), std::nullopt, QString::number(n));
+            const common::EnTeteRelance entete =
+                common::LitEnTeteRelance(praticien ? praticien->valeur() : 0, *numero, services().now().date(),
+                                         std::nullopt, QString::number(n));
             common::CellulesEnTete cellules(entete.cellules.begin(), entete.cellules.end());
             common::RemplitModeleEntete(word, CheminModeleEnTeteRelance(), cellules, common::EchecEnTete::Arrete, false);
             common::EnregistreModeleEntete(word, CheminEnTeteRelance(), true);

@@ -1,10 +1,10 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
 
-#include "mainwindow/ControlesHisto.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
 #include "common/regles/SoldePatient.h"
+#include "mainwindow/ControlesHisto.h"
 
 #include "common/textes/BoiteDent.h"
 #include "common/textes/Dates.h"

@@ -31,7 +31,8 @@ void HistoBase::AfficheDossierMedical() {
 }
 
 void HistoBase::MajIndicateursMedicaux(common::VarianteIndicateurs variante) {
-    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(common::session().patient.numero(), variante);
+    const patient::IndicateursMedicaux ind =
+        patient::LitIndicateursMedicaux(common::session().patient.numero(), variante);
     if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
     if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
     Antecedants->setBackColor(ind.fond);

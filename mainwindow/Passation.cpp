@@ -1,11 +1,12 @@
 #include "mainwindow/Passation.h"
 #include "common/donnees/Bases.h"
 
-#include "common/programme/Globals.h"
-#include "common/textes/Montants.h"
-#include "common/programme/clsLogger.h"
-#include "platform/db/Database.h"
 #include "common/programme/EtatCommun.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
+#include "common/textes/Montants.h"
+#include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <cmath>
 
@@ -36,6 +37,9 @@ void remplaceLigne(Database& db, const QString& table, const std::vector<std::pa
 
 // Edits the first row of a table in place; nothing when the table is empty.
 void modifiePremiereLigne(const QString& fichier, const QString& table, const QString& champ, const Variant& valeur) {
+    // The patient or practitioner remembered for the next start: one mark set on the first row in the
+    // transaction that reads it, no value a window shows written back.
+    const platform::db::WriteWithoutComparison sansComparaisonMarque(platform::db::NoComparisonNeeded::Action, {table});
     Database db(fichier);
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from ") + table);

@@ -262,9 +262,9 @@ using Signets = std::vector<std::pair<QString, QString>>;
 std::optional<QString> nomPraticienOrtho() {
     const auto prat = common::LitCodePraticien(common::session().codePraticien);
     if (!prat) return std::nullopt;
-    const auto l = premiereLigneOrtho(common::Bases::Param(),
-                                      QStringLiteral("select Nom from Praticien where clng(codeprat)=?"),
-                                      {Variant(prat->valeur())});
+    const auto l =
+        premiereLigneOrtho(common::Bases::Param(), QStringLiteral("select Nom from Praticien where clng(codeprat)=?"),
+                           {Variant(prat->valeur())});
     if (!l) return std::nullopt;
     return l->at(0).trimmed();
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <algorithm>
 
@@ -276,6 +277,9 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     if (auto l = common::LitLigneLue(ortho, QStringLiteral("Feuille"), QStringLiteral("Id"), idEcrit, colonnesDemande()))
         r.lue = std::move(*l);
     // The previous request of the group is no longer open; a missing one is passed over.
+    // The previous request of the group closed: a predicate update by patient, group and request.
+    const platform::db::WriteWithoutComparison sansComparaisonDemandePrecedente(
+        platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Feuille")});
     if (r.numero > 1)
         ortho.execute(
             QStringLiteral(
@@ -291,6 +295,11 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
                              Variant(QStringLiteral("Demande d'Entente (%1) : ").arg(r.numero) + d.phase),
                              Variant(QString::number(d.groupe)), patient,
                              Variant(static_cast<long long>(d.codePraticien.toInt()))};
+    // The request's history comment and its reminder, written from the request compared above (a reminder
+    // replaced by IdAlarme, a counter key).
+    const platform::db::WriteWithoutComparison sansComparaisonCommentaireEtRappel(
+        platform::db::NoComparisonNeeded::FollowsComparedRow,
+        {QStringLiteral("Commentaires"), QStringLiteral("Alarme")});
     long long modifies = 0;
     if (!d.nouvelle && d.commentaire != 0) {
         Params p = commentaire;
@@ -348,6 +357,10 @@ IssueCloture ClotureDemandesEntente(common::NumeroPatient numPatient, bool clotu
         if (cloturee == cloturer) return IssueCloture::DejaAinsi;
         const Variant id = rs.field(0);
         rs.close();
+        // The latest request set to the state the menu offered, read in the one transaction and refused when
+        // already so.
+        const platform::db::WriteWithoutComparison sansComparaisonEtatDemande(
+            platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Feuille")});
         db.execute(QStringLiteral("update Feuille set EstModifiable = ? where Id = ?"),
                    {Variant(cloturer ? QStringLiteral("C") : QStringLiteral("O")), id});
         return cloturer ? IssueCloture::Cloturee : IssueCloture::Decloturee;

@@ -4,6 +4,7 @@
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 namespace patient {
 
@@ -86,6 +87,10 @@ void SupprimeAlarmes(const std::vector<long long>& ids) {
     if (ids.empty()) return;
     Database db(Bases::Alarmes());
     db.inWriteTransaction([&] {
+        // Reminders deleted by IdAlarme, a counter key (AUTOINCREMENT) never handed out again: those the list
+        // shows, or none.
+        const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+            platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Alarme")});
         for (long long id : ids) db.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(id)});
     });
 }

@@ -38,7 +38,8 @@ bool EstIdentifiantCMU(const QString& idMutuelle);
 // The namesakes (same name and first name) of a card's beneficiary in TabPat.
 struct HomonymesCarte {
     long long nombre = 0;
-    std::optional<common::NumeroPatient> cptid;  // the namesake to take: the one holding the card's number when there is one
+    std::optional<common::NumeroPatient>
+        cptid;            // the namesake to take: the one holding the card's number when there is one
     QString libelle;      // the question's wording; empty when a namesake holds the card's number
 };
 HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, const QString& dateNais,

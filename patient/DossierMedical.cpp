@@ -29,9 +29,8 @@ QString texteChamp(const Recordset& rs, const QString& champ) { return common::t
 
 // The trimmed text of one field of the patient's first row in a table; empty when there is none.
 QString lit(Database& db, const QString& table, const QString& champ, common::NumeroPatient n) {
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table),
-                         {Variant(n.valeur())});
+    Recordset rs = db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table),
+                                    {Variant(n.valeur())});
     const QString texte = rs.eof() ? QString() : texteChamp(rs, champ);
     rs.close();
     return texte;
@@ -78,8 +77,8 @@ IndicateursMedicaux LitIndicateursMedicaux(std::optional<common::NumeroPatient> 
     const QString divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
     bool contreIndication = false;
     if (variante == VarianteIndicateurs::Complete) {
-        Recordset rs =
-            db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(n->valeur())});
+        Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
+                                        {Variant(n->valeur())});
         if (!rs.eof())
             for (const QString& champ : kChampsCI)
                 if (rs.field(champ).toText() != QStringLiteral(" ")) contreIndication = true;
@@ -126,8 +125,8 @@ DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> n) {
     Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(n->valeur())});
+    Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
+                                    {Variant(n->valeur())});
     if (!rs.eof()) {
         d.aContreIndications = true;
         for (int k = 0; k < 4; ++k) d.contreIndications[k] = rs.field(kChampsCI[k]).toText();
@@ -137,8 +136,8 @@ DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> n) {
     return d;
 }
 
-bool EnregistreDossierMedical(std::optional<common::NumeroPatient> n, const QString& antecedent,
-                              const QString& divers, const std::array<QString, 4>& contreIndications,
+bool EnregistreDossierMedical(std::optional<common::NumeroPatient> n, const QString& antecedent, const QString& divers,
+                              const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues) {
     if (!n)
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),

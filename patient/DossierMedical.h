@@ -55,8 +55,8 @@ DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> numPatient
 // with DbError 3021, nothing written.
 // Given the rows as the window read them (DossierMedical::lues), nothing is written and false returned
 // when another workstation saved the file meanwhile.
-bool EnregistreDossierMedical(std::optional<common::NumeroPatient> numPatient, const QString& antecedent, const QString& divers,
-                              const std::array<QString, 4>& contreIndications,
+bool EnregistreDossierMedical(std::optional<common::NumeroPatient> numPatient, const QString& antecedent,
+                              const QString& divers, const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues = nullptr);
 
 }  // namespace patient

@@ -4,8 +4,8 @@
 #include "common/programme/Session.h"
 
 #include <QString>
-#include <optional>
 #include <QStringList>
+#include <optional>
 
 namespace patient {
 

@@ -525,9 +525,7 @@ SaisiePatient Ident_Pat::saisie() const {
     return s;
 }
 
-std::optional<common::NumeroPatient> Ident_Pat::numeroAffiche() const {
-    return common::LitNumeroPatient(*IdPat);
-}
+std::optional<common::NumeroPatient> Ident_Pat::numeroAffiche() const { return common::LitNumeroPatient(*IdPat); }
 
 // A birth date or an end of rights that is neither empty nor a real date, or a name or first name
 // longer than their columns: said, focus on the field, true.
@@ -1094,9 +1092,8 @@ void SignaleActesFamille() {
         return;
     }
     for (const MembreActesNonValides& m : membres)
-        services().msgBox(QStringLiteral("Le Patient (n° ") + m.numero.texte() + QStringLiteral(") : ") +
-                              m.nom + QStringLiteral("  ") + m.prenom +
-                              QStringLiteral(" possède des actes non validés !"),
+        services().msgBox(QStringLiteral("Le Patient (n° ") + m.numero.texte() + QStringLiteral(") : ") + m.nom +
+                              QStringLiteral("  ") + m.prenom + QStringLiteral(" possède des actes non validés !"),
                           vbOKOnly, QStringLiteral("Patients de la même Famille"));
 }
 

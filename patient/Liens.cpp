@@ -4,9 +4,11 @@
 #include "common/textes/Dates.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 
@@ -115,8 +117,8 @@ const QStringList& colonnesLienAssure() {
 // connection, inside its transaction) reads of it now.
 common::LigneSuivie lienLu(const QString& base, const QString& table, const QString& cle, const QStringList& colonnes,
                            common::NumeroPatient patient, Database* db) {
-    common::LigneSuivie l{base, table, QStringLiteral("[%1] = ?").arg(cle), {Variant(patient.valeur())}, colonnes,
-                          std::nullopt};
+    common::LigneSuivie l{base,     table,       QStringLiteral("[%1] = ?").arg(cle), {Variant(patient.valeur())},
+                          colonnes, std::nullopt};
     if (db) l.lue = common::LitLigneLue(*db, table, cle, Variant(patient.valeur()), colonnes);
     return db ? l : common::LitLigneSuivie(std::move(l));
 }
@@ -149,11 +151,16 @@ ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString
     u.exigePresent();
     Database& db = u.base(Bases::Lienfam());
     const ResultatLien r = [&] {
-        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef.valeur())}).toLong() > 0)
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef.valeur())})
+                .toLong() > 0)
             return ResultatLien::ChoisiDejaMembre;
         if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient.valeur())})
                 .toLong() > 0)
             return ResultatLien::PatientDejaChef;
+        // A link set by choosing a patient (an action, not a form written back), its rules checked in this
+        // transaction.
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("TabLienFam")});
         const long long n =
             db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
                        {Variant(chef.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
@@ -178,15 +185,19 @@ ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& 
     u.exigePresent();
     Database& db = u.base(Bases::LienAssurSocial());
     {
-        const long long n = db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
-                                                      "PrenomAssSocial = ? where NumPatient = ?"),
-                                       {Variant(assure.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
+        // A link set by choosing a patient (an action, not a form written back).
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("LiensAssSocial")});
+        const long long n =
+            db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
+                                      "PrenomAssSocial = ? where NumPatient = ?"),
+                       {Variant(assure.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
         if (n == 0)
             db.execute(
                 QStringLiteral("insert into LiensAssSocial (NumPatient, NomPatient, PrenomPatient, NumAssurSocial, "
                                "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
-                {Variant(patient.valeur()), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure.valeur()),
-                 Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+                {Variant(patient.valeur()), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
+                 Variant(assure.valeur()), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
         noms.lue = lienAssure(patient, &db);
     }
     u.commit();

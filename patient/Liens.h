@@ -24,7 +24,8 @@ struct LignePatientTrouve {
 // begins with it (case-blind, "*" and "?" keeping their wildcard meaning, every other character
 // literal), by name then first name.
 // `numero`: the text as the search box's patient number reads it (common::LitNumeroPatient).
-std::vector<LignePatientTrouve> RecherchePatients(const QString& texte, const std::optional<common::NumeroPatient>& numero);
+std::vector<LignePatientTrouve> RecherchePatients(const QString& texte,
+                                                  const std::optional<common::NumeroPatient>& numero);
 // The LIKE pattern of a typed name: "[" and "#" made literal, "*" appended.
 QString MotifRecherche(const QString& texte);
 

@@ -1,14 +1,14 @@
 #include "patient/ListingClient.h"
 
+#include "common/documents/LettresEnTete.h"
+#include "common/documents/ListeTableau.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
-#include "common/textes/GrilleMarquee.h"
 #include "common/programme/Session.h"
 #include "common/regles/CodePraticien.h"
-#include "common/documents/LettresEnTete.h"
-#include "common/documents/ListeTableau.h"
 #include "common/textes/Dates.h"
+#include "common/textes/GrilleMarquee.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QRegularExpression>
 #include <unordered_set>
@@ -238,6 +239,9 @@ long long CompteCorrections(const std::vector<Correction>& corrections) {
 long long EnregistreCorrections(const std::vector<Correction>& corrections) {
     long long n = 0;
     platform::db::UnitOfWork u({Bases::Patient()});
+    // The post-code and town corrections: predicate updates that name the old value.
+    const platform::db::WriteWithoutComparison sansComparaisonCorrections(platform::db::NoComparisonNeeded::Predicate,
+                                                                          {QStringLiteral("TabPat")});
     Database& p = u.base(Bases::Patient());
     for (const Correction& c : corrections) {
         if (!kChampsCorriges.contains(c.champ)) continue;
@@ -287,6 +291,9 @@ std::vector<LigneJournal> LitCreesEntre(const QString& de, const QString& a) {
 long long LimiteFichesVisualisees() {
     platform::db::UnitOfWork u({Bases::ListingPatientsVisu()});
     Database& v = u.base(Bases::ListingPatientsVisu());
+    // The list of records seen, trimmed to its hundred newest: a predicate delete.
+    const platform::db::WriteWithoutComparison sansComparaisonListeTronquee(platform::db::NoComparisonNeeded::Predicate,
+                                                                            {QStringLiteral("LesPatients")});
     // Everything older than the 100th newest row goes, counted and deleted inside one write.
     const long long n = v.execute(QStringLiteral(
         "delete from LesPatients where NumeroAuto not in (select TOP 100 NumeroAuto from LesPatients order by "
@@ -329,10 +336,9 @@ std::vector<LigneRDVJour> LitRendezVousDuJour(const QDate& jour, long long prati
         Database carnet(Bases::CarnetRDV());
         carnet.forEachRow(QStringLiteral("select NumPatient, HeureDebut, HeureFin, Description, Nom, Prenom from RDV "
                                          "where DateInv = ? and NumPraticien = ? order by HeureDebut asc"),
-                          {Variant(jour.toString(QStringLiteral("yyyyMMdd"))), Variant(praticien)},
-                          [&](const Row& r) {
-                              rdvs.push_back({r.value(0), common::LitNumeroPatient(r, 0), heure(r.text(1)), heure(r.text(2)), r.text(3), r.text(4),
-                                              r.text(5)});
+                          {Variant(jour.toString(QStringLiteral("yyyyMMdd"))), Variant(praticien)}, [&](const Row& r) {
+                              rdvs.push_back({r.value(0), common::LitNumeroPatient(r, 0), heure(r.text(1)),
+                                              heure(r.text(2)), r.text(3), r.text(4), r.text(5)});
                           });
     }
     std::vector<LigneRDVJour> lignes;
@@ -342,8 +348,7 @@ std::vector<LigneRDVJour> LitRendezVousDuJour(const QDate& jour, long long prati
         // An empty or non-numeric number is no patient: nothing to look up.
         if (a.numero) {
             patients.forEachRow(QStringLiteral("select Nom, NumeroSS from TabPat where Cptid = ?"),
-                                {Variant(a.numero->valeur())},
-                                [&](const Row& r) {
+                                {Variant(a.numero->valeur())}, [&](const Row& r) {
                                     l.numeroSS = r.text(1);
                                     if (r.text(0) != a.nom) l.numPatient = QStringLiteral("0");
                                 });

@@ -7,6 +7,7 @@
 #include "patient/Alarmes.h"
 #include "patient/Liens.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QRegularExpression>
 
@@ -393,6 +394,12 @@ void EnregistreSuppressionPatient(common::NumeroPatient patient) {
     const Variant n(patient.valeur());
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Lienfam(), Bases::LienAssurSocial(), Bases::Actes(),
                                 Bases::Reglements(), Bases::Commentaires(), Bases::Prescriptions()});
+    // A patient and his lines deleted by Cptid, a counter key (AUTOINCREMENT) never handed out again.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+        platform::db::NoComparisonNeeded::CounterKey,
+        {QStringLiteral("TabPat"), QStringLiteral("TabLienFam"), QStringLiteral("LiensAssSocial"),
+         QStringLiteral("Actes"), QStringLiteral("Règlements"), QStringLiteral("Commentaires"),
+         QStringLiteral("Prescriptions")});
     u.base(Bases::Patient()).execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
     u.base(Bases::Lienfam()).execute(QStringLiteral("delete from TabLienFam where NumLien = ? or NumPat = ?"), {n, n});
     u.base(Bases::LienAssurSocial())

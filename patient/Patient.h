@@ -9,10 +9,9 @@
 // the files attached to one connection, one commit), so a refused value (a name over 150 characters,
 // error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
 // database as it was. Database errors go to the caller as DbError.
-#include "common/programme/Session.h"
-#include "common/regles/IdentitePatient.h"
 #include "common/donnees/LigneLue.h"
 #include "common/programme/Session.h"
+#include "common/regles/IdentitePatient.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -98,8 +97,9 @@ std::optional<common::LigneLue> LitLignePatientLue(long long cptid);
 // given and the row no longer holds it in the columns the update writes (another workstation saved
 // the patient since the window read him).
 enum class ResultatModificationPatient { Ecrite, Absente, ChangeeAilleurs };
-ResultatModificationPatient EnregistreModificationPatient(common::NumeroPatient cptid, const SaisiePatient& s, bool patientSpecial,
-                                                          const QString& pratEnCours, const QDate& aujourdhui,
+ResultatModificationPatient EnregistreModificationPatient(common::NumeroPatient cptid, const SaisiePatient& s,
+                                                          bool patientSpecial, const QString& pratEnCours,
+                                                          const QDate& aujourdhui,
                                                           const common::LigneLue* lue = nullptr);
 
 // True when the current practitioner asked to confirm updates (ModifPatient of PreferencesKORSA.mdb).

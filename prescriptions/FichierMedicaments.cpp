@@ -5,6 +5,7 @@
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/word/WordDocument.h"
 
 #include <QHashFunctions>
@@ -336,6 +337,9 @@ ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional
         }
     } else {
         numero = db.nextNumber(QStringLiteral("Medicament"), QStringLiteral("numpoint"));
+        // Dosage rows left under a new number by an older deletion: a predicate delete of rows no drug has.
+        const platform::db::WriteWithoutComparison sansComparaisonOrphelines(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Posologies")});
         // Dosage rows left under this number by an older deletion belong to no drug.
         db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(numero)});
         platform::db::Params p{Variant(numero), nomCourt, Variant(s.nom)};
@@ -413,6 +417,10 @@ EcritureFamille RenommeFamille(const ListeFamilles& liste, const QString& ancien
                       });
         if (existe) return EcritureFamille::NomExistant;
     }
+    // A family renamed: the first row of the name the editor shows (the one value it shows of a family),
+    // found in the write transaction, a predicate on that name.
+    const platform::db::WriteWithoutComparison sansComparaisonFamille(platform::db::NoComparisonNeeded::Predicate,
+                                                                      {liste.table});
     db.execute(QStringLiteral("update [%1] set [%2] = ? where rowid = ?").arg(liste.table, liste.champNom),
                {Variant(n), cible});
     t.commit();

@@ -10,6 +10,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/MousePointer.h"
@@ -207,6 +208,9 @@ std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrd
     }
     Database db(BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
+        // The prescription print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeOrdonnance")});
         db.execute(QStringLiteral("delete from ImprimeOrdonnance"));
         int n = 0;
         for (const LigneOrdonnance& l : mises)
@@ -314,7 +318,6 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(std::optional<commo
     bloc([&](int i) { return i < int(numeros.size()) ? numeros[i] : QString::number(i + 1); });
     return c;
 }
-
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     const std::optional<common::NumeroPatient> patient = common::NumeroPatientEnCours();

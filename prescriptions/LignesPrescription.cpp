@@ -8,6 +8,7 @@
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 #include <QRegularExpression>
@@ -163,12 +164,11 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
                   valeurs);
     const long long n = presc.lastInsertRowId();
     u.base(BasesPoste::ActesEffectues())
-        .execute(
-            QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
-                           "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
-                           "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
-            {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), numPatient.texte(),
-             QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
+        .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                                "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
+                                "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
+                 {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite),
+                  numPatient.texte(), QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
     u.commit();
     common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
@@ -198,6 +198,9 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
         for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) rs.setField(nom, v);
     });
     if (!trouve) return refuse();
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = ?, "

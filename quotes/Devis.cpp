@@ -307,8 +307,8 @@ bool InsereSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, 
         for (const LigneDevis& l : lignes(db, numPatient.valeur(), numDevis))
             if (l.NumLigneDevis < avant.NumLigneDevis) s.compte(l);
         renumerote(db, numPatient.valeur(), numDevis, avant.NumLigneDevis);
-        insere(db, numPatient.valeur(), numDevis, avant.NumLigneDevis, ecritureSousTotal(s, QStringLiteral("Sous Total")),
-               date);
+        insere(db, numPatient.valeur(), numDevis, avant.NumLigneDevis,
+               ecritureSousTotal(s, QStringLiteral("Sous Total")), date);
         return true;
     });
 }
@@ -323,7 +323,8 @@ bool SupprimeLigneDevis(common::NumeroPatient numPatient, long long numDevis, co
 
 bool SupprimeToutDevis(common::NumeroPatient numPatient, long long numDevis, const std::vector<LigneDevis>& lues) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (common::VerifieValeursLues(db, lignes(db, numPatient.valeur(), numDevis), lues) != common::EtatLigneLue::LigneInchangee)
+        if (common::VerifieValeursLues(db, lignes(db, numPatient.valeur(), numDevis), lues) !=
+            common::EtatLigneLue::LigneInchangee)
             return false;
         db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient.valeur(), numDevis));
         return true;

@@ -15,6 +15,7 @@
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -190,6 +191,9 @@ std::optional<LignesHonoraires> CalculeLignesHonoraires(const NoteHonoraires& no
 void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
     Database db(BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
+        // ImpHonoraire is the fee note print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImpHonoraire")});
         db.execute(QStringLiteral("delete from ImpHonoraire"));
         long long n = 0;
         for (const LigneImpHonoraire& l : lignes) {
@@ -208,8 +212,8 @@ void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
 }
 
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<common::NumeroPatient> patient,
-                                                   const QDate& jour) {
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour) {
     using common::EchecEnTete;
     TextesRapportHonoraires t;
     const auto praticien = common::LitCodePraticien(codePraticien);

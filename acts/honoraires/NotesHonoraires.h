@@ -93,8 +93,8 @@ struct TextesRapportHonoraires {
     bool detaillee = false;
 };
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<common::NumeroPatient> patient,
-                                                   const QDate& jour);
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour);
 platform::print::ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t);
 platform::print::ReportData DonneesNoteHonoraires();
 

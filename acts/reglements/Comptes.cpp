@@ -3,8 +3,9 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
-#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/ui/Services.h"
 
 #include <algorithm>
@@ -220,8 +221,14 @@ EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const
     rs.close();
     Database& tele = u.base(Bases::Teletrans());
     if (cmuAuto) {
+        // The CMU account the user chose for the practitioner, set by its key: no other value written back.
+        const platform::db::WriteWithoutComparison sansComparaisonCompteChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                               {QStringLiteral("Teletrans")});
         ecritCompteCMU(tele, c.praticien, numero);
     } else {
+        // A predicate update: the CMU account cleared only where it still names this account.
+        const platform::db::WriteWithoutComparison sansComparaisonCompteNomme(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Teletrans")});
         tele.execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
             {Variant(codePratCompte(c.praticien)), numero});
@@ -253,6 +260,9 @@ SuppressionCompte SupprimeCompte(const QString& praticien, const QString& numero
         e = common::EtatLigneLue::LigneChangeeAilleurs;
     if (e == common::EtatLigneLue::LigneChangeeAilleurs) return SuppressionCompte::ChangeAilleurs;
     if (e == common::EtatLigneLue::LigneAbsente) return SuppressionCompte::Supprime;  // gone already
+    // A predicate update: the CMU account cleared only where it still names the account deleted.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteNomme(platform::db::NoComparisonNeeded::Predicate,
+                                                                          {QStringLiteral("Teletrans")});
     u.base(Bases::Teletrans())
         .execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),

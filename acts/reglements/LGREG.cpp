@@ -523,10 +523,9 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier =
-        EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero(),
-                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                         common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
+    const QString fichier = EditeRecuEspeces(
+        LitEnteteRecu(prat, common::session().patient.numero(), maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+        common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

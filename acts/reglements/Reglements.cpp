@@ -5,9 +5,9 @@
 
 #include "acts/reglements/Comptes.h"
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/EtatCommun.h"
 #include "common/programme/Globals.h"
-#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/programme/clsLogger.h"
 #include "common/regles/CodePraticien.h"
@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
@@ -30,12 +31,12 @@ namespace acts {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
+using common::AjouteAuSolde;
 using common::EtatChemins;
 using common::EtatDuCommun;
 using common::FormateSolde;
 using common::InverseeVersDate;
 using common::LitMontant;
-using common::AjouteAuSolde;
 
 using platform::Currency;
 using platform::Variant;
@@ -84,14 +85,15 @@ void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& 
         QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
                        "NumerosDent, CodeSoin, MontantFrancs, MontantEuros, NumPatient, NumPraticien, typeligne, "
                        "Heure, Solde) values (?, ?, ?, '', '', '', '', ?, ?, ?, ?, '4', ?, ?)"),
-        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, patient.texte(),
-         s.praticien, heure, solde});
+        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, patient.texte(), s.praticien,
+         heure, solde});
 }
 
 // The practitioner of a payment, as its checks read him (VerifieReglement refuses one that is no code).
 common::CodePraticien praticienDe(const SaisieReglement& s) {
     const auto code = common::LitCodePraticien(s.praticien);
-    if (!code) throw DbError(DbError::NoCurrentRecord, QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("Reglements"));
+    if (!code)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("Reglements"));
     return *code;
 }
 
@@ -214,7 +216,6 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("RCompteBanq = ") + QString::number(Variant(s.compte).tryLong().value_or(0)));
         trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
         if (!depot.isEmpty()) trace(3, QStringLiteral("RDateDepot = ") + depot);
-
         // Balance and reminder.
         const auto solde = AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), numero, r.montant);
         if (!solde) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
@@ -390,6 +391,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (!trouve) return false;
 
     if (!recette.isNull()) {
+        // The receipt of the payment compared above, written from it.
+        const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+            platform::db::NoComparisonNeeded::FollowsComparedRow, {QStringLiteral("TabRecet")});
         Database& rec = u.base(Bases::Recette());
         Recordset t = rec.openRecordset(QStringLiteral("select * from TabRecet where RNordre = ?"), {recette});
         if (t.hasCurrentRow()) {
@@ -420,6 +424,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
         t.close();
     }
 
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
@@ -500,15 +507,15 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
             QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
             {Variant(chef->valeur())});
         if (!membres.hasCurrentRow()) return lignes;
-        lignes.push_back(ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") +
-                                          common::TexteValeur(lien.field(2)),
-                                      *chef, LitSoldePatient(*chef)));
+        lignes.push_back(
+            ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") + common::TexteValeur(lien.field(2)),
+                         *chef, LitSoldePatient(*chef)));
     }
     for (; membres.hasCurrentRow(); membres.moveNext())
         if (const auto n = common::LitNumeroPatient(membres, 0))
-            lignes.push_back(ligneFamille(common::TexteValeur(membres.field(1)) + QStringLiteral("  ") +
-                                              common::TexteValeur(membres.field(2)),
-                                          *n, LitSoldePatient(*n)));
+            lignes.push_back(ligneFamille(
+                common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)),
+                *n, LitSoldePatient(*n)));
     return lignes;
 }
 

@@ -697,8 +697,8 @@ void CreeFSEPatientEnCours() {
         QString cleNaissance;
         if (patient) {
             Database patients(Bases::Patient());
-            const Variant dateNais =
-                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(patient->valeur())});
+            const Variant dateNais = patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"),
+                                                     {Variant(patient->valeur())});
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").

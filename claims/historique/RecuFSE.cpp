@@ -65,8 +65,8 @@ QString AppareilRadio(const QString& code, double coefficient, const QString& no
 }
 
 std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat, const QString& dateFSE,
-                                  std::optional<common::NumeroPatient> lu, const QString& nom,
-                                  const QString& prenom, QString* manque) {
+                                  std::optional<common::NumeroPatient> lu, const QString& nom, const QString& prenom,
+                                  QString* manque) {
     auto absent = [&](const QString& quoi) -> std::optional<RecuFSE> {
         if (manque) *manque = quoi;
         return std::nullopt;

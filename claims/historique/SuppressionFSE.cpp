@@ -5,12 +5,14 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Changements.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/programme/clsLogger.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
-#include "common/programme/EtatCommun.h"
 
 #include <QSet>
 
@@ -66,6 +68,9 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                                  : QStringLiteral("NumFSE = ? and CodePrat = ?");
 
     const QString l = lettre.toText().trimmed();
+    // Validation cleared where it still names the claim's letter: predicate updates of its acts.
+    const platform::db::WriteWithoutComparison sansComparaisonValidationLiberee(
+        platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& actes = u.base(Bases::Actes());
     Database& histo = u.base(common::BasesPoste::ActesEffectues());
     std::vector<long long> lies;
@@ -106,6 +111,11 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
             }
         }
     }
+    // A claim the claims service has just deleted, by its number (counted by the service, never given twice),
+    // with its lines and links.
+    const platform::db::WriteWithoutComparison sansComparaisonFseSupprimee(
+        platform::db::NoComparisonNeeded::CounterKey,
+        {QStringLiteral("detail"), QStringLiteral("ActesFSE"), QStringLiteral("histo")});
     s.lignesSupprimees = int(fse.execute(QStringLiteral("delete from detail where ") + lignes, {numFSE, codePrat}));
     fse.execute(QStringLiteral("delete from ActesFSE where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});
     fse.execute(QStringLiteral("delete from histo where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});

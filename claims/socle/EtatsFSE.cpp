@@ -2,16 +2,17 @@
 
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
-#include "common/regles/Encaissements.h"
-#include "common/regles/Historique.h"
-#include "common/regles/SoldePatient.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/programme/Changements.h"
 #include "common/programme/Session.h"
+#include "common/regles/Encaissements.h"
+#include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -159,6 +160,10 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             std::optional<Currency> solde;
             try {
                 u.step([&] {
+                    // The state the return file gives the claim, set on its row: what the claims service reports, no value a window
+                    // writes back.
+                    const platform::db::WriteWithoutComparison sansComparaisonEtatRetour(
+                        platform::db::NoComparisonNeeded::Action, {QStringLiteral("histo")});
                     QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
                     platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
                     if (!e.codeRejet.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace claims {
 
@@ -40,15 +41,23 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
                                             QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
     ValidationFeuille v;
     Database& patients = u.base(Bases::Patient());
-    Recordset pat =
-        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient.valeur())});
+    Recordset pat = patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"),
+                                           {Variant(patient.valeur())});
     if (!pat.hasCurrentRow()) {
         v.patientAbsent = true;
         return v;
     }
     v.lettre = CalculeProchaineLettre(pat.field(0));
     pat.close();
-    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient.valeur())});
+    // The patient's claim letter, read and moved on in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonLettre(platform::db::NoComparisonNeeded::ReadInTheWrite,
+                                                                     {QStringLiteral("TabPat")});
+    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"),
+                     {v.lettre, Variant(patient.valeur())});
+    // Validation of the acts of the sheet: their state set in the unit that reads them (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonValidation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {

@@ -66,7 +66,7 @@ CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<Num
 // The blocks one by one, for headings that lay them out in another order; the practitioner's code as
 // LitCodePraticien (common/regles/CodePraticien.h) reads the main window's.
 CellulesEnTete LignesEnTete(std::optional<CodePraticien> praticien, int lignes, EchecEnTete echec);
-CellulesEnTete AdresseEnTete(std::optional<NumeroPatient> patient, EchecEnTete echec);   // 7 cells
+CellulesEnTete AdresseEnTete(std::optional<NumeroPatient> patient, EchecEnTete echec);      // 7 cells
 CellulesEnTete PraticienEnTete(std::optional<CodePraticien> praticien, EchecEnTete echec);  // 3 cells
 CelluleEnTete VilleEnTete(EchecEnTete echec);
 QString DateEnTete(const QDate& jour);  // "dd/mm/yyyy"

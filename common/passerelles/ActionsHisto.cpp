@@ -5,13 +5,14 @@
 #include "common/enregistrements/clsFeuille.h"
 #include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
-#include "common/regles/SoldePatient.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -60,6 +61,9 @@ Params cleHisto(long long numero, int type) {
 }
 
 void supprimeLigneHisto(Unite& t, long long numero, int type) {
+    // A line of the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     t.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                  cleHisto(numero, type));
@@ -157,6 +161,10 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
                 const ActeAuSolde a = litActeAuSolde(t, l.numero);
                 bougeSolde(t, a.patient, PartActeDansSolde(a.montant, a.prevu));
             }
+            // An act, comment or prescription deleted by its counter key (AUTOINCREMENT), never handed out again.
+            const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                platform::db::NoComparisonNeeded::CounterKey,
+                {QStringLiteral("Actes"), QStringLiteral("Commentaires"), QStringLiteral("Prescriptions")});
             if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
             supprimeLigneHisto(t, l.numero, l.type);
             t.valide();
@@ -224,6 +232,9 @@ bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
                 }
                 SupprimeLignesSuivies(t.unite(), lue.lignes_);
                 Database& alarmes = t.base(Bases::Alarmes());
+                // The reminder of the next request, by IdAlarme, a counter key (AUTOINCREMENT) never handed out again.
+                const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                    platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Alarme")});
                 if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, lue.demande_ + 1))
                     alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*rappel)});
                 t.valide();
@@ -270,10 +281,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
         lienfamr.close();
         if (familial) {
             Database lienfam(Bases::Lienfam());
-            const bool chef =
-                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"),
-                                 {patient ? Variant(patient->valeur()) : Variant::null()})
-                     .isNull();
+            const bool chef = !lienfam
+                                   .scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"),
+                                           {patient ? Variant(patient->valeur()) : Variant::null()})
+                                   .isNull();
             lienfam.close();
             if (!chef) {
                 services().msgBox(
@@ -291,10 +302,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
 
     enum class Refus { Aucun, Comptabilite, Depot, Change } refus = Refus::Aucun;
     {
-        Unite t(
-            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), Bases::RelancesKorsa(),
-             BasesPoste::ActesEffectues()},
-            patientCourant);
+        Unite t({Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), Bases::RelancesKorsa(),
+                 BasesPoste::ActesEffectues()},
+                patientCourant);
         // The receipt read for the questions is still the payment's: a receipt number is given again
         // (the largest + 1), and the payment may have gone with its receipt meanwhile.
         if (recette) {
@@ -317,6 +327,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             }
         }
         if (refus == Refus::Aucun) {
+            // The receipt of the payment and its family split, the receipt number compared above with the one read.
+            const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+                platform::db::NoComparisonNeeded::FollowsComparedRow,
+                {QStringLiteral("TabLienFamRg"), QStringLiteral("TabRecet")});
             if (recette) {
                 Database& regl = t.base(Bases::Reglements());
                 if (avecRecette)
@@ -337,6 +351,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
                     if (const auto paye = LitNumeroPatient(lignes, 1))
                         AjouteAuSolde(t.base(Bases::Patient()), t.base(Bases::RelancesKorsa()), *paye,
                                       -LitMontant(lignes.field(2).toText()).value_or(Currency()));
+                    // NumReglement is a counter key (AUTOINCREMENT), never handed out again.
+                    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                        platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Règlements")});
                     regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
                 }
                 if (avecRecette)
@@ -381,6 +398,10 @@ std::optional<QString> libereActe(Unite& t, long long numero) {
         t.base(Bases::FSE())
             .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
     if (fse.hasCurrentRow()) return fse.field(0).toText();
+    // The act's validation cleared: a single state set in the transaction that reads it (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonLiberation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {
         rs.setField(QStringLiteral("Validé"), false);
@@ -437,6 +458,10 @@ void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, co
     // A planned act counts in its patient's balance from now on; an act already done, once.
     const ActeAuSolde a = litActeAuSolde(t, numero);
     if (a.prevu) bougeSolde(t, a.patient, -PartActeDansSolde(a.montant, false));
+    // The act marked done: a single state set in the transaction that reads it (the history row is this
+    // workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonActeFait(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [&](Recordset& rs) {
         rs.setField(QStringLiteral("AFaire"), false);
         if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);

@@ -88,8 +88,9 @@ private:
 // LitNumeroPatient(row, column)) or its box (LitNumeroPatient(*box), LitNumeroPatient(*grid, row, column)),
 // and pass on the NumeroPatient read, or the session's (NumeroPatientEnCours).
 template <class Autre>
-    requires(!std::is_base_of_v<platform::ui::TextBox, Autre> && !std::is_base_of_v<platform::ui::Label, Autre>)
-std::optional<NumeroPatient> LitNumeroPatient(const Autre&) = delete;  // no door: read it at its row or box
+requires(!std::is_base_of_v<platform::ui::TextBox, Autre> &&
+         !std::is_base_of_v<platform::ui::Label, Autre>) std::optional<NumeroPatient> LitNumeroPatient(const Autre&)
+= delete;  // no door: read it at its row or box
 
 // The number read, or `sinon` when the reading gave none (0: the rows' mark of no patient).
 inline long long NumeroOu(const std::optional<NumeroPatient>& n, long long sinon) { return n ? n->valeur() : sinon; }

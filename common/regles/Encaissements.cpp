@@ -11,8 +11,9 @@ long long EcritRecette(Database& recette, const LigneRecette& l, long long numer
                        "RNomPayeur, RPrenomPayeur, Rlibelle, RCompteBanq, rcodeedite, Rcodepraticien, Rcodelieu, "
                        "RModepaiement, RDateDepot, Bordereau, Devise) values "
                        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ' ', ?, ?, ?, ?, '', ?)"),
-        {numero, l.date, l.numPatient.valeur(), l.montantFrancs, l.montantEuros, l.nomPatient, l.prenomPatient, l.nomPayeur,
-         l.prenomPayeur, l.libelle, l.compte, l.praticien.texte(), l.codeLieu, l.mode, l.dateDepot, l.devise});
+        {numero, l.date, l.numPatient.valeur(), l.montantFrancs, l.montantEuros, l.nomPatient, l.prenomPatient,
+         l.nomPayeur, l.prenomPayeur, l.libelle, l.compte, l.praticien.texte(), l.codeLieu, l.mode, l.dateDepot,
+         l.devise});
     return numero;
 }
 
@@ -21,8 +22,8 @@ long long EcritReglement(Database& regl, const LigneReglement& l) {
                                 "NumPatient, NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, "
                                 "ModePaiement, NumLigneRecette, Heure, Solde, RDateDepot) values "
                                 "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {l.date, l.libelle, l.montantFrancs, l.montantEuros, l.numPatient.valeur(), l.praticien.texte(), l.compte, l.nomPayeur,
-                  l.prenomPayeur, l.codeLieu, l.mode, l.recette, l.heure, l.solde, l.dateDepot});
+                 {l.date, l.libelle, l.montantFrancs, l.montantEuros, l.numPatient.valeur(), l.praticien.texte(),
+                  l.compte, l.nomPayeur, l.prenomPayeur, l.codeLieu, l.mode, l.recette, l.heure, l.solde, l.dateDepot});
     return regl.lastInsertRowId();
 }
 

@@ -24,7 +24,7 @@ namespace common {
 struct LigneRecette {
     LigneRecette(NumeroPatient patient, CodePraticien prat) : numPatient(patient), praticien(prat) {}
     QString date;  // Rdate, "yyyymmdd"
-    NumeroPatient numPatient;  // RNoPat
+    NumeroPatient numPatient;                       // RNoPat
     platform::Variant montantFrancs, montantEuros;  // Rmontant, MontantEuro
     QString nomPatient, prenomPatient;              // RNomPat, RPrenomPat
     QString nomPayeur, prenomPayeur;                // RNomPayeur, RPrenomPayeur

@@ -1,8 +1,8 @@
 // The history table of the workstation: rebuild, running balances, all patients' balances.
 #include "common/regles/Historique.h"
-#include "common/regles/SoldePatient.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
+#include "common/regles/SoldePatient.h"
 
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/db/dialect/JetCollation.h"
 
 #include <QHash>
@@ -186,6 +187,9 @@ void RemplitAffichageHisto(NumeroPatient numPatient) {
     histo.setScratch();
     // One transaction for the writes of the workstation's table; what was copied before an error
     // is kept, as when each row is written on its own.
+    // AffichageHisto is the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     histo.beginTransaction();
     try {
         histo.execute(QStringLiteral("delete from AffichageHisto"));
@@ -422,6 +426,9 @@ std::vector<LigneHisto> litHisto(bool soldes) {
                 l.Solde = texteSolde;
                 changements.push_back({std::move(texteSolde), rowIds[i]});
             }
+            // Running balances of the history work table, computed from the stored lines.
+            const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+                platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
             if (!changements.empty())
                 histo.executeMany(QStringLiteral("update AffichageHisto set Solde = ? where rowid = ?"), changements);
         }
@@ -474,6 +481,9 @@ void RemplitAffichageHisto() {
         RemplitAffichageHisto(*numero);
         return;
     }
+    // The history work table of this workstation, emptied.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     Database histo(CheminActesEffectues());
     histo.setScratch();
     histo.execute(QStringLiteral("delete from AffichageHisto"));

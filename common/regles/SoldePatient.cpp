@@ -6,6 +6,7 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QSet>
 #include <vector>
@@ -22,6 +23,9 @@ namespace {
 
 // The first Relances row of the patient gets NumRelance 0.
 void remetRelanceAZero(Database& relances, NumeroPatient patient) {
+    // The reminder counter, read and reset in the one transaction of the posting.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     Recordset r = relances.openRecordset(QStringLiteral("select NumRelance from Relances where clng(NumPatient) = ?"),
                                          {Variant(patient.valeur())});
     if (r.hasCurrentRow()) {
@@ -42,6 +46,9 @@ Currency PartActeDansSolde(std::optional<Currency> montant, bool aFaire) {
 }
 
 std::optional<Currency> AjouteAuSolde(Database& patients, Database& relances, NumeroPatient patient, Currency montant) {
+    // The balance, read and added to in the one transaction (a sum, never a value shown).
+    const platform::db::WriteWithoutComparison sansComparaisonSoldeLuEtEcrit(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
                                            {Variant(patient.valeur())});
     if (!pat.hasCurrentRow()) return std::nullopt;
@@ -80,6 +87,10 @@ long long RecalculeSoldesPatients(int lotPatients) {
         soldes = CalculeSoldesDesLignes(actes, regl);
     }
     Database patients(Bases::Patient());
+    // Every balance recomputed from the stored lines and written as computed: a sum, never a value a window
+    // shows written back.
+    const platform::db::WriteWithoutComparison sansComparaisonSoldesRecalcules(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     Recordset rs = patients.openRecordset(QStringLiteral("select Cptid,MontantHis from TabPat"));
     long long ecrits = 0;
     while (!rs.eof()) {
@@ -114,6 +125,9 @@ long long RecalculeSoldesPatients(Database& actes, Database& reglements, Databas
         if (!vide && r.value(1).tryCurrency() == LitMontant(texte)) return;  // already right, as stored
         changements.push_back({std::move(texte), Variant(*cptid)});
     });
+    // The balances recomputed from the stored lines in the caller's unit: a sum, never a value shown.
+    const platform::db::WriteWithoutComparison sansComparaisonSoldesRecalcules(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
     if (!changements.empty())
         patients.executeMany(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), changements);
     return static_cast<long long>(changements.size());

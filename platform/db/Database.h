@@ -267,6 +267,7 @@ private:
     friend class Recordset;
     friend struct RecordsetData;
     friend class UnitOfWork;
+    friend class ComparedWrite;
     std::shared_ptr<detail::Base> h_;
     QString path_;
 };

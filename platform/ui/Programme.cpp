@@ -63,8 +63,7 @@ bool displayAnswers(const QString& programName) {
     return false;
 }
 
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start,
-               UncaughtHandler tell) {
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start, UncaughtHandler tell) {
     // Qt's runtime folder, before Qt looks for it: a start says nothing in English.
     platform::ensureRuntimeFolder();
     if (!displayAnswers(name)) return 1;

@@ -29,7 +29,6 @@ bool displayAnswers(const QString& programName);
 // application object (platform/ui/Application.h) hands every exception that no handler caught, in any
 // event, timer or slot and in `start` itself, to `tell`, and the program goes on (a start that fails
 // before any window is open ends it, with 1). Returns the program's exit code.
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start,
-               UncaughtHandler tell);
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start, UncaughtHandler tell);
 
 }  // namespace platform::ui

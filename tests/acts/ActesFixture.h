@@ -4,25 +4,26 @@
 // 40 years, practitioner 01), a stand-in main window that counts the refreshes the act window asks
 // of it, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
-#include "tests/support/Cabinet.h"
-#include "tests/support/LectureSeule.h"
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
+#include "common/passerelles/ServicesPlanBouche.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/ModesLignes.h"
-#include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/LectureSeule.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
-#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ inline Variant valeur(const QString& chemin, const QString& sql, const platform:
 }
 inline void executeSql(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
     Database db(chemin);
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 inline long long compte(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
     return valeur(chemin, sql, p).toLong();

@@ -1,7 +1,8 @@
-#include "tests/support/NumeroPatient.h"
-#include "tests/support/Construction.h"
-#include "tests/appointments/CarnetFixture.h"
 #include "appointments/Creneaux.h"
+#include "tests/appointments/CarnetFixture.h"
+#include "tests/support/Construction.h"
+#include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -186,7 +187,7 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamin
     ASSERT_EQ(ajout.resultat, AjoutRDV::Ajoute);
     // Deleted on another workstation.
     Database patients(Bases::Patient());
-    patients.execute(QStringLiteral("delete from TabPat where Cptid = 42"));
+    testsupport::enScenario([&] { patients.execute(QStringLiteral("delete from TabPat where Cptid = 42")); });
     patients.close();
     r.HeureDebut = QTime(11, 0);
     r.HeureFin = QTime(11, 30);

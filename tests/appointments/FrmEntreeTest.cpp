@@ -23,6 +23,7 @@ using platform::db::Database;
 using namespace platform::ui;
 
 #include "tests/appointments/FenetreFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace carnet = appointments::carnet;
 using appointments::FrmAjouter;
@@ -493,7 +494,10 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     // The row deleted by another workstation meanwhile: refused.
     f.setWindowState(2);
     Database db(Bases::CarnetRDV());
-    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.selection().RefRDV.value())});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("delete from RDV where RefRDV = ?"),
+                   {static_cast<long long>(f.selection().RefRDV.value())});
+    });
     db.close();
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
     f.menuAllerHisto->click();
@@ -518,7 +522,7 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     ajoute(QStringLiteral("NUL"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
     {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'")); });
         db.close();
     }
     FrmEntree& f = registre.get<FrmEntree>();
@@ -554,7 +558,8 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     f.GrilleRDV->setRow(9);
     {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'")); });
         db.close();
     }
     services.expectMsgBox(QStringLiteral("modifié sur un autre poste"));
@@ -580,7 +585,7 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
     // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'")); });
         db.close();
         services.advance(65535);
         EXPECT_EQ(m->text(13, 3), "");
@@ -650,7 +655,8 @@ TEST_F(Fenetre, EachRowOfABlockShowsItsTextWholeBesideThePictureAtBothSizes) {
            false, QStringLiteral("Pose de la couronne céramique sur la 36"));
     {
         platform::db::Database db(common::Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set Prenom = 'Lucien' where Nom = 'BERNARD'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update RDV set Prenom = 'Lucien' where Nom = 'BERNARD'")); });
         db.close();
     }
     services.setScreenSize(QSize(800, 600));

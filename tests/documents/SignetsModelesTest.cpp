@@ -4,35 +4,36 @@
 // refused with the bookmark named, nothing filed, printed or shown.
 #include "DocumentsFixture.h"
 
+#include "acts/GestActes.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "acts/reglements/Reglements.h"
 #include "appointments/Absents.h"
-#include "appointments/ModelesCarnet.h"
-#include "common/documents/ImpressionHistorique.h"
-#include "common/documents/LettresEnTete.h"
-#include "documents/Lettres.h"
-#include "followup/LettresRelance.h"
-#include "followup/RelancePatientEnCours.h"
-#include "ortho/CourriersOrtho.h"
-#include "quotes/DocumentsDevis.h"
-#include "schema/DeliveredFiles.h"
-#include "acts/GestActes.h"
 #include "appointments/ImpressionJour.h"
+#include "appointments/ModelesCarnet.h"
 #include "chart/ImpressionPlanBouche.h"
 #include "claims/historique/ListingFSE.h"
 #include "claims/historique/RecuFSE.h"
 #include "claims/transmission/ReglementsAuto.h"
 #include "common/documents/FichePatientTextes.h"
+#include "common/documents/ImpressionHistorique.h"
+#include "common/documents/LettresEnTete.h"
 #include "common/documents/ListeTableau.h"
 #include "common/donnees/Bases.h"
+#include "documents/Lettres.h"
 #include "followup/FrmJournee.h"
 #include "followup/ImpressionStats.h"
+#include "followup/LettresRelance.h"
+#include "followup/RelancePatientEnCours.h"
+#include "ortho/CourriersOrtho.h"
 #include "ortho/ImpressionDemande.h"
 #include "patient/FichePatient.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/DocxPackage.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Medic.h"
+#include "quotes/DocumentsDevis.h"
+#include "schema/DeliveredFiles.h"
+#include "tests/support/Scenario.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -118,7 +119,8 @@ protected:
     }
     // The reminders sent are forgotten, so that each run sends level 1 again.
     static void oublieRelances() {
-        Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances")); });
     }
 
     // The commands that fill a document of the program's own from data they are given, and the lists
@@ -304,9 +306,10 @@ protected:
         c.push_back({QStringLiteral("reçu"), programme + QStringLiteral("RecuMolvex.doc"),
                      acts::FormesRecuEspeces().front(), {}, [this, maintenant] {
                          QString erreur;
-                         acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(p),
-                                                                    QStringLiteral("10/03/2026")),
-                                                QStringLiteral("20"), maintenant, &erreur);
+                         acts::EditeRecuEspeces(
+                             acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(p),
+                                                 QStringLiteral("10/03/2026")),
+                             QStringLiteral("20"), maintenant, &erreur);
                          return erreur;
                      }, false});
         for (const auto m : {quotes::ModeleDevis::CNSD, quotes::ModeleDevis::Ancien,
@@ -328,13 +331,17 @@ protected:
                          documents::LettreEnTete();
                          return QString();
                      }});
-        c.push_back({QStringLiteral("lettres aux patients marqués"), programme + QStringLiteral("ModeleDocument.doc"),
-                     common::SignetsLettresEnTete(), {}, [this] {
-                         return common::EditeLettresEnTete({{QStringLiteral("DURAND Luc"), testsupport::NumeroPatientTest(p), std::nullopt}},
-                                                           document(QStringLiteral("ModeleDocument.doc")), true,
-                                                           QStringLiteral("01"))
+        c.push_back({QStringLiteral("lettres aux patients marqués"),
+                     programme + QStringLiteral("ModeleDocument.doc"),
+                     common::SignetsLettresEnTete(),
+                     {},
+                     [this] {
+                         return common::EditeLettresEnTete(
+                                    {{QStringLiteral("DURAND Luc"), testsupport::NumeroPatientTest(p), std::nullopt}},
+                                    document(QStringLiteral("ModeleDocument.doc")), true, QStringLiteral("01"))
                              .TexteEchecs();
-                     }, false});
+                     },
+                     false});
         const std::pair<const char*, std::function<void()>> orthodontie[] = {
             {"ConsentementEnfant", [] { ortho::EditeConsentement(true); }},
             {"ConsentementAdulte", [] { ortho::EditeConsentement(false); }},
@@ -395,9 +402,9 @@ protected:
                          programme + (absence ? QStringLiteral("AbsenceType.doc") : QStringLiteral("AnnulRDV.doc")),
                          appointments::carnet::SignetsLettreRDV(), {}, [this, lettre] {
                              QString erreur;
-                             appointments::carnet::EditeLettreRDV(lettre, common::LitCodePraticien(QStringLiteral("01")),
-                                                                  testsupport::NumeroPatientTest(p),
-                                                                  QStringLiteral("10/03/2026"), &erreur);
+                             appointments::carnet::EditeLettreRDV(
+                                 lettre, common::LitCodePraticien(QStringLiteral("01")),
+                                 testsupport::NumeroPatientTest(p), QStringLiteral("10/03/2026"), &erreur);
                              return erreur;
                          }, false});
         }

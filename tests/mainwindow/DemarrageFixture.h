@@ -14,6 +14,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ inline QString fichiers(const QString& nom) { return QStringLiteral("C:\\Molvex\
 
 inline void execute(const QString& fichier, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichiers(fichier));
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 
 inline long long ajoutePatient(const QString& nom, const QString& prenom, const QString& dateNais,

@@ -4,6 +4,7 @@
 
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <sqlite3.h>
 #include <QProcess>
@@ -413,9 +414,12 @@ TEST_F(DemandeOrtho, HistoryReopensEveryPhaseWithItsQuotation) {
     for (const auto& c : cas) {
         ++n;
         ecritDemande(n, QStringLiteral("O"), QString::fromUtf8(c.phase), QString(), n);
-        Database(DepOrtho()).execute(QStringLiteral("update Feuille set ") + QString::fromUtf8(c.colonne) +
-                                         QStringLiteral(" = ?, CotationActes = 'à la main' where NumGroupe = ?"),
-                                     {Variant(QString::fromUtf8(c.detail)), Variant(static_cast<long long>(n))});
+        testsupport::enScenario([&] {
+            Database(DepOrtho())
+                .execute(QStringLiteral("update Feuille set ") + QString::fromUtf8(c.colonne) +
+                             QStringLiteral(" = ?, CotationActes = 'à la main' where NumGroupe = ?"),
+                         {Variant(QString::fromUtf8(c.detail)), Variant(static_cast<long long>(n))});
+        });
         rouvre(n, [&](FeuilleOrtho& f) {
             EXPECT_EQ(f.CotaAct->text(), QString::fromUtf8(c.cotation)) << c.phase << c.detail;
             EXPECT_FALSE(f.DebTraite->enabled());
@@ -433,7 +437,7 @@ TEST_F(DemandeOrtho, HistoryReopensEveryPhaseWithItsQuotation) {
 
 TEST_F(DemandeOrtho, ARequestFollowedOrClosedOpensGreyedAndItsSavesAreSilent) {
     for (const char* etat : {"N", "C"}) {
-        Database(DepOrtho()).execute(QStringLiteral("delete from Feuille"));
+        testsupport::enScenario([&] { Database(DepOrtho()).execute(QStringLiteral("delete from Feuille")); });
         ecritDemande(1, QString::fromUtf8(etat));
         services->expectMsgBox(QStringLiteral("Vous ne pouvez pas modifier cette demande."));
         rouvre(1, [&](FeuilleOrtho& f) {
@@ -533,7 +537,8 @@ TEST_F(DemandeOrtho, ClosingOrReopeningWhatIsAlreadySoWritesNothing) {
     services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été clôturées sur un autre poste"));
     ortho::ClotureDemandes(true);
     EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "C");
-    Database(DepOrtho()).execute(QStringLiteral("update Feuille set EstModifiable = 'O'"));
+    testsupport::enScenario(
+        [&] { Database(DepOrtho()).execute(QStringLiteral("update Feuille set EstModifiable = 'O'")); });
     services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été déclôturées sur un autre poste"));
     ortho::ClotureDemandes(false);
     EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "O");

@@ -415,7 +415,8 @@ TEST_F(Fiche, RemovingALinkSparesTheOneSetAgainElsewhere) {
     ouvreFiche([&](Ident_Pat& f) {
         ASSERT_TRUE(f.AfficheDonneesPatient(testsupport::NumeroPatientTest(lea)));
         ASSERT_EQ(f.PLienfam->text(), QStringLiteral("Marie"));
-        ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(testsupport::NumeroPatientTest(lea))), common::EtatLigneLue::LigneInchangee);
+        ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(testsupport::NumeroPatientTest(lea))),
+                  common::EtatLigneLue::LigneInchangee);
         patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
                                         QStringLiteral("Léa"), testsupport::NumeroPatientTest(paul), nullptr);
         services.expectMsgBox(QStringLiteral("Ce lien familial a été modifié sur un autre poste"));

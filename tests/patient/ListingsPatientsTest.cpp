@@ -19,6 +19,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -404,8 +405,10 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     services->setStartResultHandler({});
     // A patient deleted since the search: his letter has the address cells empty.
     common::EtatPraticien.PratWord = true;
-    Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
-        .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(numero)});
+    testsupport::enScenario([&] {
+        Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
+            .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(numero)});
+    });
     services->expectFileChoice(corpsLettre());
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_implettr->click();

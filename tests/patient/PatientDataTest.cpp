@@ -226,10 +226,11 @@ TEST_F(PatientRecord, SpecialPatientAlarmIsWrittenOnceWhileOneIsDue) {
                      {Variant(n)})
                   .toLong(),
               1);
-    EXPECT_EQ(EnregistreModificationPatient(testsupport::NumeroPatientTest(n), marie(), true, QStringLiteral("03"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, marie(), true, QStringLiteral("03")), ResultatModificationPatient::Ecrite);
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 1);
     EXPECT_TRUE(LitFichePatient(testsupport::NumeroPatientTest(n), jour())->patientSpecial);
-    EXPECT_FALSE(LitFichePatient(testsupport::NumeroPatientTest(n), jour().addDays(-1))->patientSpecial);  // dated in the future then
+    EXPECT_FALSE(LitFichePatient(testsupport::NumeroPatientTest(n), jour().addDays(-1))
+                     ->patientSpecial);  // dated in the future then
 }
 
 TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
@@ -243,7 +244,7 @@ TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
     s.medecin = QStringLiteral("dr house");
     s.dateFin = QString();
     s.tauxCam = QString();
-    EXPECT_EQ(EnregistreModificationPatient(testsupport::NumeroPatientTest(n), s, false, QStringLiteral("01"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, s, false, QStringLiteral("01")), ResultatModificationPatient::Ecrite);
     Recordset rs = ligne(n);
     EXPECT_EQ(rs.field("Adresse2").toText(), QStringLiteral(" "));
     EXPECT_EQ(rs.field("Adresse1").toText(), QStringLiteral(" 3 rue Haute"));
@@ -255,12 +256,14 @@ TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
     EXPECT_EQ(rs.field("Option").toLong(), 0);
     EXPECT_DOUBLE_EQ(rs.field("MontantHis").toDouble(), 12.5);
     s.penChargeTp = 3;
-    EXPECT_EQ(EnregistreModificationPatient(testsupport::NumeroPatientTest(n), s, false, QStringLiteral("01"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, s, false, QStringLiteral("01")), ResultatModificationPatient::Ecrite);
     EXPECT_EQ(ligne(n).field("PenChargeTp").toLong(), 0);
 }
 
 TEST_F(PatientRecord, UpdateOfAPatientGoneWritesNothingNotEvenTheAlarm) {
-    EXPECT_EQ(EnregistreModificationPatient(testsupport::NumeroPatientTest(999), marie(), true, QStringLiteral("01"), jour()), ResultatModificationPatient::Absente);
+    EXPECT_EQ(
+        EnregistreModificationPatient(testsupport::NumeroPatientTest(999), marie(), true, QStringLiteral("01"), jour()),
+        ResultatModificationPatient::Absente);
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 0);
 }
 

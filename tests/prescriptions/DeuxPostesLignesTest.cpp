@@ -3,8 +3,8 @@
 //
 // The second workstation is this test program run again with PRESC_POSTE set: its test
 // DeuxPostes.Poste then does the work that the variable names and exits.
-#include "tests/support/NumeroPatient.h"
 #include "PrescriptionsFixture.h"
+#include "tests/support/NumeroPatient.h"
 
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"

@@ -3,6 +3,7 @@
 // print of today's prescriptions.
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
@@ -23,7 +24,8 @@ long long prescriptionsDuPatient() {
 TEST_F(OrdonnanceTest, TheReportCaptionsJoinTheLetterheadThePatientThePlaceAndThePractitioner) {
     identites();
     // A letterhead of four lines (the new practice has thirty empty ones).
-    Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres"));
+    testsupport::enScenario(
+        [&] { Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres")); });
     entete(1, 1, QString());
     entete(1, 2, QStringLiteral("Docteur Paul MARTIN"));
     entete(1, 3, QString());
@@ -186,8 +188,10 @@ TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractit
     prescription(7, QStringLiteral("Hier"), QStringLiteral("1"), QString(), QString(), 1, QStringLiteral("20240314"));
     prescription(7, QStringLiteral("Autre praticien"), QStringLiteral("1"), QString(), QString(), 2);
     // The drug of line 2 is renamed in its prescription row: its posology then comes from the drug file.
-    Database(Bases::Prescriptions())
-        .execute(QStringLiteral("update Prescriptions set POSOLOGIE = '' where Libellé = 'Du fichier'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Prescriptions())
+            .execute(QStringLiteral("update Prescriptions set POSOLOGIE = '' where Libellé = 'Du fichier'"));
+    });
     preference(QStringLiteral("ImprimeDouble"), QStringLiteral("01"), true);
     EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     const auto staged = LitImprimeOrdonnance();

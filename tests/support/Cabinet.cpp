@@ -5,6 +5,7 @@
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 
@@ -162,7 +163,7 @@ void ajouteToutes(const QString& base, const QString& sql, const std::vector<T>&
 
 void ecritLignes(const QString& base, const QString& sql, const std::vector<Params>& lignes) {
     Database db(base);
-    db.inWriteTransaction([&] { db.executeMany(sql, lignes); });
+    testsupport::enScenario([&] { db.inWriteTransaction([&] { db.executeMany(sql, lignes); }); });
 }
 
 long long ajouteActe(const Acte& a) { return ajouteUne(Bases::Actes(), kActe, valeurs(a)); }

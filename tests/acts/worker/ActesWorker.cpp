@@ -2,10 +2,10 @@
 // MOLVEX_ROOT (C:\Molvex), as the act line does.
 //   acts_worker <patient> <count> <euros>
 // Exit code 0 when every act was recorded.
-#include "tests/support/NumeroPatient.h"
 #include "acts/ActesSoins.h"
-#include "common/textes/Montants.h"
 #include "common/programme/Globals.h"
+#include "common/textes/Montants.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>

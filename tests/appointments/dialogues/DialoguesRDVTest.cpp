@@ -1,5 +1,4 @@
 // Adding, editing and deleting appointments from the book's main window.
-#include "tests/appointments/FenetreFixture.h"
 #include "appointments/CodesRapidesDescription.h"
 #include "appointments/Creneaux.h"
 #include "appointments/dialogues/FrmAjouter.h"
@@ -7,7 +6,9 @@
 #include "appointments/dialogues/FrmQuelHoraire.h"
 #include "appointments/dialogues/FrmRecherche.h"
 #include "appointments/dialogues/FrmSupprimer.h"
+#include "tests/appointments/FenetreFixture.h"
 #include "tests/support/Poste.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 
@@ -94,7 +95,7 @@ protected:
     }
     static void sql(const QString& texte, const platform::db::Params& p = {}) {
         Database db(Bases::CarnetRDV());
-        db.execute(texte, p);
+        testsupport::enScenario([&] { db.execute(texte, p); });
         db.close();
     }
 };
@@ -495,7 +496,7 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
 TEST_F(Dialogues, AnEditOfAnAppointmentWhosePatientIsGoneIsRefusedAsTheAddIs) {
     const auto supprimePatient = [](long long n) {
         Database db(Bases::Patient());
-        db.execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n}); });
         db.close();
     };
     const struct {

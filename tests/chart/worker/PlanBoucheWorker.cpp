@@ -2,9 +2,9 @@
 // on the practice under MOLVEX_ROOT (data root C:\Molvex), from its own program folder.
 //   chart_worker <program folder> <patient> <loads> <lines>
 // Exit code 0 when every load left its staging table with exactly the patient's <lines> lines.
-#include "tests/support/NumeroPatient.h"
 #include "chart/VuesPlanBouche.h"
 #include "common/programme/Globals.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     const long long patient = a.at(2).toLongLong();
     try {
         for (int i = 0; i < a.at(3).toInt(); ++i) {
-            const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes,
-                                                                                testsupport::NumeroPatientTest(patient));
+            const chart::VuePlanBoucheChargee v =
+                chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, testsupport::NumeroPatientTest(patient));
             const chart::GrillePlanBouche g = chart::LitGrillePlanBouche(common::VuePlanBouche::Actes);
             if (v.lignes != a.at(4).toInt() || int(g.lignes.size()) != v.lignes) return 1;
             for (const QStringList& l : g.lignes)

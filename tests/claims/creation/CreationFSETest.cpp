@@ -348,10 +348,9 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             ASSERT_GT(ligne, 0);
             EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
             QString manque;
-            const auto recu =
-                claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
-                                   common::LitNumeroPatient(g, ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7),
-                                   &manque);
+            const auto recu = claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                                                 common::LitNumeroPatient(g, ligne, 5), g.textMatrix(ligne, 6),
+                                                 g.textMatrix(ligne, 7), &manque);
             ASSERT_TRUE(recu) << manque.toStdString();
             for (const auto& [nom, v] : recu->signets)
                 if (nom == QLatin1String("MontantTotal")) {

@@ -3,15 +3,16 @@
 #include "tests/claims/HistoFSEFixture.h"
 
 #include "claims/historique/SuppressionFSE.h"
-#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/fs/Paths.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/Cabinet.h"
-#include "common/programme/EtatCommun.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -70,7 +71,9 @@ protected:
         HistoFSE::TearDown();
     }
     static void execute(const char* fichier, const char* sql, const platform::db::Params& p = {}) {
-        Database(testsupport::CabinetNeuf::fichier(QString::fromUtf8(fichier))).execute(QString::fromUtf8(sql), p);
+        testsupport::enScenario([&] {
+            Database(testsupport::CabinetNeuf::fichier(QString::fromUtf8(fichier))).execute(QString::fromUtf8(sql), p);
+        });
     }
     // The service's answer to the next deletions.
     void reponses(const QString& entrees) {

@@ -8,7 +8,6 @@
 //                                   printing "supprimée" or "refusée", then each message shown.
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
-#include "tests/support/NumeroPatient.h"
 #include "claims/creation/CreationFSE.h"
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
@@ -18,6 +17,7 @@
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
             const QString prat = QString::fromLatin1(argv[2]);
             contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
-                std::printf("%d\n",
-                            claims::CreeFSE(*testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[i])), prat, {}, false));
+                std::printf("%d\n", claims::CreeFSE(*testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[i])),
+                                                    prat, {}, false));
                 std::fflush(stdout);
             }
         } else if (std::strcmp(argv[1], "entente") == 0) {

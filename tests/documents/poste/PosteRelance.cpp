@@ -3,7 +3,6 @@
 //   documents_poste <program folder> <patient> <n>   makes the patient's reminder letter n times, with
 //                                                    practitioner 01, in the same second of its clock
 // Prints "pret" once started; exit code 0 when every letter went through without a message.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
@@ -11,6 +10,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/WordDocument.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <QFile>

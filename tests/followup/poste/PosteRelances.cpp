@@ -5,12 +5,12 @@
 //   followup_poste niveaux <n>          creates n reminder levels
 //   followup_poste plus <patient> <n>   presses "+" n times on a patient
 // Prints "pret" once started; exit code 0 when every step went through.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <cstdio>

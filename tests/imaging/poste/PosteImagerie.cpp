@@ -3,11 +3,11 @@
 //   imagerie_poste <program folder> <patient>   launches the imaging button's program of practitioner
 //                                               "01" for that patient, as this workstation's settings say
 // Exit code 0 once the launch ran.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "imaging/Lancement.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 

@@ -2,9 +2,10 @@
 // openers.
 #include "ActionsFixture.h"
 
-#include "common/programme/ModesLignes.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/ModesLignes.h"
+#include "tests/support/Scenario.h"
 
 using common::EtatFenetre;
 using common::EtatModesLignes;
@@ -99,7 +100,9 @@ TEST_F(Grille, DevalidatingPutsTheActBackAmongTheOpenActs) {
     EXPECT_EQ(h.HistoGrid->rows(), 3);
 
     // A comment line: nothing changes.
-    Database(fichiers(QStringLiteral("Actes.mdb"))).execute(QStringLiteral("update Actes set Validé = True"));
+    testsupport::enScenario([&] {
+        Database(fichiers(QStringLiteral("Actes.mdb"))).execute(QStringLiteral("update Actes set Validé = True"));
+    });
     ASSERT_TRUE(choisit(h, a, 2));
     devalide(h);
     EXPECT_TRUE(etatActe(a).valide);

@@ -9,9 +9,9 @@
 #include "acts/honoraires/NoHono2.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "acts/reglements/Reglements.h"
-#include "common/regles/SoldePatient.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/regles/SoldePatient.h"
 #include "followup/CalculStatistiques.h"
 #include "followup/Impayes.h"
 #include "followup/Journee.h"
@@ -84,7 +84,8 @@ TEST_F(Solde, EveryTransitionOfAnActLeavesTheStoredBalanceAsTheStoredLinesCountI
     using Action = std::function<void(long long patient, long long acte)>;
     const auto change = [](const char* euros, bool aFaire) -> Action {
         return [=](long long p, long long a) {
-            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a).enregistre);
+            const std::optional<acts::ActeStocke> lu = acts::LitActe(a);  // as the line window reads it
+            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a, lu ? &lu->lue : nullptr).enregistre);
         };
     };
     const Action rien = [](long long, long long) {};
@@ -145,7 +146,8 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     const acts::ResultatActe a = acts::EnregistreActe(saisie(patient, "100", true), std::nullopt);
     ASSERT_TRUE(a.enregistre);
     const auto montantRelance = [&] {
-        return common::LitEnTeteRelance(1, testsupport::NumeroPatientTest(patient), QDate(2024, 3, 15)).cellules.value(27);
+        return common::LitEnTeteRelance(1, testsupport::NumeroPatientTest(patient), QDate(2024, 3, 15))
+            .cellules.value(27);
     };
     const auto partout = [&](const char* etape, const char* solde, bool impaye, const char* relance) {
         SCOPED_TRACE(etape);
@@ -320,7 +322,12 @@ TEST_F(Solde, EveryRouteOfAPaymentPostsTheBalanceAndItsReminderAlike) {
         {"a part paid",
          [&] { premier = acts::EnregistreReglement(saisieCheque(QStringLiteral("40")), p).numReglement; }, -60, 2},
         {"the payment changed to the whole",
-         [&] { ASSERT_TRUE(acts::ModifReglement(premier, saisieCheque(QStringLiteral("100")), p)); }, 0, 0},
+         [&] {
+             const acts::ReglementAModifier lu = acts::LitReglementAModifier(premier);  // as the window reads it
+             ASSERT_TRUE(
+                 acts::ModifReglement(premier, saisieCheque(QStringLiteral("100")), p, nullptr, nullptr, &lu.lue));
+         },
+         0, 0},
         {"more paid than owed",
          [&] { second = acts::EnregistreReglement(saisieCheque(QStringLiteral("20")), p).numReglement; }, 20, 0},
         {"the extra payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(second, *p.numero)); }, 0, 0},

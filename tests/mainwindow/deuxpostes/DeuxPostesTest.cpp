@@ -10,18 +10,19 @@
 #include "appointments/Configurations.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
-#include "tests/mainwindow/deuxpostes/Demande.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
 #include "patient/Liens.h"
+#include "platform/core/Variant.h"
+#include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
 #include "quotes/PhrasesDevisDonnees.h"
-#include "platform/core/Variant.h"
-#include "platform/db/Database.h"
+#include "tests/mainwindow/deuxpostes/Demande.h"
 #include "tests/support/Construction.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 #include <functional>
@@ -227,8 +228,9 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          }},
         {"Lmedic.btn_Supprimer",
          [] {
+             const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Ordonnance type"));
              prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Ordonnance type"),
-                                               {{QStringLiteral("Amoxicilline"), QString(), QString()}});
+                                               {{QStringLiteral("Amoxicilline"), QString(), QString()}}, &lue);
              return 1LL;
          },
          QStringLiteral("Doliprane"),
@@ -382,8 +384,9 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesWhatAnotherWorkstationChange
     const Cas cas[] = {{"HistoDemandeEntente", "FeuilleOrtho"}, {"FeuilleOrtho.Supprime", "FeuilleOrtho"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fenetreA);
-        Database(Bases::DepOrtho()).execute(QStringLiteral("delete from Feuille"));
-        Database(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires"));
+        testsupport::enScenario([&] { Database(Bases::DepOrtho()).execute(QStringLiteral("delete from Feuille")); });
+        testsupport::enScenario(
+            [&] { Database(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires")); });
         demande(patient, QStringLiteral("plan initial"));
         Database::releaseAll();
         Poste a(QString::fromUtf8(c.fenetreA), patient, QString());

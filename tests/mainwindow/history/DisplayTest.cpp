@@ -6,6 +6,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/textes/BoiteDent.h"
+#include "tests/support/Scenario.h"
 
 using common::EtatFenetre;
 using common::EtatPraticien;
@@ -23,7 +24,7 @@ namespace {
 // Colours of practitioners 1 and 2 (each field its own number, practitioner 2 offset by 1000).
 void couleurs() {
     Database db(fichiers("Paramcouleurs.mdb"));
-    db.execute(QStringLiteral("delete from Couleur"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Couleur")); });
     for (int p : {1, 2}) {
         const int o = p == 1 ? 0 : 1000;
         db.execute(
@@ -185,7 +186,8 @@ TEST_F(Display, RunningBalancesComputedInTheCompleteDisplayAndHiddenBalanceColum
 TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
     {
         Database db(fichiers("Param.mdb"));
-        db.execute(QStringLiteral("update Praticien set NbLignesHisto = Null where codeprat = '01'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Praticien set NbLignesHisto = Null where codeprat = '01'")); });
     }
     EtatPraticien.NbLignesHistoPrat = 5;
     RemplitAffichageHisto();
@@ -206,7 +208,9 @@ TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
 
 TEST_F(Display, BirthdayGreetingOnce) {
     Database db(fichiers("Patient.mdb"));
-    db.execute(QStringLiteral("update TabPat set DateNais = '29/02/2000' where Cptid = ?"), {Variant(patient)});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("update TabPat set DateNais = '29/02/2000' where Cptid = ?"), {Variant(patient)});
+    });
     services->setNow(QDateTime(QDate(2023, 2, 28), QTime(9, 0)));
     RemplitAffichageHisto();
     services->expectMsgBox(QStringLiteral("Joyeux ANNIVERSAIRE à MARTIN Paul"));
@@ -219,7 +223,9 @@ TEST_F(Display, BirthdayGreetingOnce) {
 
 TEST_F(Display, ABirthDateAfterTodayShowsNoAgeAndNoGreeting) {
     Database db(fichiers("Patient.mdb"));
-    db.execute(QStringLiteral("update TabPat set DateNais = '15/03/2030' where Cptid = ?"), {Variant(patient)});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("update TabPat set DateNais = '15/03/2030' where Cptid = ?"), {Variant(patient)});
+    });
     services->setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
     RemplitAffichageHisto();
     AfficheHisto();  // no box
@@ -289,7 +295,9 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     {
         Database db(fichiers("Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set Filler2 = 'M-12' where Cptid = ?"), {Variant(patient)});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update TabPat set Filler2 = 'M-12' where Cptid = ?"), {Variant(patient)});
+        });
         Database annexe(fichiers("FichePatientOrtho.mdb"));
         annexe.execute(QStringLiteral("insert into FichePatientAnnexe (NumPatient, DureeTraite) values (?, '18 mois')"),
                        {Variant(patient)});
@@ -328,8 +336,10 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     for (const Phase& p : {Phase{"SUITE", "Semestre 3"}, Phase{"CONTENTION", "Contention 2"}, Phase{"DEBUT", "Début"},
                            Phase{"SURVEILLANCE", "Surveillance"}, Phase{"AUTRES", ""}}) {
         Database db(fichiers("depOrtho.mdb"));
-        db.execute(QStringLiteral("update Feuille set TraitOrtho = ?, EstModifiable = 'O' where NumDemande = 4"),
-                   {QString::fromUtf8(p.code)});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update Feuille set TraitOrtho = ?, EstModifiable = 'O' where NumDemande = 4"),
+                       {QString::fromUtf8(p.code)});
+        });
         db.close();
         AfficheEtatOrtho();
         EXPECT_EQ(f->Todf->caption(), p.todf) << p.code;
@@ -338,7 +348,10 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     // A phase outside the five leaves both captions.
     {
         Database db(fichiers("depOrtho.mdb"));
-        db.execute(QStringLiteral("update Feuille set TraitOrtho = 'debut', EstModifiable = 'O' where NumDemande = 4"));
+        testsupport::enScenario([&] {
+            db.execute(
+                QStringLiteral("update Feuille set TraitOrtho = 'debut', EstModifiable = 'O' where NumDemande = 4"));
+        });
     }
     f->Todf->setCaption(QStringLiteral("avant"));
     f->MClotur->setCaption(QStringLiteral("menu"));

@@ -7,6 +7,7 @@
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/SoldePatient.h"
 #include "platform/db/DbError.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -220,7 +221,7 @@ TEST_F(AllBalances, EveryPatientGetsTheBalanceTheHistoryShows) {
     const auto mixte = ajoutePatient(QStringLiteral("MIXTE"));
     {
         Database db(fichiers("Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set MontantHis = 77"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("update TabPat set MontantHis = 77")); });
     }
     Acte a;
     a.patient = doit;

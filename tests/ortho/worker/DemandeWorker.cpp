@@ -1,10 +1,10 @@
 // A workstation saving new orthodontic requests of group 1 of one patient, again and again, as the
 // request window's save does. Arguments: the shared data folder (CheminFichiers), the patient, the
 // number of requests. Exit code 0 when done, 2 on a database error (its text on standard error).
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QThread>

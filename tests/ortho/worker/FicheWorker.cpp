@@ -2,10 +2,10 @@
 // does. Arguments: the shared data folder (CheminFichiers), the patient, the number of saves, and
 // "clinique" (the examination only) or anything else (the examination, then the annex record). Exit
 // code 0 when done, 2 on a database error (its text on standard error).
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,9 +3,9 @@
 // MOLVEX_ROOT comes from the caller; the practice is C:\Molvex.
 //   patient_autre_fiche <patient> <field> <value>     field: telephone, prenom
 // Exit code 0 when the record was written, 1 when the update refused it, 2 on an error.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "patient/Patient.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         if (a.at(2) == QLatin1String("telephone")) s.telephone = a.at(3);
         else if (a.at(2) == QLatin1String("prenom")) s.prenom = a.at(3);
         else return 2;
-        const auto r = patient::EnregistreModificationPatient(testsupport::NumeroPatientTest(cptid), s, false, QStringLiteral("01"), jour, &fiche->lue);
+        const auto r = patient::EnregistreModificationPatient(testsupport::NumeroPatientTest(cptid), s, false,
+                                                              QStringLiteral("01"), jour, &fiche->lue);
         return r == patient::ResultatModificationPatient::Ecrite ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

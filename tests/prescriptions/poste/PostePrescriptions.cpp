@@ -6,10 +6,10 @@
 //   prescriptions_poste familles <n> adds the contra-indication families "CI 1" to "CI <n>", and prints
 //                                    how many it created (the others existed)
 // Prints "pret" once started; exit code 0 when every write went through.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;
                 for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)
                     lignes.push_back({QStringLiteral("V%1-%2").arg(k).arg(i), QStringLiteral("1"), {}});
-                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
+                // As the template window saves: over the template it read.
+                const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Soins"));
+                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes, &lue);
             } else {
                 return 2;
             }

@@ -13,7 +13,6 @@
 //       <count> times the picker's GO: the quote's phrase lines, as read, replaced by five lines
 //       "<label> <n>" (or refused when the other workstation's GO came in between).
 // Exit code 0 when every write was made (or, for the phrases, made or refused whole).
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "platform/print/Sinks.h"
@@ -21,6 +20,7 @@
 #include "quotes/Devis.h"
 #include "quotes/DocumentsDevis.h"
 #include "quotes/PhrasesDevis.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QFile>
 
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
                 for (int n = 0; n < fois; ++n) {
                     QStringList lignes;
                     for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: %1 %2").arg(libelle).arg(n);
-                    const auto ecrites =
-                        quotes::EnregistreLignesPhrasesDevis(patient, quotes::LitLignesPhrasesDevis(patient.valeur(), a.at(2)), lignes);
+                    const auto ecrites = quotes::EnregistreLignesPhrasesDevis(
+                        patient, quotes::LitLignesPhrasesDevis(patient.valeur(), a.at(2)), lignes);
                     if (ecrites && ecrites->lignes() != lignes) return 1;
                 }
                 return 0;

@@ -2,13 +2,13 @@
 // data root, patient number, count: prints that many fee notes through the report (recorded) for the
 // patient as practitioner 02, whose preference asks the history comment. Exit code 0 when every note
 // went out, 2 otherwise.
-#include "tests/support/NumeroPatient.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -3,13 +3,13 @@
 // payments every third one. Exit code 0 when all were recorded, 2 on an error.
 // With "compte" for the patient number: adds practitioner 01's accounts 10 to 10 + count - 1, and
 // prints how many it created (the others existed).
-#include "tests/support/NumeroPatient.h"
 #include "acts/reglements/Comptes.h"
 #include "acts/reglements/Reglements.h"
 #include "common/programme/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/acts/reglements/SaisieCheque.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         std::printf("%d\n", creees);
         return 0;
     }
-    acts::PatientReglement p{testsupport::LitNumeroPatientTest(args[2]), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
+    acts::PatientReglement p{testsupport::LitNumeroPatientTest(args[2]), QStringLiteral("POSTE2"),
+                             QStringLiteral("Deux")};
     acts::SaisieReglement s = saisieCheque(QStringLiteral("1"));
     s.libelle = QStringLiteral("Poste 2");
     try {

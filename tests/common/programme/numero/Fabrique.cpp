@@ -21,11 +21,11 @@
 #include "common/regles/SoldePatient.h"
 #include "followup/Impayes.h"
 #include "ortho/DemandesEntente.h"
-#include "prescriptions/LignesPrescription.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
+#include "prescriptions/LignesPrescription.h"
 #include "quotes/Devis.h"
 
 #include <cstdlib>
@@ -154,26 +154,26 @@ void secondeLecture(common::FenetrePrincipaleInterface& f, const QString& texte,
 void argentEtConversions(platform::db::Database& db, const common::NumeroPatient numero, const TextBox& saisie,
                          const QString& texte, const platform::Variant& valeur, long long n) {
     const auto code = *common::LitCodePraticien(texte);
-    (void)common::AjouteAuSolde(db, db, n, platform::Currency());  // refused
+    (void)common::AjouteAuSolde(db, db, n, platform::Currency());   // refused
     (void)common::AjouteAuSolde(db, db, 12, platform::Currency());  // refused
-    const common::LigneRecette recette(n, code);  // refused
+    const common::LigneRecette recette(n, code);                    // refused
     common::LigneReglement reglement(numero, code);
-    reglement.numPatient = n;  // refused
-    const common::LigneReglement sansPatient;  // refused
-    const long long converti = numero;  // refused
-    const platform::Variant lie(numero);  // refused
-    const bool compare = numero == 12;  // refused
-    const std::optional<long long> enCours = common::NumeroPatientEnCours();  // refused
-    (void)common::LitNumeroPatient(platform::Variant(5));  // refused
-    (void)common::LitNumeroPatient(valeur);  // refused
-    (void)common::LitNumeroPatient(QString::number(n));  // refused
-    (void)common::LitNumeroPatient(texte);  // refused
-    (void)common::LitNumeroPatient(n);  // refused
-    const std::optional<common::CodePraticien> parLePatient = common::LitNumeroPatient(saisie);  // refused
+    reglement.numPatient = n;                                                                       // refused
+    const common::LigneReglement sansPatient;                                                       // refused
+    const long long converti = numero;                                                              // refused
+    const platform::Variant lie(numero);                                                            // refused
+    const bool compare = numero == 12;                                                              // refused
+    const std::optional<long long> enCours = common::NumeroPatientEnCours();                        // refused
+    (void)common::LitNumeroPatient(platform::Variant(5));                                           // refused
+    (void)common::LitNumeroPatient(valeur);                                                         // refused
+    (void)common::LitNumeroPatient(QString::number(n));                                             // refused
+    (void)common::LitNumeroPatient(texte);                                                          // refused
+    (void)common::LitNumeroPatient(n);                                                              // refused
+    const std::optional<common::CodePraticien> parLePatient = common::LitNumeroPatient(saisie);     // refused
     (void)common::LignesEnTete(common::LitNumeroPatient(saisie), 10, common::EchecEnTete::Arrete);  // refused
-    const common::CodePraticien direct(5);  // refused
-    const common::LigneRecette numeroPraticien(numero, 1);  // refused
-    (void)common::LignesEnTete(5, 10, common::EchecEnTete::Arrete);  // refused
+    const common::CodePraticien direct(5);                                                          // refused
+    const common::LigneRecette numeroPraticien(numero, 1);                                          // refused
+    (void)common::LignesEnTete(5, 10, common::EchecEnTete::Arrete);                                 // refused
     (void)recette;
     (void)sansPatient;
     (void)converti;

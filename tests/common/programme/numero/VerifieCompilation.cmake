@@ -4,8 +4,14 @@
 # error inside a template the line instantiates (std::optional's value_or given a plain number) is
 # the line's: the compiler names it "required from here".
 #
-#   cmake -DCXX=<compiler> -DFLAGS=<response file> -DFILE=<Fabrique.cpp> -P VerifieCompilation.cmake
+#   cmake -DCXX=<compiler> -DFLAGS=<response file> -DFILE=<Fabrique.cpp> [-DQUOI=<what the refused lines make>]
+#         [-DREMEDE=<what to do when one compiles>] -P VerifieCompilation.cmake
+# The same script checks any such file; QUOI names what its refused lines make and REMEDE what to do
+# (a patient number's, when not given).
 cmake_minimum_required(VERSION 3.25)
+if(NOT QUOI)
+  set(QUOI "a patient number or a practitioner code without its reading, or a dropped type")
+endif()
 foreach(v CXX FLAGS FILE)
   if(NOT ${v})
     message(FATAL_ERROR "${v} is not set")
@@ -30,7 +36,7 @@ foreach(l IN LISTS lignes)
 endforeach()
 list(LENGTH marquees nb)
 if(nb EQUAL 0 OR resultat EQUAL 0)
-  message(FATAL_ERROR "${nom} compiles whole: a patient number can be made without the one reading")
+  message(FATAL_ERROR "${nom} compiles whole: ${QUOI} can be made another way")
 endif()
 
 set(fautes "")
@@ -53,7 +59,9 @@ endforeach()
 if(NOT erreurs)
   string(APPEND fautes "the compiler did not run on ${nom}:\n${e}\n")
 endif()
-if(remede)
+if(remede AND REMEDE)
+  string(APPEND fautes "What to do: ${REMEDE}\n")
+elseif(remede)
   string(APPEND fautes
          "What to do: a patient number is made only by common::LitNumeroPatient, at a row's field or a box "
          "(common/programme/Session.h), and converts to nothing by itself (valeur() where it is bound or "
@@ -64,4 +72,4 @@ endif()
 if(fautes)
   message(FATAL_ERROR "${fautes}")
 endif()
-message(STATUS "${nb} ways of making a patient number or a practitioner code without its reading, or of dropping the type, are refused")
+message(STATUS "${nb} other ways of making ${QUOI} are refused")

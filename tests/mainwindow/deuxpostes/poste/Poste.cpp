@@ -9,7 +9,6 @@
 //   deuxpostes_poste <data folder> <window> <record key> <value> [<program folder>]
 // Exit code 0 when it said either, 2 on a database error (its text on standard error), 3 on bad
 // arguments or an unknown window.
-#include "tests/support/NumeroPatient.h"
 #include "acts/catalogue/Catalogue.h"
 #include "acts/catalogue/CodesRapides.h"
 #include "acts/reglements/Comptes.h"
@@ -19,21 +18,22 @@
 #include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
+#include "ortho/FichesOrtho.h"
 #include "patient/Liens.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
 #include "quotes/PhrasesDevisDonnees.h"
-#include "ortho/FichesOrtho.h"
-#include "platform/db/DbError.h"
 #include "settings/Cabinet.h"
 #include "settings/CouleursHistorique.h"
 #include "settings/CouleursPraticiens.h"
 #include "settings/LignesEntete.h"
 #include "settings/PreferencesNommees.h"
 #include "tests/mainwindow/deuxpostes/Demande.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -364,7 +364,9 @@ const std::map<QString, Suppression>& suppressions() {
         // The patient's links; the value is the number of the patient linked.
         {QStringLiteral("Ident_Pat.lienFamilial"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienFamilial(testsupport::NumeroPatientTest(patient))] { return supprimee(patient::SupprimeLienFamilial(lue)); };
+              return [lue = patient::LitLienFamilial(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienFamilial(lue));
+              };
           },
           [](long long patient, const QString& chef) {
               patient::EnregistreLienFamilial(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
@@ -372,7 +374,9 @@ const std::map<QString, Suppression>& suppressions() {
           }}},
         {QStringLiteral("Ident_Pat.lienAssure"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienAssure(testsupport::NumeroPatientTest(patient))] { return supprimee(patient::SupprimeLienAssure(lue)); };
+              return [lue = patient::LitLienAssure(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienAssure(lue));
+              };
           },
           [](long long patient, const QString& assure) {
               patient::EnregistreLienAssure(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),

@@ -5,10 +5,10 @@
 // - "perturbe", data root, patient number: writes that number into the TEST row of the four
 //   databases again and again, as another window selecting its own lines would, as soon as each
 //   file is free, until it is killed.
-#include "tests/support/NumeroPatient.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include "platform/db/Database.h"
 

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
+#include "tests/support/Scenario.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     const QString& path = a[2];
     try {
         if (command == QLatin1String("exec") && a.size() == 4) {
-            Database(path).execute(a[3]);
+            // The test's own statement, played by this other workstation.
+            testsupport::enScenario([&] { Database(path).execute(a[3]); });
             return 0;
         }
         if (command == QLatin1String("hold-read") && a.size() == 4) return hold(path, a[3].toInt(), false);
