@@ -59,9 +59,12 @@ Form::~Form() {
     // The window's own part is gone already: its controls' events while Qt takes the widgets down (the
     // focus leaving a box as it goes) must not reach its handlers.
     for (Control* c : controls_) c->blockSignals(true);
-    if (registry_ && loaded_) {
-        // Destroyed without unloading (the program ends): leave the registry consistent.
+    if (registry_) {
+        // Destroyed without unloading (the program ends, or its owner deleted it): the registry forgets
+        // it, so that nothing it holds names a window that is gone (its own end would delete it again).
         loaded_ = false;
+        registry_->forget(this);
+        if (registry_->active_ == this) registry_->active_ = nullptr;
     }
 }
 

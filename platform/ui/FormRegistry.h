@@ -73,6 +73,7 @@ signals:
 private:
     Form* find(const std::type_info& t) const;
     void forget(Form* form);
+    friend class Form;
 
     QList<Form*> loaded_;
     QList<Form*> activation_;  // least recently active first
