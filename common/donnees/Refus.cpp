@@ -1,7 +1,5 @@
 #include "common/donnees/Refus.h"
 
-#include "platform/ui/Control.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
 
 namespace common {
@@ -11,10 +9,6 @@ QString Refus::texte() const {
     return phrase + (suite == Suite::ALaLigne ? QLatin1Char('\n') : QLatin1Char(' ')) + *ou;
 }
 
-void AfficheRefus(const Refus& refus, const platform::ui::Form* fenetre) {
-    platform::ui::services().msgBox(refus.texte(), refus.boite, refus.titre);
-    if (!fenetre || refus.champ.isEmpty()) return;
-    if (platform::ui::Control* c = fenetre->control(refus.champ, refus.indice)) c->setFocus();
-}
+void AfficheRefus(const Refus& refus) { platform::ui::services().msgBox(refus.texte(), refus.boite, refus.titre); }
 
 }  // namespace common

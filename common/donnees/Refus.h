@@ -15,10 +15,6 @@
 #include <utility>
 #include <variant>
 
-namespace platform::ui {
-class Form;
-}
-
 namespace common {
 
 struct Refus {
@@ -80,12 +76,26 @@ private:
     std::optional<Refus> refus_;
 };
 
-// Tells the refusal in its box; then, in `fenetre`, the control it names takes the focus (when it can).
-void AfficheRefus(const Refus& refus, const platform::ui::Form* fenetre = nullptr);
+// Tells the refusal in its box.
+void AfficheRefus(const Refus& refus);
+// The same from a window (a platform::ui::Form, which this layer does not see: the window's own file
+// does): once the box is closed, the control the refusal names takes the focus, when the window has it.
+template <class Fenetre>
+void AfficheRefus(const Refus& refus, const Fenetre* fenetre) {
+    AfficheRefus(refus);
+    if (!fenetre || refus.champ.isEmpty()) return;
+    if (auto* c = fenetre->control(refus.champ, refus.indice)) c->setFocus();
+}
 
 // The same for a result: true when it was a refusal, told; false when it was accepted (nothing shown).
 template <class T>
-bool AfficheSiRefus(const Resultat<T>& resultat, const platform::ui::Form* fenetre = nullptr) {
+bool AfficheSiRefus(const Resultat<T>& resultat) {
+    if (resultat) return false;
+    AfficheRefus(resultat.refus());
+    return true;
+}
+template <class T, class Fenetre>
+bool AfficheSiRefus(const Resultat<T>& resultat, const Fenetre* fenetre) {
     if (resultat) return false;
     AfficheRefus(resultat.refus(), fenetre);
     return true;
