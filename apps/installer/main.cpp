@@ -6,6 +6,7 @@
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --poste "/srv/molvex"    the same on the practice whose root ("Racine : /srv/molvex") is that
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
+#include "platform/core/Console.h"
 #include "platform/core/RuntimeFolder.h"
 #include "apps/installer/Installation.h"
 #include "platform/db/DbError.h"
@@ -18,15 +19,8 @@
 
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err() {
-    static QTextStream s(stderr);
-    return s;
-}
+using platform::err;
+using platform::out;
 
 void usage() {
     out() << "Utilisation : molvex-install [--programme <dossier>] [--donnees <dossier> | --poste <dossier des "
