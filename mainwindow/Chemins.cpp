@@ -36,6 +36,7 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
     EtatChemins.CheminAlbum = cheminBase + QStringLiteral("\\Album");
     EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
     EtatChemins.CheminDonnees = cheminBase;
+    common::ServeBasesDuCabinet();
 }
 
 bool ChargeChemins() {

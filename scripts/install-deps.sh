@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
+  libpq-dev  # the client of the practice's database server (platform/db/pg)
+  postgresql  # the server the tests run the suite on a second time (a private cluster, test.sh)
   libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
   libglib2.0-dev  # the desktop's program entries, read through GIO (the program that shows a file)
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,7 @@
 #include "common/donnees/Bases.h"
 
 #include "common/programme/Globals.h"
+#include "platform/db/Server.h"
 
 namespace common {
 
@@ -182,6 +183,19 @@ const std::vector<NomBase>& ToutesLesBases() {
         {"BasesRacine", QStringLiteral("CheminMolvex.mdb"), &BasesRacine::CheminMolvex},
     };
     return toutes;
+}
+
+QStringList FichiersDuPosteSeuls() {
+    QStringList partagees, seules;
+    for (const NomBase& b : ToutesLesBases())
+        if (qstrcmp(b.espace, "Bases") == 0) partagees << b.fichier;
+    for (const NomBase& b : ToutesLesBases())
+        if (qstrcmp(b.espace, "BasesPoste") == 0 && !partagees.contains(b.fichier, Qt::CaseInsensitive)) seules << b.fichier;
+    return seules;
+}
+
+bool ServeBasesDuCabinet() {
+    return platform::db::serveFolderFromEnvironment(EtatChemins.CheminFichiers, FichiersDuPosteSeuls());
 }
 
 }  // namespace common

@@ -103,6 +103,15 @@ namespace BasesRacine {
 QString CheminMolvex();  // "CheminMolvex.mdb"
 }
 
+// The workstation's own databases that are none of the practice's shared ones (the history display's
+// companions, print staging, hand-over files, the album...): files of the workstation even when its program
+// folder is its data root and the practice's databases are on a server.
+QStringList FichiersDuPosteSeuls();
+// Serves the practice's shared databases (CheminFichiers) from the server that the environment variable
+// MOLVEX_SERVEUR names, if it names one (platform/db/Server.h); true when it does. Raises the server's error
+// when the variable cannot be read.
+bool ServeBasesDuCabinet();
+
 // Every name above, for checks: namespace, file name as spelled, and the path it gives.
 struct NomBase {
     const char* espace;

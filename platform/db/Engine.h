@@ -129,6 +129,8 @@ public:
     bool isSavedQuery(const QString& name) const override;
     QString schemaName() const override;
     std::optional<QStringList> columns(const QString& table) const override;
+    Target target() const override;
+    QString rowKey(const QString& table) const override;
 
 private:
     Base* b_;
@@ -188,6 +190,8 @@ public:
     const QueryInfo* query(const QString& name);
     // The schema the translated SQL names the database's tables in; empty when none.
     virtual QString schemaName() const = 0;
+    // The column a table's rows are found by on the server (its counter, or its hidden key); empty for a file.
+    virtual QString rowKey(const QString&) { return {}; }
 
     // ---- Saved queries and schema ----
     virtual void setQueryText(const QString& name, const QString& jetText, bool createIfMissing) = 0;
@@ -199,6 +203,9 @@ public:
     virtual void dropField(const QString& table, const QString& name) = 0;
     virtual void widenColumn(const QString& table, const QString& column, int width) = 0;
     virtual void createIndex(const QString& table, const IndexDef& index) = 0;
+    // Runs a translated CREATE TABLE, ALTER TABLE ADD or ALTER COLUMN, or DROP TABLE through the schema
+    // operations above; false for any other statement.
+    bool runTableChange(const Translation& tr);
 
     // ---- Transactions ----
     virtual void beginTransaction() = 0;

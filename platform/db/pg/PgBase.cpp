@@ -1,0 +1,1261 @@
+#include "platform/db/pg/PgBase.h"
+
+#include "platform/db/RecordsetData.h"
+#include "platform/db/Statements.h"
+#include "platform/db/dialect/JetDates.h"
+#include "platform/db/dialect/ServerNames.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <mutex>
+
+namespace platform::db::detail::pg {
+
+using dialect::serverName;
+using platform::Variant;
+using Use = Translation::Bound::Use;
+
+namespace {
+
+// The advisory locks of the practice's database: one key space of the layer's own.
+constexpr int kLockSpace = 1297504256;           // "MVX\0": a counter moved past a number written by hand
+constexpr int kNumberingSpace = kLockSpace + 1;  // a numbering by max()+1, by table
+constexpr int kPracticeSpace = kLockSpace + 2;   // the practice's schema changes
+
+const QString kHiddenKey = QStringLiteral("msysmvxrowid");
+const QString kCollation = QStringLiteral("mvx.jetfr");
+
+// A name of the server as the statements write it.
+QString sname(const QString& practiceName) { return quoted(serverName(practiceName)); }
+
+QString g17(double d) { return QString::number(d, 'g', 17); }
+
+Value number(double d) { return Value::of(g17(d).toUtf8()); }
+Value whole(long long n) { return Value::of(QByteArray::number(n)); }
+Value nothing() { return {}; }
+
+std::optional<double> numberOf(const Variant& v) {
+    switch (v.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return std::nullopt;
+        case Variant::Kind::Bool: return v.toBool() ? 1.0 : 0.0;
+        case Variant::Kind::Text: return platform::parseNumber(*v.text());
+        default: return v.tryDouble();
+    }
+}
+
+// A value as the files' functions receive it bound: a yes/no as 1 or 0, an amount as its value.
+Value plain(const Variant& v) {
+    switch (v.kind()) {
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return nothing();
+        case Variant::Kind::Bool: return whole(v.toBool() ? 1 : 0);
+        case Variant::Kind::Long: return whole(*v.tryLong());
+        case Variant::Kind::Double: return number(*v.tryDouble());
+        case Variant::Kind::Currency: return number(v.tryCurrency()->toDouble());
+        case Variant::Kind::Text: return Value::of(v.text()->toUtf8());
+    }
+    return nothing();
+}
+
+// A value converted as the files convert a bound value for what it stands for.
+Value encode(const Variant& v, const Translation::Bound& b) {
+    if (v.isNull() || v.isEmpty()) {
+        if (b.use == Use::Store && b.jetType == QLatin1String("BIT")) return whole(0);
+        return nothing();
+    }
+    switch (b.use) {
+        case Use::Plain: return plain(v);
+        case Use::Text:
+            switch (v.kind()) {
+                case Variant::Kind::Bool: return Value::of(v.toBool() ? "1" : "0");
+                case Variant::Kind::Currency: return Value::of(Variant(v.tryCurrency()->toDouble()).toText().toUtf8());
+                default: return Value::of(v.toText().toUtf8());
+            }
+        case Use::Number: {
+            const auto d = numberOf(v);
+            return d ? number(*d) : nothing();
+        }
+        case Use::Amount: {
+            if (v.kind() == Variant::Kind::Long) {
+                const long long n = *v.tryLong();
+                if (n > 922337203685477LL || n < -922337203685477LL) throw DbError::make(DbError::NumberOverflow);
+                return whole(n * 10000);
+            }
+            if (v.kind() == Variant::Kind::Currency) return whole(v.tryCurrency()->raw());
+            const auto d = numberOf(v);
+            if (!d) return nothing();
+            if (!(std::fabs(*d) < 922337203685477.5807)) throw DbError::make(DbError::NumberOverflow);
+            return whole(platform::Currency::fromDouble(*d).raw());
+        }
+        case Use::DateSerial: {
+            std::optional<dialect::JetDateTime> d;
+            if (v.isText())
+                d = dialect::parseDateText(*v.text());
+            else if (const auto x = numberOf(v))
+                d = dialect::JetDateTime::fromSerial(*x);
+            return d ? number(d->serial()) : nothing();
+        }
+        case Use::Store: {
+            const Variant c = convertForColumn(v, jetTypeFromName(b.jetType), b.width, b.field);
+            if (c.isNull()) return nothing();
+            switch (c.kind()) {
+                case Variant::Kind::Bool: return whole(c.toBool() ? 1 : 0);
+                case Variant::Kind::Currency: return whole(c.tryCurrency()->raw());
+                default: return plain(c);
+            }
+        }
+    }
+    return nothing();
+}
+
+// A value written into a column of a recordset's table (already converted for it).
+Value forColumn(const Variant& v, const std::optional<JetType>& type) {
+    Translation::Bound b;
+    b.use = Use::Store;
+    b.jetType = type ? jetTypeName(*type) : QString();
+    if (!type) return plain(v);
+    return encode(v, b);
+}
+
+// A column's declared type, read from the server, when the catalog says none.
+std::optional<JetType> typeOfOid(unsigned oid) {
+    switch (oid) {
+        case kInt2: return JetType::Integer;
+        case kInt4: return JetType::Long;
+        case kFloat4:
+        case kFloat8: return JetType::Double;
+        case kBpchar:
+        case kText:
+        case kVarchar: return JetType::Text;
+        default: return std::nullopt;
+    }
+}
+
+void appendCell(ReadRows& rows, const Result& r, int row, int col) {
+    if (r.isNull(row, col)) {
+        rows.cells.push_back(ReadCell{});
+        return;
+    }
+    const char* v = r.raw(row, col);
+    ReadCell c;
+    switch (r.type(col)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            c.type = CellInteger;
+            c.i = std::strtoll(v, nullptr, 10);
+            break;
+        case kBool:
+            c.type = CellInteger;
+            c.i = v[0] == 't' ? 1 : 0;
+            break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            c.type = CellFloat;
+            c.d = std::strtod(v, nullptr);
+            break;
+        default: rows.appendText(v, r.length(row, col)); return;
+    }
+    rows.cells.push_back(c);
+}
+
+QString fileStem(const QString& fileName) {
+    const int dot = fileName.lastIndexOf(u'.');
+    return (dot > 0 ? fileName.left(dot) : fileName).normalized(QString::NormalizationForm_C);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The database of a schema
+
+PgBase::PgBase(const ServerConnection& s, QString sc, QString sh) : server(s), schema(std::move(sc)), shown(std::move(sh)) {}
+
+PgBase::~PgBase() {
+    if (tx_) poolOf(server).give(std::move(tx_));
+}
+
+QString PgBase::identity() const { return QStringLiteral("pg:") + server.text() + u'/' + schema.toLower(); }
+
+void PgBase::ready() {
+    if (borrowed && (ended || !unit)) throw DbError::make(DbError::InvalidObject);
+}
+
+void PgBase::flush() {
+    catalogLoaded = false;
+    tables.clear();
+    queries.clear();
+}
+
+QString PgBase::qualified(const QString& table) const { return quoted(schema) + u'.' + sname(table); }
+
+Connection& PgBase::connection(std::optional<Borrowed>& lent) {
+    if (unit) return *unit;
+    if (tx_) return *tx_;
+    lent.emplace(poolOf(server));
+    return **lent;
+}
+
+ColumnNamer PgBase::namer() {
+    return [this](const QString& table, const QString& column) -> QString {
+        for (const TableInfo& t : std::as_const(tables))
+            if (serverName(t.name) == table)
+                for (const ColInfo& c : t.cols)
+                    if (serverName(c.name) == column) return c.name;
+        return column;
+    };
+}
+
+Result PgBase::run(const QString& sql, const Values& values) {
+    std::optional<Borrowed> lent;
+    Connection& c = connection(lent);
+    try {
+        return unit || tx_ ? c.execStep(sql, values, namer(), shown) : c.exec(sql, values, namer(), shown);
+    } catch (const DbError& e) {
+        // A table or column another workstation made or dropped: the catalog is read again next time.
+        if (e.number() == DbError::ObjectNotFound || e.number() == DbError::TooFewParameters) flush();
+        throw;
+    }
+}
+
+Translation PgBase::translate(const QString& jet, LikeStyle style) {
+    Translation tr;
+    try {
+        tr = translateJet(jet, style, &lookup);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
+    }
+    passes({tr.kind, tr.kind == Translation::Kind::Select ? tr.keyedTable : tr.table, shown, Target::Postgres, tr.sql});
+    return tr;
+}
+
+Values PgBase::valuesFor(const Translation& tr, const Params& params, const QString&) {
+    if (tr.params != int(params.size()))
+        throw DbError(
+            DbError::TooFewParameters,
+            QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(tr.params).arg(params.size()));
+    Values out;
+    out.reserve(params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        out.push_back(encode(params[i], i < tr.bound.size() ? tr.bound[i] : Translation::Bound{}));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalog
+
+void PgBase::loadCatalog() {
+    if (catalogLoaded) return;
+    tables.clear();
+    queries.clear();
+    const Values schemaValue{Value::of(schema.toUtf8())};
+    const QString sq = quoted(schema);
+    const Result r = run(
+        QStringLiteral(
+            "SELECT 'r', c.relname::text, c.relkind::text, NULL::text, 0, 0, 0 FROM pg_class c "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind IN ('r', 'v', 'p') "
+            "UNION ALL SELECT 'a', c.relname::text, a.attname::text, NULL, a.attnum, a.attnotnull::int, a.atttypid::int "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = $1 AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+            "UNION ALL SELECT 's', c.relname::text, a.attname::text, NULL, 0, 0, 0 FROM pg_depend d "
+            "JOIN pg_class s ON s.oid = d.objid AND s.relkind = 'S' JOIN pg_class c ON c.oid = d.refobjid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid AND "
+            "a.attnum = d.refobjsubid WHERE n.nspname = $1 AND d.deptype = 'a' "
+            "UNION ALL SELECT 'c', nomtable, nomchamp, typejet, largeur, 0, 0 FROM %1.msysmvxcolonnes "
+            "UNION ALL SELECT 'q', nom, genre, texte, 0, 0, 0 FROM %1.msysmvxrequetes")
+            .arg(sq),
+        schemaValue);
+    struct Described {
+        QString name, type;
+        int width = 0;
+    };
+    QHash<QString, QString> tableNames;           // server name -> practice's spelling
+    QHash<QString, Described> described;          // "table\ncolumn" (server names)
+    QHash<QString, QString> kinds;                // server name -> relkind
+    QHash<QString, QString> counters;             // server table -> server column
+    std::vector<std::tuple<QString, QString, bool, unsigned>> attributes;  // table, column, not null, type
+    for (int i = 0; i < r.rows(); ++i) {
+        const QString k = r.text(i, 0), a = r.text(i, 1), b = r.text(i, 2);
+        if (k == u"r") {
+            kinds.insert(a, b);
+        } else if (k == u"a") {
+            attributes.emplace_back(a, b, r.integer(i, 5) != 0, unsigned(r.integer(i, 6)));
+        } else if (k == u"s") {
+            counters.insert(a, b);
+        } else if (k == u"c") {
+            const QString st = serverName(a), sc = serverName(b);
+            tableNames.insert(st, a);
+            described.insert(st + u'\n' + sc, {b, r.text(i, 3), int(r.integer(i, 4))});
+        } else if (k == u"q") {
+            QueryInfo q;
+            q.name = a;
+            q.select = b == QLatin1String("SELECT");
+            q.text = r.text(i, 3);
+            queries.insert(lower(q.name), q);
+            tableNames.insert(serverName(a), a);
+        }
+    }
+    for (auto it = kinds.constBegin(); it != kinds.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1String("msys"))) continue;
+        TableInfo t;
+        t.name = tableNames.value(it.key(), it.key());
+        t.view = it.value() == u"v";
+        t.loaded = true;
+        tables.insert(lower(t.name), t);
+    }
+    for (const auto& [table, column, notNull, type] : attributes) {
+        if (column == kHiddenKey) continue;
+        auto it = tables.find(lower(tableNames.value(table, table)));
+        if (it == tables.end()) continue;
+        TableInfo& t = *it;
+        ColInfo c;
+        const auto d = described.constFind(table + u'\n' + column);
+        if (d != described.constEnd()) {
+            c.name = d->name;
+            c.type = jetTypeFromName(d->type);
+            c.width = c.type == JetType::Text ? d->width : 0;
+        } else {
+            c.name = column;
+            c.type = t.view ? std::nullopt : typeOfOid(type);
+        }
+        if (c.type == JetType::Counter) c.type = JetType::Long;
+        c.required = notNull;
+        if (!t.view && counters.value(table) == column) {
+            t.counter = c.name;
+            c.primaryKey = true;
+        }
+        t.byName.insert(lower(c.name), int(t.cols.size()));
+        t.cols.push_back(c);
+    }
+    catalogLoaded = true;
+}
+
+TableInfo* PgBase::table(const QString& name) {
+    loadCatalog();
+    auto it = tables.find(lower(name));
+    if (it != tables.end()) return &*it;
+    // Perhaps made since by another workstation.
+    flush();
+    loadCatalog();
+    it = tables.find(lower(name));
+    return it == tables.end() ? nullptr : &*it;
+}
+
+QString PgBase::rowKey(const QString& name) {
+    const TableInfo* t = table(name);
+    if (!t || t->view) return {};
+    return t->counter.isEmpty() ? kHiddenKey : t->counter;
+}
+
+TableInfo& PgBase::baseTable(const QString& name) {
+    TableInfo* t = table(name);
+    if (!t || t->view) throw DbError::make(DbError::ObjectNotFound, name);
+    return *t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selects
+
+PgBase::Select PgBase::selectOf(const QString& source, const Params& params, LikeStyle style, bool keyed) {
+    QString text = source;
+    if (auto name = bareName(source)) {
+        TableInfo* t = table(*name);
+        if (t && !t->view) {
+            text = QStringLiteral("SELECT * FROM [") + t->name + u']';
+        } else if (const QueryInfo* q = query(*name)) {
+            if (!q->select) throw DbError::make(DbError::InvalidOperation);
+            text = q->text;
+            style = LikeStyle::Dao;  // saved queries were written for the DAO paths
+        } else if (t) {
+            text = QStringLiteral("SELECT * FROM [") + t->name + u']';
+        } else {
+            throw DbError::make(DbError::ObjectNotFound, *name);
+        }
+    }
+    const Translation tr = translate(text, style);
+    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
+    Select s;
+    s.keyed = keyed && !tr.keyedSql.isEmpty();
+    s.sql = s.keyed ? tr.keyedSql : tr.sql;
+    // Inside a write transaction the rows of one table are read as they will be written: locked until the
+    // commit, so that no other workstation changes them in between (the files' write lock holds the whole
+    // file).
+    if (!tr.keyedSql.isEmpty() && txDepth > 0) s.sql += QStringLiteral(" FOR UPDATE OF ") + sname(tr.keyedQualifier);
+    s.values = valuesFor(tr, params, text);
+    s.baseTable = s.keyed ? tr.keyedTable : QString();
+    s.amountColumns = tr.amountColumns;
+    s.outputs = tr.outputs;
+    return s;
+}
+
+std::shared_ptr<const PlanColumns> PgBase::columnsOf(const Select& s, const Result& r, int first) {
+    auto pc = std::make_shared<PlanColumns>();
+    const int n = r.columns();
+    const bool named = int(s.outputs.size()) == n - first;
+    const TableInfo* base = s.baseTable.isEmpty() ? nullptr : table(s.baseTable);
+    for (int i = first; i < n; ++i) {
+        ColMeta m;
+        const Translation::Output* o = named ? &s.outputs[size_t(i - first)] : nullptr;
+        m.name = o ? o->name : r.columnName(i);
+        pc->names.push_back(m.name.toUtf8());
+        if (o && !o->table.isEmpty()) {
+            if (const TableInfo* t = table(o->table)) {
+                if (const ColInfo* c = t->col(o->column)) {
+                    m.type = c->type;
+                    m.width = c->width;
+                    if (base && t->name.compare(base->name, Qt::CaseInsensitive) == 0) {
+                        m.baseColumn = c->name;
+                        m.counter = c->name == t->counter;
+                    }
+                }
+            }
+        } else if (r.type(i) == kBool) {
+            m.type = JetType::Boolean;
+        }
+        if (!m.type && s.amountColumns.contains(m.name, Qt::CaseInsensitive)) m.type = JetType::Currency;
+        const QString k = lower(m.name);
+        if (!pc->byName.contains(k)) pc->byName.insert(k, int(pc->cols.size()));
+        pc->cols.push_back(std::move(m));
+    }
+    return pc;
+}
+
+void PgBase::readInto(const Result& r, ReadRows& rows) const {
+    rows.columns = r.columns();
+    rows.cells.reserve(size_t(r.rows()) * size_t(rows.columns));
+    for (int i = 0; i < r.rows(); ++i) {
+        for (int c = 0; c < rows.columns; ++c) appendCell(rows, r, i, c);
+        ++rows.count;
+    }
+}
+
+Base::Read PgBase::read(const QString& source, const Params& params, LikeStyle style) {
+    const Select s = selectOf(source, params, style, true);
+    const Result r = run(s.sql, s.values);
+    Read m;
+    m.rowIdColumn = s.keyed;
+    m.columns = columnsOf(s, r, s.keyed ? 1 : 0);
+    readInto(r, m.rows);
+    return m;
+}
+
+Recordset PgBase::openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) {
+    const Select s = selectOf(source, params, style, true);
+    const Result r = run(s.sql, s.values);
+    const int first = s.keyed ? 1 : 0;
+    const auto columns = columnsOf(s, r, first);
+    ReadRows cells;
+    readInto(r, cells);
+    std::vector<std::vector<Variant>> rows;
+    std::vector<long long> keys;
+    rows.reserve(cells.count);
+    for (size_t i = 0; i < cells.count; ++i) {
+        const ReadCell* row = &cells.cells[i * size_t(cells.columns)];
+        std::vector<Variant> values;
+        values.reserve(columns->cols.size());
+        for (int c = first; c < cells.columns; ++c) {
+            const ReadCell& cell = row[c];
+            values.push_back(cell.type == CellText ? Variant(decodeText(cells.text(cell), cell.bytes))
+                                                   : readCell(cells, cell, columns->cols[size_t(c - first)].type));
+        }
+        rows.push_back(std::move(values));
+        keys.push_back(s.keyed ? row[0].i : 0);
+    }
+    return RecordsetData::from(self, s.baseTable, columns, std::move(rows), std::move(keys));
+}
+
+Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
+    const Translation tr = translate(jetSelect, style);
+    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
+    Select s;
+    s.sql = tr.sql;
+    if (!tr.keyedSql.isEmpty() && txDepth > 0) s.sql += QStringLiteral(" FOR UPDATE OF ") + sname(tr.keyedQualifier);
+    s.values = valuesFor(tr, params, jetSelect);
+    s.amountColumns = tr.amountColumns;
+    s.outputs = tr.outputs;
+    const Result r = run(s.sql, s.values);
+    if (r.rows() == 0 || r.columns() == 0) return Variant::null();
+    const auto columns = columnsOf(s, r, 0);
+    ReadRows cells;
+    cells.columns = r.columns();
+    appendCell(cells, r, 0, 0);
+    const ReadCell& c = cells.cells.front();
+    if (c.type == CellText) return Variant(decodeText(cells.text(c), c.bytes));
+    return readCell(cells, c, columns->cols.front().type);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+long long PgBase::execute(Database& self, const QString& jetSql, const Params& params, LikeStyle style) {
+    const Translation tr = translate(jetSql, style);
+    switch (tr.kind) {
+        case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
+        case Translation::Kind::SavedQueryCall: return self.runQuery(tr.savedQuery, params);
+        case Translation::Kind::CreateTable:
+        case Translation::Kind::AlterAddColumn:
+        case Translation::Kind::AlterColumn:
+        case Translation::Kind::DropTable: runTableChange(tr); return 0;
+        case Translation::Kind::CreateIndex: {
+            IndexDef ix;
+            ix.name = tr.indexName;
+            ix.unique = tr.uniqueIndex;
+            for (const auto& c : tr.columns) ix.fields << c.name;
+            const TableInfo& t = baseTable(tr.table);
+            change([&](Connection& c) {
+                QStringList cols;
+                for (const QString& f : ix.fields) cols << sname(f);
+                c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                          .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), sname(ix.name), qualified(t.name),
+                               cols.join(QStringLiteral(", "))),
+                      shown);
+            });
+            return 0;
+        }
+        case Translation::Kind::DropIndex:
+            change([&](Connection& c) {
+                c.run(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(quoted(schema), sname(tr.indexName)), shown);
+            });
+            return 0;
+        case Translation::Kind::Other:
+            if (!tr.table.isEmpty() && tr.columns.size() == 1) {  // ALTER TABLE ... DROP COLUMN
+                dropField(tr.table, tr.columns.front().name);
+                return 0;
+            }
+            throw DbError::make(DbError::Syntax, jetSql);
+        default: break;
+    }
+    const Result r = run(tr.sql, valuesFor(tr, params, jetSql));
+    if (tr.returnsKey && r.rows() > 0) lastKey_ = r.integer(r.rows() - 1, 0);
+    return r.changed();
+}
+
+long long PgBase::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
+    const Translation tr = translate(jetSql, style);
+    if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update &&
+        tr.kind != Translation::Kind::Delete)
+        throw DbError::make(DbError::InvalidOperation);
+    std::vector<Values> values;
+    values.reserve(rows.size());
+    for (const Params& p : rows) values.push_back(valuesFor(tr, p, jetSql));
+    std::optional<Borrowed> lent;
+    Connection& c = connection(lent);
+    return c.execMany(tr.sql, values, namer(), shown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schema changes
+
+void PgBase::change(const std::function<void(Connection&)>& work) {
+    if (borrowed)
+        throw DbError(DbError::InvalidOperation,
+                      QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
+    const QString lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, 0)").arg(kPracticeSpace);
+    if (tx_) {
+        tx_->run(QStringLiteral("SAVEPOINT mvx_schema"), shown);
+        try {
+            tx_->run(lock, shown);
+            work(*tx_);
+            tx_->run(QStringLiteral("RELEASE SAVEPOINT mvx_schema"), shown);
+        } catch (...) {
+            try {
+                tx_->run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_schema; RELEASE SAVEPOINT mvx_schema"), shown);
+            } catch (...) {}
+            flush();
+            throw;
+        }
+        flush();
+        return;
+    }
+    Borrowed c(poolOf(server));
+    c->run(QStringLiteral("BEGIN"), shown);
+    try {
+        c->run(lock, shown);
+        work(*c);
+        c->run(QStringLiteral("COMMIT"), shown);
+    } catch (...) {
+        try {
+            if (c->usable() && c->inTransaction()) c->run(QStringLiteral("ROLLBACK"), shown);
+        } catch (...) {}
+        flush();
+        throw;
+    }
+    flush();
+}
+
+void PgBase::createSchema() {
+    change([&](Connection& c) {
+        const QString sq = quoted(schema);
+        c.run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1; "
+                             "CREATE TABLE IF NOT EXISTS %1.msysmvxcolonnes (nomtable text NOT NULL, nomchamp text NOT "
+                             "NULL, typejet text NOT NULL, largeur int NOT NULL DEFAULT 0); "
+                             "CREATE UNIQUE INDEX IF NOT EXISTS msysmvxcolonnes_cle ON %1.msysmvxcolonnes "
+                             "(lower(nomtable), lower(nomchamp)); "
+                             "CREATE TABLE IF NOT EXISTS %1.msysmvxrequetes (nom text NOT NULL, genre text NOT NULL, "
+                             "texte text NOT NULL); "
+                             "CREATE UNIQUE INDEX IF NOT EXISTS msysmvxrequetes_cle ON %1.msysmvxrequetes (lower(nom))")
+                  .arg(sq),
+              shown);
+    });
+}
+
+void PgBase::recordColumn(Connection& c, const QString& table, const FieldDef& f) {
+    const int width = f.type == JetType::Text ? (f.size > 0 ? f.size : 255) : 0;
+    c.exec(QStringLiteral("INSERT INTO %1.msysmvxcolonnes (nomtable, nomchamp, typejet, largeur) VALUES ($1, $2, $3, $4) "
+                          "ON CONFLICT (lower(nomtable), lower(nomchamp)) DO UPDATE SET nomtable = EXCLUDED.nomtable, "
+                          "nomchamp = EXCLUDED.nomchamp, typejet = EXCLUDED.typejet, largeur = EXCLUDED.largeur")
+               .arg(quoted(schema)),
+           {Value::of(table.toUtf8()), Value::of(f.name.toUtf8()), Value::of(jetTypeName(f.type).toUtf8()),
+            whole(width)},
+           {}, shown);
+}
+
+QString PgBase::columnDecl(const FieldDef& f, const QString& table, bool counter) const {
+    QString d = sname(f.name) + u' ';
+    const int width = f.size > 0 ? f.size : 255;
+    switch (f.type) {
+        case JetType::Text:
+            d += QStringLiteral("bpchar COLLATE %1 CONSTRAINT %2 CHECK (mvx.fits(%3, %4, %5))")
+                     .arg(kCollation, sname(QStringLiteral("MSysMvxLargeur_") + f.name), sname(f.name))
+                     .arg(width)
+                     .arg(literal(f.name));
+            break;
+        case JetType::Memo:
+        case JetType::Date: d += QStringLiteral("bpchar COLLATE ") + kCollation; break;
+        case JetType::Boolean: return d + QStringLiteral("smallint NOT NULL DEFAULT ") +
+                                      (f.defaultValue.isEmpty() || f.defaultValue.isNull() || !f.defaultValue.toBool()
+                                           ? QStringLiteral("0")
+                                           : QStringLiteral("1"));
+        case JetType::Byte:
+        case JetType::Integer: d += QStringLiteral("smallint"); break;
+        case JetType::Long:
+        case JetType::Counter: d += QStringLiteral("integer"); break;
+        case JetType::Single:
+        case JetType::Double: d += QStringLiteral("double precision"); break;
+        case JetType::Currency: d += QStringLiteral("bigint"); break;
+    }
+    if (f.type == JetType::Byte)
+        d += QStringLiteral(" CHECK (%1 BETWEEN 0 AND 255)").arg(sname(f.name));
+    if (counter) return d + QStringLiteral(" NOT NULL PRIMARY KEY");
+    if (f.required) d += QStringLiteral(" NOT NULL");
+    if (!f.defaultValue.isEmpty() && !f.defaultValue.isNull()) {
+        const Variant v = convertForColumn(f.defaultValue, f.type, 0, f.name);
+        Translation::Bound b;
+        b.use = Use::Store;
+        b.jetType = jetTypeName(f.type);
+        const Value e = encode(v, b);
+        if (!e.null) {
+            const QString text = QString::fromUtf8(e.text);
+            const bool numberType = f.type != JetType::Text && f.type != JetType::Memo && f.type != JetType::Date;
+            d += QStringLiteral(" DEFAULT ") + (numberType ? text : literal(text));
+        }
+    }
+    (void)table;
+    return d;
+}
+
+void PgBase::makeCounter(Connection& c, const QString& table, const QString& column) {
+    const QString seq = quoted(schema) + u'.' + sname(table + QStringLiteral("_") + column + QStringLiteral("_seq"));
+    const QString fn = quoted(schema) + u'.' + sname(QStringLiteral("MSysMvxCompteur_") + table);
+    const QString col = sname(column);
+    c.run(QStringLiteral("CREATE SEQUENCE %1 OWNED BY %2.%3; "
+                         "CREATE FUNCTION %4() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                         "IF NEW.%3 IS NULL THEN NEW.%3 := nextval('%5'); "
+                         "ELSE PERFORM mvx.counter_past('%5', NEW.%3); END IF; RETURN NEW; END $f$; "
+                         "CREATE TRIGGER msysmvxcompteur BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %4()")
+              .arg(seq, qualified(table), col, fn, QString(seq).replace(u'\'', QStringLiteral("''"))),
+          shown);
+}
+
+void PgBase::createTable(const TableDef& def) {
+    if (table(def.name)) throw DbError::make(DbError::TableExists, def.name);
+    const FieldDef* counter = nullptr;
+    for (const FieldDef& f : def.fields)
+        if (f.type == JetType::Counter && !counter) counter = &f;
+    QStringList key;
+    for (const IndexDef& ix : def.indexes)
+        if (ix.primary) key = ix.fields;
+    // A single whole-number key numbers its rows as a counter does (a file's rowid).
+    const FieldDef* rowKey = counter;
+    if (!rowKey && key.size() == 1)
+        for (const FieldDef& f : def.fields)
+            if (f.name.compare(key.front(), Qt::CaseInsensitive) == 0 &&
+                (f.type == JetType::Long || f.type == JetType::Integer || f.type == JetType::Byte))
+                rowKey = &f;
+    const bool keyIsRowKey =
+        rowKey && (key.isEmpty() || (key.size() == 1 && key[0].compare(rowKey->name, Qt::CaseInsensitive) == 0));
+    QStringList cols;
+    for (const FieldDef& f : def.fields) {
+        FieldDef g = f;
+        if (f.type == JetType::Counter && &f != counter) g.type = JetType::Long;
+        cols << columnDecl(g, def.name, &f == rowKey);
+    }
+    if (!rowKey) cols << kHiddenKey + QStringLiteral(" bigint GENERATED ALWAYS AS IDENTITY UNIQUE");
+    if (!key.isEmpty() && !keyIsRowKey && !rowKey) {
+        QStringList q;
+        for (const QString& k : key) q << sname(k);
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(q.join(QStringLiteral(", ")));
+    }
+    change([&](Connection& c) {
+        c.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(def.name), cols.join(QStringLiteral(", "))), shown);
+        for (const FieldDef& f : def.fields) {
+            FieldDef rec = f;
+            if (f.type == JetType::Counter && &f != counter) rec.type = JetType::Long;
+            recordColumn(c, def.name, rec);
+        }
+        if (rowKey) makeCounter(c, def.name, rowKey->name);
+        for (const IndexDef& ix : def.indexes) {
+            if (ix.primary && (keyIsRowKey || !rowKey)) continue;  // made with the table
+            QStringList q;
+            for (const QString& f : ix.fields) q << sname(f);
+            const QString name = def.name + u'_' +
+                                 (ix.name.isEmpty() ? (ix.primary ? QStringLiteral("PrimaryKey") : ix.fields.join(u'_'))
+                                                    : ix.name);
+            c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                      .arg(ix.unique || ix.primary ? QStringLiteral("UNIQUE ") : QString(), sname(name),
+                           qualified(def.name), q.join(QStringLiteral(", "))),
+                  shown);
+        }
+    });
+}
+
+void PgBase::dropTable(const QString& name) {
+    const QString stored = baseTable(name).name;
+    change([&](Connection& c) {
+        c.run(QStringLiteral("DROP TABLE %1 CASCADE; DROP FUNCTION IF EXISTS %2.%3()")
+                  .arg(qualified(stored), quoted(schema), sname(QStringLiteral("MSysMvxCompteur_") + stored)),
+              shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxcolonnes WHERE lower(nomtable) = lower($1)").arg(quoted(schema)),
+               {Value::of(stored.toUtf8())}, {}, shown);
+    });
+}
+
+void PgBase::addField(const QString& tableName, const FieldDef& field) {
+    TableInfo& t = baseTable(tableName);
+    if (t.col(field.name)) throw DbError::make(DbError::FieldExists, field.name);
+    if (field.type == JetType::Counter)
+        throw DbError(DbError::InvalidOperation,
+                      QStringLiteral("Impossible d'ajouter le compteur « %1 » à une table existante.").arg(field.name));
+    const QString stored = t.name;
+    FieldDef f = field;
+    if (f.type != JetType::Boolean && f.defaultValue.isEmpty()) f.required = false;  // rows already there are Null
+    change([&](Connection& c) {
+        c.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualified(stored), columnDecl(f, stored, false)),
+              shown);
+        recordColumn(c, stored, f);
+    });
+}
+
+void PgBase::dropField(const QString& tableName, const QString& name) {
+    TableInfo& t = baseTable(tableName);
+    const ColInfo* col = t.col(name);
+    if (!col) throw DbError::make(DbError::FieldNotFound, name);
+    const QString stored = t.name, column = col->name;
+    change([&](Connection& c) {
+        c.run(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2 CASCADE").arg(qualified(stored), sname(column)), shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxcolonnes WHERE lower(nomtable) = lower($1) AND lower(nomchamp) = "
+                              "lower($2)")
+                   .arg(quoted(schema)),
+               {Value::of(stored.toUtf8()), Value::of(column.toUtf8())}, {}, shown);
+    });
+}
+
+void PgBase::widenColumn(const QString& tableName, const QString& column, int width) {
+    TableInfo& t = baseTable(tableName);
+    const ColInfo* col = t.col(column);
+    if (!col) throw DbError::make(DbError::FieldNotFound, column);
+    if (col->type == JetType::Memo) return;
+    if (col->type == JetType::Text && (col->width == 0 || col->width >= width)) return;
+    const QString stored = t.name;
+    const FieldDef f(col->name, JetType::Text, width);
+    change([&](Connection& c) {
+        const QString check = sname(QStringLiteral("MSysMvxLargeur_") + f.name);
+        c.run(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2, ADD CONSTRAINT %2 CHECK (mvx.fits(%3, %4, "
+                             "%5)) NOT VALID")
+                  .arg(qualified(stored), check, sname(f.name))
+                  .arg(width)
+                  .arg(literal(f.name)),
+              shown);
+        recordColumn(c, stored, f);
+    });
+}
+
+void PgBase::createIndex(const QString& tableName, const IndexDef& index) {
+    TableInfo& t = baseTable(tableName);
+    const QString stored = t.name;
+    QStringList q;
+    for (const QString& f : index.fields) {
+        if (!t.col(f)) throw DbError::make(DbError::FieldNotFound, f);
+        q << sname(f);
+    }
+    const QString name = stored + u'_' + (index.name.isEmpty() ? index.fields.join(u'_') : index.name);
+    // Tried at every start: an index already there costs one look-up.
+    if (run(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 "
+                           "AND c.relname = $2 AND c.relkind = 'i'"),
+            {Value::of(schema.toUtf8()), Value::of(serverName(name).toUtf8())})
+            .rows() > 0)
+        return;
+    change([&](Connection& c) {
+        c.run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                  .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), sname(name),
+                       qualified(stored), q.join(QStringLiteral(", "))),
+              shown);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved queries
+
+void PgBase::setQueryText(const QString& name, const QString& jetText, bool createIfMissing) {
+    const QueryInfo* existing = query(name);
+    if (!existing && !createIfMissing) throw DbError::make(DbError::ObjectNotFound, name);
+    const QString storedName = existing ? existing->name : name;
+    const Translation tr = translate(jetText, LikeStyle::Dao);
+    const bool select = tr.kind == Translation::Kind::Select;
+    // The columns of the view as its readers see them, each of a table with its type.
+    std::vector<FieldDef> columns;
+    for (const Translation::Output& o : tr.outputs) {
+        FieldDef f(o.name, JetType::Text, 0);
+        QString type;
+        if (!o.table.isEmpty())
+            if (const TableInfo* t = table(o.table))
+                if (const ColInfo* c = t->col(o.column); c && c->type) {
+                    f.type = *c->type;
+                    f.size = c->width;
+                    type = jetTypeName(*c->type);
+                }
+        if (type.isEmpty() && tr.amountColumns.contains(o.name, Qt::CaseInsensitive)) {
+            f.type = JetType::Currency;
+            type = jetTypeName(JetType::Currency);
+        }
+        if (type.isEmpty()) f.name = u'\x01' + o.name;  // no type known
+        columns.push_back(f);
+    }
+    // The other saved queries, to make again those that read this one (the server drops them with it).
+    QList<QueryInfo> others;
+    for (const QueryInfo& q : std::as_const(queries))
+        if (q.select && lower(q.name) != lower(storedName)) others << q;
+    change([&](Connection& c) {
+        c.run(QStringLiteral("DROP VIEW IF EXISTS %1.%2 CASCADE").arg(quoted(schema), sname(storedName)), shown);
+        if (select) c.run(QStringLiteral("CREATE VIEW %1.%2 AS %3").arg(quoted(schema), sname(storedName), tr.sql), shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxrequetes WHERE lower(nom) = lower($1)").arg(quoted(schema)),
+               {Value::of(storedName.toUtf8())}, {}, shown);
+        c.exec(QStringLiteral("INSERT INTO %1.msysmvxrequetes (nom, genre, texte) VALUES ($1, $2, $3)").arg(quoted(schema)),
+               {Value::of(storedName.toUtf8()), Value::of(select ? "SELECT" : "ACTION"), Value::of(jetText.toUtf8())},
+               {}, shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxcolonnes WHERE lower(nomtable) = lower($1)").arg(quoted(schema)),
+               {Value::of(storedName.toUtf8())}, {}, shown);
+        for (const FieldDef& f : columns) {
+            if (f.name.startsWith(u'\x01')) {
+                c.exec(QStringLiteral("INSERT INTO %1.msysmvxcolonnes (nomtable, nomchamp, typejet, largeur) VALUES ($1, "
+                                      "$2, '', 0) ON CONFLICT DO NOTHING")
+                           .arg(quoted(schema)),
+                       {Value::of(storedName.toUtf8()), Value::of(f.name.mid(1).toUtf8())}, {}, shown);
+                continue;
+            }
+            FieldDef g = f;
+            if (g.type != JetType::Text) g.size = 0;
+            c.exec(QStringLiteral("INSERT INTO %1.msysmvxcolonnes (nomtable, nomchamp, typejet, largeur) VALUES ($1, $2, "
+                                  "$3, $4) ON CONFLICT DO NOTHING")
+                       .arg(quoted(schema)),
+                   {Value::of(storedName.toUtf8()), Value::of(g.name.toUtf8()), Value::of(jetTypeName(g.type).toUtf8()),
+                    whole(g.type == JetType::Text ? g.size : 0)},
+                   {}, shown);
+        }
+        // The views that read this one, made again in turn (a view that reads another waits for it).
+        if (!select) return;
+        for (bool made = true; made && !others.isEmpty();) {
+            made = false;
+            for (auto it = others.begin(); it != others.end();) {
+                const bool present =
+                    c.exec(QStringLiteral("SELECT 1 FROM pg_class k JOIN pg_namespace n ON n.oid = k.relnamespace WHERE "
+                                          "n.nspname = $1 AND k.relname = $2"),
+                           {Value::of(schema.toUtf8()), Value::of(serverName(it->name).toUtf8())})
+                        .rows() > 0;
+                if (present) {
+                    it = others.erase(it);
+                    continue;
+                }
+                try {
+                    const Translation o = translate(it->text, LikeStyle::Dao);
+                    c.run(QStringLiteral("SAVEPOINT mvx_vue; CREATE VIEW %1.%2 AS %3; RELEASE SAVEPOINT mvx_vue")
+                              .arg(quoted(schema), sname(it->name), o.sql),
+                          shown);
+                    made = true;
+                    it = others.erase(it);
+                } catch (const DbError&) {
+                    c.run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_vue; RELEASE SAVEPOINT mvx_vue"), shown);
+                    ++it;
+                }
+            }
+        }
+    });
+}
+
+void PgBase::deleteQuery(const QString& name) {
+    const QueryInfo* q = query(name);
+    if (!q) return;
+    const QString stored = q->name;
+    change([&](Connection& c) {
+        c.run(QStringLiteral("DROP VIEW IF EXISTS %1.%2 CASCADE").arg(quoted(schema), sname(stored)), shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxrequetes WHERE lower(nom) = lower($1)").arg(quoted(schema)),
+               {Value::of(stored.toUtf8())}, {}, shown);
+        c.exec(QStringLiteral("DELETE FROM %1.msysmvxcolonnes WHERE lower(nomtable) = lower($1)").arg(quoted(schema)),
+               {Value::of(stored.toUtf8())}, {}, shown);
+    });
+}
+
+bool PgBase::readOnly() {
+    const Result r = run(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' OR NOT "
+                                        "has_schema_privilege($1, 'CREATE')"),
+                         {Value::of(schema.toUtf8())});
+    return r.rows() > 0 && r.text(0, 0) == QLatin1String("t");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void PgBase::beginTransaction() {
+    if (txDepth == 0 && !borrowed) {
+        tx_ = poolOf(server).take();
+        try {
+            tx_->run(QStringLiteral("BEGIN"), shown);
+        } catch (...) {
+            tx_.reset();
+            throw;
+        }
+        txAborted = false;
+    }
+    ++txDepth;
+}
+
+void PgBase::commitTransaction() {
+    if (txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
+    if (--txDepth > 0) return;
+    if (borrowed) return;
+    std::unique_ptr<Connection> c = std::move(tx_);
+    if (!c) throw DbError::make(DbError::TransactionMisuse);
+    if (txAborted || !c->usable() || !c->inTransaction()) {
+        txAborted = false;
+        poolOf(server).give(std::move(c));  // rolled back as it is given back
+        flush();
+        throw DbError::make(DbError::TransactionMisuse);
+    }
+    try {
+        c->run(QStringLiteral("COMMIT"), shown);
+    } catch (const DbError&) {
+        poolOf(server).give(std::move(c));
+        flush();
+        throw;
+    }
+    poolOf(server).give(std::move(c));
+}
+
+void PgBase::rollbackTransaction() {
+    if (txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
+    if (borrowed) {
+        // A database of a unit of work: the unit is rolled back as a whole, and cannot commit any more.
+        --txDepth;
+        txAborted = true;
+        return;
+    }
+    if (tx_) {
+        try {
+            if (tx_->usable() && tx_->inTransaction()) tx_->run(QStringLiteral("ROLLBACK"), shown);
+        } catch (const DbError&) {}
+        poolOf(server).give(std::move(tx_));
+    }
+    --txDepth;
+    txAborted = txDepth > 0;
+    flush();  // a table or field made inside the transaction is gone with it
+    if (txDepth > 0) {
+        // The outer levels go on without a connection of their own: their commit raises 3034.
+        tx_.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Protocols
+
+void PgBase::writeParameter(long long number, const QString& tableName, const QString& field) {
+    // Always written, even when it holds the number already: the row's lock keeps every other workstation's
+    // selection or edit through this table behind this one until the commit.
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = $1").arg(qualified(tableName), sname(field));
+    passes({Translation::Kind::Update, tableName, shown, Target::Postgres, sql});
+    if (run(sql, {whole(number)}).changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
+}
+
+void PgBase::holdNumbering(const QString& tableName) {
+    const TableInfo& t = baseTable(tableName);
+    run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, $1::regclass::oid::int)").arg(kNumberingSpace),
+        {Value::of(qualified(t.name).toUtf8())});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows of a recordset
+
+namespace {
+
+// The columns of the table that a recordset read, with where each lies in its rows.
+struct TableColumns {
+    QStringList names;  // server names
+    std::vector<int> at;
+};
+
+TableColumns tableColumns(const RecordsetData& d) {
+    TableColumns t;
+    for (int i = 0; i < int(d.cols.size()); ++i)
+        if (!d.cols[size_t(i)].baseColumn.isEmpty()) {
+            t.names << sname(d.cols[size_t(i)].baseColumn);
+            t.at.push_back(i);
+        }
+    return t;
+}
+
+// The values of the columns read back, as the recordset reads them.
+void readBack(const RecordsetData& d, const TableColumns& t, const Result& r, int first, std::vector<Variant>& row) {
+    row.resize(d.cols.size());
+    if (r.rows() == 0) return;
+    ReadRows cells;
+    cells.columns = r.columns();
+    for (int c = 0; c < r.columns(); ++c) appendCell(cells, r, 0, c);
+    for (size_t k = 0; k < t.at.size(); ++k) {
+        const ReadCell& cell = cells.cells[size_t(first) + k];
+        const ColMeta& m = d.cols[size_t(t.at[k])];
+        row[size_t(t.at[k])] =
+            cell.type == CellText ? Variant(decodeText(cells.text(cell), cell.bytes)) : readCell(cells, cell, m.type);
+    }
+}
+
+}  // namespace
+
+void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
+                       std::vector<Variant>& row) {
+    const QString key = sname(rowKey(d.baseTable));
+    const TableColumns cols = tableColumns(d);
+    Database::WriteTransaction t(d.db);
+    // The row as stored now, locked until the commit: written only if nobody changed it since it was read.
+    {
+        const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1 FOR UPDATE")
+                                   .arg(cols.names.join(QStringLiteral(", ")), qualified(d.baseTable), key),
+                               {whole(rowId)});
+        if (now.rows() == 0) throw DbError::make(DbError::RecordDeleted);
+        std::vector<Variant> stored;
+        readBack(d, cols, now, 0, stored);
+        for (int i : cols.at)
+            if (!(stored[size_t(i)] == row[size_t(i)])) throw DbError::make(DbError::WriteConflict);
+    }
+    QStringList sets;
+    Values v;
+    for (int i = 0; i < names.size(); ++i) {
+        sets << sname(names[i]) + QStringLiteral(" = $") + QString::number(i + 1);
+        std::optional<JetType> type;
+        for (const ColMeta& m : d.cols)
+            if (m.baseColumn == names[i]) type = m.type;
+        v.push_back(forColumn(values[size_t(i)], type));
+    }
+    v.push_back(whole(rowId));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4 RETURNING %5")
+                            .arg(qualified(d.baseTable), sets.join(QStringLiteral(", ")), key)
+                            .arg(names.size() + 1)
+                            .arg(cols.names.join(QStringLiteral(", ")));
+    passes({Translation::Kind::Update, d.baseTable, shown, Target::Postgres, sql});
+    const Result r = run(sql, v);
+    if (r.rows() == 0) throw DbError::make(DbError::RecordDeleted);
+    readBack(d, cols, r, 0, row);
+    t.commit();
+}
+
+long long PgBase::insertRow(RecordsetData& d, const QStringList& names, const Params& values, std::vector<Variant>& row) {
+    const QString key = sname(rowKey(d.baseTable));
+    const TableColumns cols = tableColumns(d);
+    QStringList quotedNames, marks;
+    Values v;
+    for (int i = 0; i < names.size(); ++i) {
+        quotedNames << sname(names[i]);
+        marks << QStringLiteral("$") + QString::number(i + 1);
+        std::optional<JetType> type;
+        for (const ColMeta& m : d.cols)
+            if (m.baseColumn == names[i]) type = m.type;
+        v.push_back(forColumn(values[size_t(i)], type));
+    }
+    const QString returning = key + (cols.names.isEmpty() ? QString() : QStringLiteral(", ") + cols.names.join(QStringLiteral(", ")));
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(qualified(d.baseTable), returning)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                  .arg(qualified(d.baseTable), quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                       returning);
+    passes({Translation::Kind::Insert, d.baseTable, shown, Target::Postgres, sql});
+    const Result r = run(sql, v);
+    readBack(d, cols, r, 1, row);
+    lastKey_ = r.rows() > 0 ? r.integer(0, 0) : 0;
+    return lastKey_;
+}
+
+void PgBase::deleteRow(RecordsetData& d, long long rowId) {
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(qualified(d.baseTable), sname(rowKey(d.baseTable)));
+    passes({Translation::Kind::Delete, d.baseTable, shown, Target::Postgres, sql});
+    run(sql, {whole(rowId)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units of work
+
+namespace {
+
+class ServerUnit final : public UnitPart {
+public:
+    ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
+        c_ = poolOf(server).take();
+        c_->run(QStringLiteral("BEGIN"));
+        for (const auto& b : cached) {
+            auto mine = std::make_shared<PgBase>(server, b->schema, b->shown);
+            mine->borrowed = true;
+            mine->unit = c_.get();
+            mine->txDepth = 1;  // the unit's transaction: a begin on the database only counts a level
+            if (b->catalogLoaded) {
+                mine->tables = b->tables;
+                mine->queries = b->queries;
+                mine->catalogLoaded = true;
+            }
+            bases_.push_back(mine);
+        }
+    }
+    ~ServerUnit() override { rollback(); }
+
+    std::shared_ptr<Base> base(size_t i) override { return bases_[i]; }
+    bool active() const override { return c_ != nullptr; }
+    bool spoilt() const override {
+        for (const auto& b : bases_)
+            if (b->txAborted || b->txDepth != 1) return true;
+        return !c_ || !c_->usable() || !c_->inTransaction() || c_->transactionFailed();
+    }
+    void commit() override {
+        try {
+            c_->run(QStringLiteral("COMMIT"), bases_.front()->shown);
+        } catch (const DbError&) {
+            end();
+            throw;
+        }
+        end();
+    }
+    void rollback() override {
+        if (!c_) return;
+        try {
+            if (c_->usable() && c_->inTransaction()) c_->run(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {}
+        end();
+    }
+    void savepoint(const QString& name) override { c_->run(QStringLiteral("SAVEPOINT ") + name); }
+    void release(const QString& name) override { c_->run(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+    void rollbackTo(const QString& name) override { c_->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
+    bool transactionGone() const override { return !c_ || !c_->usable() || !c_->inTransaction(); }
+    void setBusyTimeout(int milliseconds) override {
+        if (c_) c_->run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds));
+    }
+
+private:
+    void end() {
+        for (const auto& b : bases_) {
+            b->ended = true;
+            b->unit = nullptr;
+            b->txDepth = 0;
+        }
+        poolOf(server_).give(std::move(c_));
+    }
+    ServerConnection server_;
+    std::unique_ptr<Connection> c_;
+    std::vector<std::shared_ptr<PgBase>> bases_;
+};
+
+// The cached databases of the process, by server and schema (lower case).
+struct Registry {
+    std::mutex m;
+    QHash<QString, std::shared_ptr<PgBase>> bases;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;  // never destroyed: connections may outlive static objects
+    return *r;
+}
+
+QString keyOf(const ServerConnection& server, const QString& stem) { return server.text() + u'\x01' + stem.toLower(); }
+
+// The schema of a file's stem as the server spells it, if it has one.
+std::optional<QString> existingSchema(const ServerConnection& server, const QString& stem) {
+    Borrowed c(poolOf(server));
+    const Result r = c->exec(QStringLiteral("SELECT nspname::text FROM pg_namespace WHERE lower(nspname COLLATE "
+                                            "\"und-x-icu\") = lower($1 COLLATE \"und-x-icu\")"),
+                             {Value::of(stem.toUtf8())});
+    if (r.rows() == 0) return std::nullopt;
+    return r.text(0, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& bases) {
+    return std::make_unique<ServerUnit>(server, bases);
+}
+
+std::shared_ptr<PgBase> openServerBase(const ServerConnection& server, const QString& fileName, bool create) {
+    const QString stem = fileStem(fileName);
+    const QString key = keyOf(server, stem);
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        if (auto b = r.bases.value(key)) return b;
+    }
+    auto schema = existingSchema(server, stem);
+    if (!schema && !create) throw DbError::make(DbError::FileNotFound, fileName);
+    auto b = std::make_shared<PgBase>(server, schema.value_or(stem), fileName);
+    if (!schema) b->createSchema();
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    if (auto other = r.bases.value(key)) return other;
+    r.bases.insert(key, b);
+    return b;
+}
+
+std::shared_ptr<PgBase> openOwnServerBase(const ServerConnection& server, const QString& fileName) {
+    const QString stem = fileStem(fileName);
+    const auto schema = existingSchema(server, stem);
+    if (!schema) throw DbError::make(DbError::FileNotFound, fileName);
+    return std::make_shared<PgBase>(server, *schema, fileName);
+}
+
+void releaseServerBases() {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    for (auto it = r.bases.begin(); it != r.bases.end();) {
+        (*it)->flush();
+        // A database nobody holds is forgotten: the next open looks for its schema again.
+        if ((*it)->refs == 0 && (*it)->txDepth == 0)
+            it = r.bases.erase(it);
+        else
+            ++it;
+    }
+    clearPools();
+}
+
+int serverBaseCount() {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    return int(r.bases.size());
+}
+
+int serverBaseReferences(const ServerConnection& server, const QString& fileName) {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    const auto b = r.bases.value(keyOf(server, fileStem(fileName)));
+    return b ? b->refs : 0;
+}
+
+}  // namespace platform::db::detail::pg
