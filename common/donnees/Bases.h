@@ -103,10 +103,13 @@ namespace BasesRacine {
 QString CheminMolvex();  // "CheminMolvex.mdb"
 }
 
-// The workstation's own databases that are none of the practice's shared ones (the history display's
-// companions, print staging, hand-over files, the album...): files of the workstation even when its program
-// folder is its data root and the practice's databases are on a server.
-QStringList FichiersDuPosteSeuls();
+// The databases of the data folder that stay files when the practice's databases are on a server: the
+// workstation's own that are none of the shared ones (its print staging, hand-over files, album...: a
+// workstation whose program folder is its data root has them there), and the empty appointment book that
+// an archive of appointments is copied from (an archive is a file).
+QStringList BasesEnFichiers();
+// True when the database of that path exists (its file, or its schema on the practice's server).
+bool BaseExiste(const QString& chemin);
 // Serves the practice's shared databases (CheminFichiers) from the server that the environment variable
 // MOLVEX_SERVEUR names, if it names one (platform/db/Server.h); true when it does. Raises the server's error
 // when the variable cannot be read.

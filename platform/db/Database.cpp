@@ -92,6 +92,22 @@ Base& live(const std::shared_ptr<Base>& h) {
 
 }  // namespace
 
+Database detail::Opening::adopt(std::shared_ptr<Base> b, const QString& path) {
+    Database d;
+    d.h_ = std::move(b);
+    ++d.h_->refs;
+    d.path_ = path;
+    return d;
+}
+
+Base& detail::Opening::baseOf(const Database& db) { return live(db.h_); }
+
+bool Database::exists(const QString& windowsPath) { return detail::databaseExists(windowsPath); }
+
+bool Database::createWhole(const QString& windowsPath, const std::function<void(Database&)>& fill) {
+    return detail::createDatabaseWhole(windowsPath, fill);
+}
+
 void Database::release(const QString& windowsPath) { releaseBase(windowsPath); }
 void Database::releaseAll() { releaseAllBases(); }
 int Database::cachedHandleCount() { return openBaseCount(); }

@@ -79,6 +79,12 @@ private:
 // of another workstation to finish; false (and no target) when the source is no database.
 bool copyDatabaseFile(const QString& sourceNative, const QString& targetNative);
 
+// A copy of a practice database (a Windows path text), whatever serves it, as a database file (`targetNative`,
+// replaced): a file's bytes, or a server's database written into a new file (its tables with their columns,
+// counter and rows, and its saved queries), read in one snapshot. False when the database does not exist or
+// the file cannot be written. (Indexes other than a counter's key are not copied from a server.)
+bool copyDatabaseAsFile(const QString& windowsSource, const QString& targetNative);
+
 // Rolls back into a database file what a program that died left half-written in its journal, so that the
 // journal is never played later into a file it does not belong to; a journal whose database is gone is
 // removed.

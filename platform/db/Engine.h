@@ -234,6 +234,13 @@ protected:
     Base() = default;
 };
 
+// A Database on a database an engine opened itself (a schema being made whole), and the engine's database
+// behind a Database (the tests' faults).
+struct Opening {
+    static Database adopt(std::shared_ptr<Base> b, const QString& path);
+    static Base& baseOf(const Database& db);
+};
+
 // The part of a unit of work (UnitOfWork.h) that one engine serves: its databases on one connection of the
 // unit's own, in one transaction.
 class UnitPart {
@@ -254,6 +261,8 @@ public:
     virtual bool transactionGone() const = 0;
     virtual void setBusyTimeout(int milliseconds) = 0;
 };
+// The refusal of a unit whose databases other workstations hold beyond the wait: `busy` those found held.
+DbError unitBusy(const QStringList& files, const QStringList& busy);
 // The SQLite part of a unit: the files (Windows path text, native file) attached to one connection.
 std::unique_ptr<UnitPart> makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files);
 

@@ -218,8 +218,9 @@ DbError SqliteUnit::diskError(const DbError& e) const {
 
 // Which file another workstation holds, told by trying each for an instant.
 DbError SqliteUnit::busyError() const {
-    QStringList busy;
+    QStringList busy, all;
     for (const File& f : files_) {
+        all << fileName(f.path);
         sqlite3* probe = nullptr;
         if (sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK) {
@@ -230,8 +231,14 @@ DbError SqliteUnit::busyError() const {
         }
         sqlite3_close(probe);
     }
+    return detail::unitBusy(all, busy);
+}
+
+}  // namespace
+
+DbError detail::unitBusy(const QStringList& files, const QStringList& busy) {
     QStringList all;
-    for (const File& f : files_) all << QStringLiteral("« %1 »").arg(fileName(f.path));
+    for (const QString& f : files) all << QStringLiteral("« %1 »").arg(f);
     const QString which =
         busy.isEmpty()     ? QStringLiteral("l'une des bases (%1) est utilisée").arg(all.join(QStringLiteral(", ")))
         : busy.size() == 1 ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
@@ -241,8 +248,6 @@ DbError SqliteUnit::busyError() const {
                                   "modifiée ; réessayez dans un instant.")
                        .arg(which));
 }
-
-}  // namespace
 
 std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
     return std::make_unique<SqliteUnit>(files);

@@ -1,10 +1,10 @@
 #include "tests/appointments/CarnetFixture.h"
+#include "platform/db/Faults.h"
 #include "appointments/RendezVous.h"
 
 #include "common/enregistrements/TableFields.h"
 #include "platform/fs/Paths.h"
 
-#include <sqlite3.h>
 #include <QFile>
 
 namespace carnet = appointments::carnet;
@@ -121,7 +121,7 @@ TEST_F(Carnet, UpgradeAddsAndBackFillsOnceAndRefusesAReadOnlyFile) {
     {
         // The file refuses every change, as a read-only file does.
         Database base(Bases::CarnetRDV());
-        ASSERT_EQ(sqlite3_exec(base.handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        platform::db::faults::readOnly(base, true);
         EXPECT_EQ(MetAJourCarnet(), "Erreur ajout de champ dans la base RDV");
     }
     Database::releaseAll();

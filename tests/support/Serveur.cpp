@@ -32,6 +32,12 @@ ServerConnection connexionAdministration() {
     return s;
 }
 
+namespace {
+BaseServeur* courante = nullptr;
+}
+
+BaseServeur* baseServeurCourante() { return courante; }
+
 BaseServeur::BaseServeur(const QString& modele) {
     connexion_ = *serveurDeTest();
     const QString gabarit = modele.isEmpty() ? connexion_.database : modele;
@@ -43,11 +49,14 @@ BaseServeur::BaseServeur(const QString& modele) {
     variablePrecedente_ = qgetenv("MOLVEX_SERVEUR");
     qputenv("MOLVEX_SERVEUR", connexion_.text().toUtf8());
     sert();
+    precedente_ = courante;
+    courante = this;
 }
 
 BaseServeur::~BaseServeur() {
+    courante = precedente_;
     platform::db::Database::releaseAll();
-    platform::db::serveFolder(QStringLiteral("C:\\Molvex\\Fichiers"), std::nullopt);
+    platform::db::serveFolder(dossier_, std::nullopt);
     try {
         platform::db::dropServerDatabase(connexionAdministration(), connexion_.database);
     } catch (const platform::db::DbError&) {
@@ -66,8 +75,12 @@ void BaseServeur::recopie(const QString& modele) {
     sert();
 }
 
-void BaseServeur::sert() const {
-    platform::db::serveFolder(QStringLiteral("C:\\Molvex\\Fichiers"), connexion_, common::FichiersDuPosteSeuls());
+void BaseServeur::sert(const QString& dossier) {
+    if (!dossier.isEmpty() && dossier.compare(dossier_, Qt::CaseInsensitive) != 0) {
+        platform::db::serveFolder(dossier_, std::nullopt);
+        dossier_ = dossier;
+    }
+    platform::db::serveFolder(dossier_, connexion_, common::BasesEnFichiers());
 }
 
 }  // namespace testsupport

@@ -18,6 +18,10 @@ bool surServeur();
 // The same server's maintenance database, to make and drop databases.
 platform::db::ServerConnection connexionAdministration();
 
+// The database of the current temporary root, if the suite runs on the server.
+class BaseServeur;
+BaseServeur* baseServeurCourante();
+
 // A database of the test's own on the server, copied from a template, and the data folder served from it.
 class BaseServeur {
 public:
@@ -29,11 +33,14 @@ public:
     const platform::db::ServerConnection& connexion() const { return connexion_; }
     // Made again as a copy of another template (a practice model); the handles of the old one are released.
     void recopie(const QString& modele);
-    // Serves the data folder from this database again (after a model was made in another root).
-    void sert() const;
+    // Serves the data folder from this database (again, after a model was made in another root); another
+    // data folder given ("D:\Cabinet\Fichiers") is served from now on in place of the first.
+    void sert(const QString& dossier = QString());
 
 private:
     platform::db::ServerConnection connexion_;
+    QString dossier_ = QStringLiteral("C:\\Molvex\\Fichiers");
+    BaseServeur* precedente_ = nullptr;
     QByteArray variablePrecedente_;
     bool avaitVariable_ = false;
 };

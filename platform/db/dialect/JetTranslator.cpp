@@ -341,6 +341,13 @@ public:
                QStringLiteral(" IN (%1, %2)").arg(quoteText(day), quoteText(day + QStringLiteral(" 00:00:00")));
     }
 
+    // Whether numberLiteral gives one (a look, which records nothing).
+    static bool numberLike(Node* n) {
+        n = strip(n);
+        return n->k == Node::K::Num || n->k == Node::K::Param ||
+               (n->k == Node::K::Str && platform::parseNumber(n->a).has_value());
+    }
+
     // A literal that stands for a number: a number, a text reading as one, a bound value.
     std::optional<QString> numberLiteral(Node* n) {
         n = strip(n);
@@ -539,10 +546,13 @@ public:
             case Node::K::Date: return quoteText(dateLiteral(x).storedText()) + QStringLiteral("::text");
             default: break;
         }
+        // The practice's functions get their texts in the database's plain collation: their own work on a text
+        // (its patterns, its parts) is not the practice's comparison.
         const Ty t = type(x, s);
         if (x->k == Node::K::Col && (t == Ty::Text || t == Ty::Date || t == Ty::Unknown))
-            return QStringLiteral("mvx.raw(") + columnRef(x, s) + u')';
-        if (t == Ty::Text || t == Ty::Date || t == Ty::Unknown) return QStringLiteral("(") + expr(n, s) + QStringLiteral(")::text");
+            return QStringLiteral("(mvx.raw(") + columnRef(x, s) + QStringLiteral(") COLLATE \"default\")");
+        if (t == Ty::Text || t == Ty::Date || t == Ty::Unknown)
+            return QStringLiteral("((") + expr(n, s) + QStringLiteral(")::text COLLATE \"default\")");
         if (t == Ty::Currency) return QStringLiteral("mvx.cstr(") + amountOf(units(x, s)) + u')';
         if (t == Ty::Bool && isPredicateNode(x)) return QStringLiteral("mvx.cstr(") + numberExpr(n, s) + QStringLiteral("::float8)");
         return QStringLiteral("mvx.cstr((") + expr(n, s) + QStringLiteral(")::float8)");
@@ -767,10 +777,11 @@ public:
         if (numeric(rt) && l->k == Node::K::Str) {
             if (const auto d = platform::parseNumber(l->a)) return numberText(*d) + sp + operand(R, s);
         }
-        const QString cdbl = pg_ ? QStringLiteral("mvx.cdbl(") : QStringLiteral("jet_cdbl(");
         // A text column compared with a number: its value read as a number.
-        if (textColumn(l, lt) && numberValue(r, rt)) return cdbl + expr(l, s) + u')' + sp + operand(R, s);
-        if (textColumn(r, rt) && numberValue(l, lt)) return operand(L, s) + sp + cdbl + expr(r, s) + u')';
+        if (textColumn(l, lt) && numberValue(r, rt))
+            return (pg_ ? asFloat(l, s) : QStringLiteral("jet_cdbl(") + expr(l, s) + u')') + sp + operand(R, s);
+        if (textColumn(r, rt) && numberValue(l, lt))
+            return operand(L, s) + sp + (pg_ ? asFloat(r, s) : QStringLiteral("jet_cdbl(") + expr(r, s) + u')');
         if (pg_) {
             // A text beside a number: both read as numbers, as the files compare them.
             const bool lText = lt == Ty::Text || (lt == Ty::Unknown && l->k == Node::K::Col);
@@ -829,8 +840,8 @@ public:
                                 hi->k == Node::K::Param) && (pg_ || lo->k == Node::K::Str || hi->k == Node::K::Str)))
             return dateOperand(x, s) + kw + dateOperand(lo, s) + QStringLiteral(" AND ") + dateOperand(hi, s);
         if (Node* key = clngOfKey(x, s)) {
-            const auto a = numberLiteral(lo), b = numberLiteral(hi);
-            if (a && b) return expr(key, s) + kw + *a + QStringLiteral(" AND ") + *b;
+            if (numberLike(lo) && numberLike(hi))
+                return expr(key, s) + kw + *numberLiteral(lo) + QStringLiteral(" AND ") + *numberLiteral(hi);
         }
         if (xt == Ty::Currency && pg_)
             return units(x, s) + kw + units(lo, s) + QStringLiteral(" AND ") + units(hi, s);
@@ -841,7 +852,7 @@ public:
         }
         QString left;
         if (textColumn(x, xt) && numberValue(lo, type(lo, s)) && numberValue(hi, type(hi, s)))
-            left = (pg_ ? QStringLiteral("mvx.cdbl(") : QStringLiteral("jet_cdbl(")) + expr(x, s) + u')';
+            left = pg_ ? asFloat(x, s) : QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
         else if (x->k != Node::K::Col && xt == Ty::Text)
             left = withCollation(x, s);
         else
@@ -866,7 +877,7 @@ public:
         for (Node* i : items) {
             if (i->k == Node::K::Date) anyDate = true;
             if (i->k != Node::K::Num) allNumbers = false;
-            if (!numberLiteral(i)) allNumberLiterals = false;
+            if (!numberLike(i)) allNumberLiterals = false;
         }
         if (anyDate) return dateOperand(x, s) + kw + list([&](Node* i) { return dateOperand(i, s); });
         if (Node* key = clngOfKey(x, s); key && allNumberLiterals)
@@ -878,7 +889,7 @@ public:
                    });
         QString left;
         if (textColumn(x, xt) && allNumbers)
-            left = (pg_ ? QStringLiteral("mvx.cdbl(") : QStringLiteral("jet_cdbl(")) + expr(x, s) + u')';
+            left = pg_ ? asFloat(x, s) : QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
         else if (x->k != Node::K::Col && xt == Ty::Text)
             left = withCollation(x, s);
         else
@@ -987,7 +998,7 @@ public:
         }
         if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k == Node::K::Col &&
             type(n->kids[0], s) == Ty::Date) {  // the latest date, not the largest text
-            if (pg_) return QStringLiteral("mvx.cdate(%1(mvx.datenum(%2)))").arg(n->a, expr(n->kids[0], s));
+            if (pg_) return QStringLiteral("mvx.cdate(%1(mvx.datenum(%2)))").arg(n->a, asText(n->kids[0], s));
             return QStringLiteral("jet_cdate(%1(jet_datenum(%2)))").arg(n->a, expr(n->kids[0], s));
         }
         static const QStringList ours = {"ucase", "lcase",  "left",   "right", "mid",   "len",    "trim",
@@ -1008,6 +1019,11 @@ public:
         if (n->kids.size() == 1 && n->kids[0]->k == Node::K::Star) return n->a + QStringLiteral("(*)");
         if (pg_) {
             if (f == u"sgn") return QStringLiteral("sign(%1)").arg(asFloat(n->kids[0], s));
+            // SQLite's group_concat, which the practice's texts use: the server's string_agg.
+            if (f == u"group_concat" && !n->kids.empty())
+                return QStringLiteral("string_agg(%1%2, %3)")
+                    .arg(n->flag ? QStringLiteral("DISTINCT ") : QString(), asText(n->kids[0], s),
+                         n->kids.size() == 2 ? asText(n->kids[1], s) : QStringLiteral("','"));
             if (f == u"abs") return QStringLiteral("abs(%1)").arg(operandNumber(n->kids[0], s));
             if (f == u"replace" && n->kids.size() == 3)
                 return QStringLiteral("replace(%1, %2, %3)").arg(asText(n->kids[0], s), asText(n->kids[1], s), asText(n->kids[2], s));
@@ -1062,7 +1078,8 @@ public:
         } else {
             const Ty t = type(x, sc);
             if (x->k == Node::K::Col)
-                e = t == Ty::Date ? (pg_ ? QStringLiteral("mvx.datenum(") : QStringLiteral("jet_datenum(")) + expr(x, sc) + u')'
+                e = t == Ty::Date ? (pg_ ? QStringLiteral("mvx.datenum(") + asText(x, sc) + u')'
+                                         : QStringLiteral("jet_datenum(") + expr(x, sc) + u')')
                                   : columnRef(x, sc);
             else if (numeric(t) || t == Ty::Date)
                 e = pg_ ? valueOf(o.expr, sc) : expr(o.expr, sc);
@@ -1938,7 +1955,8 @@ struct CacheEntry {
 
 bool sameFacts(const std::optional<ColumnFacts>& a, const std::optional<ColumnFacts>& b) {
     if (a.has_value() != b.has_value()) return false;
-    return !a || (a->jetType.compare(b->jetType, Qt::CaseInsensitive) == 0 && a->integerKey == b->integerKey);
+    return !a || (a->jetType.compare(b->jetType, Qt::CaseInsensitive) == 0 && a->integerKey == b->integerKey &&
+                  a->width == b->width);
 }
 
 bool stillValid(const CacheEntry& e, const SchemaLookup* schema) {

@@ -6,6 +6,7 @@
 #include "platform/db/dialect/ServerNames.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -20,9 +21,27 @@ using Use = Translation::Bound::Use;
 namespace {
 
 // The advisory locks of the practice's database: one key space of the layer's own.
-constexpr int kLockSpace = 1297504256;           // "MVX\0": a counter moved past a number written by hand
-constexpr int kNumberingSpace = kLockSpace + 1;  // a numbering by max()+1, by table
-constexpr int kPracticeSpace = kLockSpace + 2;   // the practice's schema changes
+constexpr int kLockSpace = 1297504256;          // "MVX\0": a counter moved past a number written by hand
+constexpr int kPracticeSpace = kLockSpace + 2;  // the practice's schema changes
+constexpr int kWriteSpace = kLockSpace + 3;     // the write lock of one database, by its schema
+
+// The databases whose write lock a connection of this process holds: a write of another connection of this
+// process on one of them is refused at once, since waiting for it would be waiting for itself (the program
+// runs its database work on one thread), as on a file.
+std::mutex& heldMutex() {
+    static std::mutex m;
+    return m;
+}
+QSet<unsigned>& heldHere() {
+    static QSet<unsigned> h;
+    return h;
+}
+
+// The schemas the tests made refuse every change (Faults.h), by server and schema.
+QSet<QString>& readOnlyHere() {
+    static QSet<QString> r;
+    return r;
+}
 
 const QString kHiddenKey = QStringLiteral("msysmvxrowid");
 const QString kCollation = QStringLiteral("mvx.jetfr");
@@ -176,7 +195,10 @@ QString fileStem(const QString& fileName) {
 PgBase::PgBase(const ServerConnection& s, QString sc, QString sh) : server(s), schema(std::move(sc)), shown(std::move(sh)) {}
 
 PgBase::~PgBase() {
-    if (tx_) poolOf(server).give(std::move(tx_));
+    if (tx_) {
+        poolOf(server).give(std::move(tx_));
+        freeHere();
+    }
 }
 
 QString PgBase::identity() const { return QStringLiteral("pg:") + server.text() + u'/' + schema.toLower(); }
@@ -210,6 +232,53 @@ ColumnNamer PgBase::namer() {
     };
 }
 
+// ---------------------------------------------------------------------------------------------
+// The write lock of a database
+
+unsigned PgBase::schemaOid() {
+    if (oid_ == 0) {
+        std::optional<Borrowed> lent;
+        Connection& c = connection(lent);
+        const Result r = c.exec(QStringLiteral("SELECT oid::int8 FROM pg_namespace WHERE nspname = $1"),
+                                {Value::of(schema.toUtf8())}, {}, shown);
+        if (r.rows() == 0) throw DbError::make(DbError::FileNotFound, shown);
+        oid_ = unsigned(r.integer(0, 0));
+    }
+    return oid_;
+}
+
+QString PgBase::writeLock() {
+    return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWriteSpace).arg(int(schemaOid()));
+}
+
+void PgBase::claimHere() {
+    const unsigned oid = schemaOid();
+    std::lock_guard lock(heldMutex());
+    if (heldHere().contains(oid)) throw DbError::make(DbError::LockedByOther, shown);
+    heldHere().insert(oid);
+}
+
+void PgBase::freeHere() {
+    std::lock_guard lock(heldMutex());
+    heldHere().remove(oid_);
+}
+
+Result PgBase::runWrite(const QString& sql, const Values& values) {
+    refuseWhenReadOnly();
+    if (unit || tx_) return run(sql, values);
+    // A write outside a transaction holds the database's write lock for its own instant, as on a file.
+    claimHere();
+    try {
+        Borrowed c(poolOf(server));
+        Result r = c->execLocked(writeLock(), sql, values, namer(), shown);
+        freeHere();
+        return r;
+    } catch (...) {
+        freeHere();
+        throw;
+    }
+}
+
 Result PgBase::run(const QString& sql, const Values& values) {
     std::optional<Borrowed> lent;
     Connection& c = connection(lent);
@@ -217,12 +286,29 @@ Result PgBase::run(const QString& sql, const Values& values) {
         return unit || tx_ ? c.execStep(sql, values, namer(), shown) : c.exec(sql, values, namer(), shown);
     } catch (const DbError& e) {
         // A table or column another workstation made or dropped: the catalog is read again next time.
-        if (e.number() == DbError::ObjectNotFound || e.number() == DbError::TooFewParameters) flush();
+        if (e.number() == DbError::ObjectNotFound || e.number() == DbError::TooFewParameters) {
+            flush();
+            throw spelledAsWritten(e);
+        }
         throw;
     }
 }
 
+// A name the server gives in lower case (a table or column it does not know), as the text spelled it.
+DbError PgBase::spelledAsWritten(const DbError& e) const {
+    const int open = e.description().indexOf(QStringLiteral("« ")), close = e.description().indexOf(QStringLiteral(" »"));
+    if (open < 0 || close < open) return e;
+    const QString name = e.description().mid(open + 2, close - open - 2);
+    const QRegularExpression word(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(name) + QStringLiteral("(?![\\w])"),
+                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = word.match(lastJet_);
+    if (!m.hasMatch() || m.captured(0) == name) return e;
+    DbError spelled = DbError::make(e.number(), m.captured(0));
+    return spelled;
+}
+
 Translation PgBase::translate(const QString& jet, LikeStyle style) {
+    lastJet_ = jet;
     Translation tr;
     try {
         tr = translateJet(jet, style, &lookup);
@@ -242,8 +328,23 @@ Values PgBase::valuesFor(const Translation& tr, const Params& params, const QStr
             QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(tr.params).arg(params.size()));
     Values out;
     out.reserve(params.size());
-    for (size_t i = 0; i < params.size(); ++i)
-        out.push_back(encode(params[i], i < tr.bound.size() ? tr.bound[i] : Translation::Bound{}));
+    // Of several values refused for their columns, the one of the column that comes first in the table is
+    // told, as the file's checks tell it.
+    std::optional<std::pair<int, DbError>> refused;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const Translation::Bound& b = i < tr.bound.size() ? tr.bound[i] : Translation::Bound{};
+        try {
+            out.push_back(encode(params[i], b));
+        } catch (const DbError& e) {
+            if (b.use != Use::Store) throw;
+            int at = int(i);
+            if (const TableInfo* t = tr.table.isEmpty() ? nullptr : table(tr.table))
+                at = t->byName.value(lower(b.field), at);
+            if (!refused || at < refused->first) refused.emplace(at, e);
+            out.push_back(nothing());
+        }
+    }
+    if (refused) throw refused->second;
     return out;
 }
 
@@ -383,10 +484,6 @@ PgBase::Select PgBase::selectOf(const QString& source, const Params& params, Lik
     Select s;
     s.keyed = keyed && !tr.keyedSql.isEmpty();
     s.sql = s.keyed ? tr.keyedSql : tr.sql;
-    // Inside a write transaction the rows of one table are read as they will be written: locked until the
-    // commit, so that no other workstation changes them in between (the files' write lock holds the whole
-    // file).
-    if (!tr.keyedSql.isEmpty() && txDepth > 0) s.sql += QStringLiteral(" FOR UPDATE OF ") + sname(tr.keyedQualifier);
     s.values = valuesFor(tr, params, text);
     s.baseTable = s.keyed ? tr.keyedTable : QString();
     s.amountColumns = tr.amountColumns;
@@ -475,7 +572,6 @@ Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle
     if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
     Select s;
     s.sql = tr.sql;
-    if (!tr.keyedSql.isEmpty() && txDepth > 0) s.sql += QStringLiteral(" FOR UPDATE OF ") + sname(tr.keyedQualifier);
     s.values = valuesFor(tr, params, jetSelect);
     s.amountColumns = tr.amountColumns;
     s.outputs = tr.outputs;
@@ -495,6 +591,7 @@ Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle
 
 long long PgBase::execute(Database& self, const QString& jetSql, const Params& params, LikeStyle style) {
     const Translation tr = translate(jetSql, style);
+    if (tr.kind != Translation::Kind::Select && tr.kind != Translation::Kind::SavedQueryCall) refuseWhenReadOnly();
     switch (tr.kind) {
         case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
         case Translation::Kind::SavedQueryCall: return self.runQuery(tr.savedQuery, params);
@@ -531,7 +628,7 @@ long long PgBase::execute(Database& self, const QString& jetSql, const Params& p
             throw DbError::make(DbError::Syntax, jetSql);
         default: break;
     }
-    const Result r = run(tr.sql, valuesFor(tr, params, jetSql));
+    const Result r = runWrite(tr.sql, valuesFor(tr, params, jetSql));
     if (tr.returnsKey && r.rows() > 0) lastKey_ = r.integer(r.rows() - 1, 0);
     return r.changed();
 }
@@ -541,18 +638,41 @@ long long PgBase::executeMany(const QString& jetSql, const std::vector<Params>& 
     if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update &&
         tr.kind != Translation::Kind::Delete)
         throw DbError::make(DbError::InvalidOperation);
+    refuseWhenReadOnly();
+    // A row whose values do not convert stops the rows there: those before it are written, as on a file.
     std::vector<Values> values;
     values.reserve(rows.size());
-    for (const Params& p : rows) values.push_back(valuesFor(tr, p, jetSql));
-    std::optional<Borrowed> lent;
-    Connection& c = connection(lent);
-    return c.execMany(tr.sql, values, namer(), shown);
+    std::optional<DbError> refused;
+    for (const Params& p : rows) {
+        try {
+            values.push_back(valuesFor(tr, p, jetSql));
+        } catch (const DbError& e) {
+            refused = e;
+            break;
+        }
+    }
+    // Outside a transaction the rows are written in one that holds the database's write lock; what a row
+    // refused leaves of them is kept all the same, as a file keeps the rows written one by one before it.
+    const bool own = !unit && !tx_;
+    if (own) beginTransaction();
+    long long n = 0;
+    std::optional<DbError> failed;
+    try {
+        n = (unit ? *unit : *tx_).execMany(tr.sql, values, namer(), shown);
+    } catch (const DbError& e) {
+        failed = e;
+    }
+    if (own) commitTransaction();
+    if (failed) throw *failed;
+    if (refused) throw *refused;
+    return n;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Schema changes
 
 void PgBase::change(const std::function<void(Connection&)>& work) {
+    refuseWhenReadOnly();
     if (borrowed)
         throw DbError(DbError::InvalidOperation,
                       QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
@@ -681,13 +801,8 @@ void PgBase::createTable(const TableDef& def) {
     QStringList key;
     for (const IndexDef& ix : def.indexes)
         if (ix.primary) key = ix.fields;
-    // A single whole-number key numbers its rows as a counter does (a file's rowid).
+    // The counter is the key its rows are found by; a table without one has a hidden key.
     const FieldDef* rowKey = counter;
-    if (!rowKey && key.size() == 1)
-        for (const FieldDef& f : def.fields)
-            if (f.name.compare(key.front(), Qt::CaseInsensitive) == 0 &&
-                (f.type == JetType::Long || f.type == JetType::Integer || f.type == JetType::Byte))
-                rowKey = &f;
     const bool keyIsRowKey =
         rowKey && (key.isEmpty() || (key.size() == 1 && key[0].compare(rowKey->name, Qt::CaseInsensitive) == 0));
     QStringList cols;
@@ -912,6 +1027,11 @@ void PgBase::deleteQuery(const QString& name) {
 }
 
 bool PgBase::readOnly() {
+    try {
+        refuseWhenReadOnly();
+    } catch (const DbError&) {
+        return true;
+    }
     const Result r = run(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' OR NOT "
                                         "has_schema_privilege($1, 'CREATE')"),
                          {Value::of(schema.toUtf8())});
@@ -923,16 +1043,28 @@ bool PgBase::readOnly() {
 
 void PgBase::beginTransaction() {
     if (txDepth == 0 && !borrowed) {
-        tx_ = poolOf(server).take();
+        // The database's write lock for the whole transaction, as BEGIN IMMEDIATE takes a file's: no other
+        // workstation writes it until the commit, so that what the transaction reads stays what it writes on.
+        claimHere();
         try {
-            tx_->run(QStringLiteral("BEGIN"), shown);
+            tx_ = poolOf(server).take();
+            tx_->run(QStringLiteral("BEGIN; ") + writeLock(), shown);
         } catch (...) {
-            tx_.reset();
+            if (tx_) poolOf(server).give(std::move(tx_));
+            freeHere();
             throw;
         }
         txAborted = false;
     }
     ++txDepth;
+}
+
+void PgBase::beginNew() {
+    // A schema nobody else can see until the commit: no write lock to take.
+    tx_ = poolOf(server).take();
+    tx_->run(QStringLiteral("BEGIN"), shown);
+    txAborted = false;
+    txDepth = 1;
 }
 
 void PgBase::commitTransaction() {
@@ -944,6 +1076,7 @@ void PgBase::commitTransaction() {
     if (txAborted || !c->usable() || !c->inTransaction()) {
         txAborted = false;
         poolOf(server).give(std::move(c));  // rolled back as it is given back
+        freeHere();
         flush();
         throw DbError::make(DbError::TransactionMisuse);
     }
@@ -951,10 +1084,12 @@ void PgBase::commitTransaction() {
         c->run(QStringLiteral("COMMIT"), shown);
     } catch (const DbError&) {
         poolOf(server).give(std::move(c));
+        freeHere();
         flush();
         throw;
     }
     poolOf(server).give(std::move(c));
+    freeHere();
 }
 
 void PgBase::rollbackTransaction() {
@@ -970,6 +1105,7 @@ void PgBase::rollbackTransaction() {
             if (tx_->usable() && tx_->inTransaction()) tx_->run(QStringLiteral("ROLLBACK"), shown);
         } catch (const DbError&) {}
         poolOf(server).give(std::move(tx_));
+        freeHere();
     }
     --txDepth;
     txAborted = txDepth > 0;
@@ -984,6 +1120,7 @@ void PgBase::rollbackTransaction() {
 // Protocols
 
 void PgBase::writeParameter(long long number, const QString& tableName, const QString& field) {
+    refuseWhenReadOnly();
     // Always written, even when it holds the number already: the row's lock keeps every other workstation's
     // selection or edit through this table behind this one until the commit.
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = $1").arg(qualified(tableName), sname(field));
@@ -991,10 +1128,9 @@ void PgBase::writeParameter(long long number, const QString& tableName, const QS
     if (run(sql, {whole(number)}).changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
 }
 
-void PgBase::holdNumbering(const QString& tableName) {
-    const TableInfo& t = baseTable(tableName);
-    run(QStringLiteral("SELECT pg_advisory_xact_lock(%1, $1::regclass::oid::int)").arg(kNumberingSpace),
-        {Value::of(qualified(t.name).toUtf8())});
+void PgBase::holdNumbering(const QString&) {
+    // The write transaction the numbering runs in holds the database's write lock: no other workstation
+    // numbers its tables until the commit.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1037,12 +1173,14 @@ void readBack(const RecordsetData& d, const TableColumns& t, const Result& r, in
 
 void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
                        std::vector<Variant>& row) {
+    refuseWhenReadOnly();
     const QString key = sname(rowKey(d.baseTable));
     const TableColumns cols = tableColumns(d);
     Database::WriteTransaction t(d.db);
-    // The row as stored now, locked until the commit: written only if nobody changed it since it was read.
+    // The row as stored now (the transaction holds the database: nobody writes it until the commit): written
+    // only if nobody changed it since it was read.
     {
-        const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1 FOR UPDATE")
+        const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
                                    .arg(cols.names.join(QStringLiteral(", ")), qualified(d.baseTable), key),
                                {whole(rowId)});
         if (now.rows() == 0) throw DbError::make(DbError::RecordDeleted);
@@ -1093,7 +1231,7 @@ long long PgBase::insertRow(RecordsetData& d, const QStringList& names, const Pa
                   .arg(qualified(d.baseTable), quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
                        returning);
     passes({Translation::Kind::Insert, d.baseTable, shown, Target::Postgres, sql});
-    const Result r = run(sql, v);
+    const Result r = runWrite(sql, v);
     readBack(d, cols, r, 1, row);
     lastKey_ = r.rows() > 0 ? r.integer(0, 0) : 0;
     return lastKey_;
@@ -1103,7 +1241,57 @@ void PgBase::deleteRow(RecordsetData& d, long long rowId) {
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(qualified(d.baseTable), sname(rowKey(d.baseTable)));
     passes({Translation::Kind::Delete, d.baseTable, shown, Target::Postgres, sql});
-    run(sql, {whole(rowId)});
+    runWrite(sql, {whole(rowId)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tests' faults
+
+void PgBase::refuseWhenReadOnly() const {
+    std::lock_guard lock(heldMutex());
+    if (readOnlyHere().contains(identity())) throw DbError::make(DbError::ReadOnly);
+}
+
+void PgBase::setReadOnly(bool refuses) {
+    std::lock_guard lock(heldMutex());
+    if (refuses)
+        readOnlyHere().insert(identity());
+    else
+        readOnlyHere().remove(identity());
+}
+
+void PgBase::plantRefusal(const QString& tableName, const QString& write, const QString& column,
+                          const QString& literalValue, int afterRows, const QString& message) {
+    const QString fn = quoted(schema) + u'.' + sname(QStringLiteral("faute_") + tableName + u'_' + write);
+    const QString row = write == QLatin1String("insert") ? QStringLiteral("NEW") : QStringLiteral("OLD");
+    QStringList when;
+    if (!column.isEmpty()) when << row + u'.' + sname(column) + QStringLiteral(" = ") + literalValue;
+    if (afterRows > 0) when << QStringLiteral("(SELECT count(*) FROM %1) >= %2").arg(qualified(tableName)).arg(afterRows);
+    const QString test = when.isEmpty() ? QStringLiteral("true") : when.join(QStringLiteral(" AND "));
+    Borrowed c(poolOf(server));
+    c->run(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2; "
+                          "CREATE OR REPLACE FUNCTION %3() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF %4 THEN "
+                          "RAISE EXCEPTION USING ERRCODE = 'MV000', MESSAGE = %5; END IF; "
+                          "RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END; END $f$; "
+                          "CREATE TRIGGER %1 BEFORE %6 ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
+               .arg(sname(QStringLiteral("faute_") + write), qualified(tableName), fn, test,
+                    literal(QStringLiteral("MVX|3000|") + message), write.toUpper()),
+           shown);
+}
+
+void PgBase::liftRefusals(const QString& tableName) {
+    Borrowed c(poolOf(server));
+    for (const char* write : {"insert", "update", "delete"})
+        c->run(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2; DROP FUNCTION IF EXISTS %3()")
+                   .arg(sname(QStringLiteral("faute_") + QLatin1String(write)), qualified(tableName),
+                        quoted(schema) + u'.' + sname(QStringLiteral("faute_") + tableName + u'_' + QLatin1String(write))),
+               shown);
+}
+
+void PgBase::renameTable(const QString& from, const QString& to) {
+    Borrowed c(poolOf(server));
+    c->run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(from), sname(to)), shown);
+    flush();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1114,8 +1302,35 @@ namespace {
 class ServerUnit final : public UnitPart {
 public:
     ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
-        c_ = poolOf(server).take();
-        c_->run(QStringLiteral("BEGIN"));
+        // The write locks of every database at once, in one order (that of their schemas), within the busy
+        // time: a unit never waits holding some of them.
+        std::vector<std::pair<unsigned, PgBase*>> order;
+        for (const auto& b : cached) order.emplace_back(b->schemaOid(), b.get());
+        std::sort(order.begin(), order.end());
+        QStringList locks;
+        for (auto& [oid, b] : order) {
+            try {
+                b->claimHere();
+            } catch (const DbError&) {
+                freeClaims();
+                throw;
+            }
+            claimed_.push_back(b);
+            locks << QStringLiteral("pg_advisory_xact_lock(%1, %2)").arg(kWriteSpace).arg(int(oid));
+        }
+        try {
+            c_ = poolOf(server).take();
+            c_->run(QStringLiteral("BEGIN; SET LOCAL statement_timeout = 5000; SELECT %1; SET LOCAL statement_timeout TO "
+                                   "DEFAULT")
+                        .arg(locks.join(QStringLiteral(", "))),
+                    cached.front()->shown);
+        } catch (const DbError& e) {
+            const bool busy = e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout;
+            if (c_) poolOf(server).give(std::move(c_));
+            freeClaims();
+            if (!busy) throw;
+            throw busyError(cached);
+        }
         for (const auto& b : cached) {
             auto mine = std::make_shared<PgBase>(server, b->schema, b->shown);
             mine->borrowed = true;
@@ -1163,6 +1378,10 @@ public:
     }
 
 private:
+    void freeClaims() {
+        for (PgBase* c : claimed_) c->freeHere();
+        claimed_.clear();
+    }
     void end() {
         for (const auto& b : bases_) {
             b->ended = true;
@@ -1170,10 +1389,30 @@ private:
             b->txDepth = 0;
         }
         poolOf(server_).give(std::move(c_));
+        freeClaims();
+    }
+    // Which databases another workstation holds, told by trying each for an instant.
+    DbError busyError(const std::vector<std::shared_ptr<PgBase>>& cached) const {
+        QStringList all, busy;
+        try {
+            Borrowed c(poolOf(server_));
+            for (const auto& b : cached) {
+                all << b->shown;
+                const QString key = QStringLiteral("%1, %2").arg(kWriteSpace).arg(int(b->schemaOid()));
+                const Result r = c->exec(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(key));
+                if (r.text(0, 0) == QLatin1String("t"))
+                    c->exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key));
+                else
+                    busy << b->shown;
+            }
+        } catch (const DbError&) {
+        }
+        return unitBusy(all, busy);
     }
     ServerConnection server_;
     std::unique_ptr<Connection> c_;
     std::vector<std::shared_ptr<PgBase>> bases_;
+    std::vector<PgBase*> claimed_;  // the cached databases this unit marked held in this process
 };
 
 // The cached databases of the process, by server and schema (lower case).
@@ -1231,6 +1470,30 @@ std::shared_ptr<PgBase> openOwnServerBase(const ServerConnection& server, const 
     return std::make_shared<PgBase>(server, *schema, fileName);
 }
 
+bool serverSchemaExists(const ServerConnection& server, const QString& fileName) {
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        if (r.bases.contains(keyOf(server, fileStem(fileName)))) return true;
+    }
+    return existingSchema(server, fileStem(fileName)).has_value();
+}
+
+void createServerBaseWhole(const ServerConnection& server, const QString& fileName,
+                           const std::function<void(Database&)>& fill) {
+    auto b = std::make_shared<PgBase>(server, fileStem(fileName), fileName);
+    Database db = Opening::adopt(b, fileName);
+    b->beginNew();
+    try {
+        b->createSchema();
+        fill(db);
+        db.commitTransaction();
+    } catch (...) {
+        if (db.inTransaction()) db.rollbackTransaction();
+        throw;
+    }
+}
+
 void releaseServerBases() {
     Registry& r = registry();
     std::lock_guard lock(r.m);
@@ -1256,6 +1519,36 @@ int serverBaseReferences(const ServerConnection& server, const QString& fileName
     std::lock_guard lock(r.m);
     const auto b = r.bases.value(keyOf(server, fileStem(fileName)));
     return b ? b->refs : 0;
+}
+
+void PgBase::dropSchema() {
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        r.bases.remove(keyOf(server, schema));
+    }
+    Borrowed c(poolOf(server));
+    c->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)), shown);
+}
+
+void PgBase::renameSchema(const QString& name) {
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        r.bases.remove(keyOf(server, schema));
+    }
+    Borrowed c(poolOf(server));
+    c->run(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(name)), shown);
+}
+
+void unhideServerSchema(const QString& windowsPath) {
+    const auto server = databaseServer(windowsPath);
+    if (!server) return;
+    const QString stem = fileStem(windowsPath.section(u'\\', -1));
+    const auto aside = existingSchema(*server, stem + QStringLiteral("~cache"));
+    if (!aside) return;
+    Borrowed c(poolOf(*server));
+    c->run(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(*aside), quoted(aside->chopped(6))));
 }
 
 }  // namespace platform::db::detail::pg

@@ -73,13 +73,18 @@ public:
 
     // Makes the schema and its catalog when missing (the installer's databases).
     void createSchema();
+    // Begins the transaction a new schema is made in.
+    void beginNew();
     void flush();
 
 private:
     struct Query;
     Connection& connection(std::optional<Borrowed>& lent);
     Result run(const QString& sql, const Values& values = {});
+    // A write: outside a transaction, in one of its own that holds the database's write lock.
+    Result runWrite(const QString& sql, const Values& values);
     Translation translate(const QString& jet, LikeStyle style);
+    DbError spelledAsWritten(const DbError& e) const;
     Values valuesFor(const Translation& tr, const Params& params, const QString& jet);
     // The select of a source (a table, a saved query, a SELECT text) as it runs: its statement, values, plan.
     struct Select {
@@ -105,6 +110,27 @@ private:
 
     std::unique_ptr<Connection> tx_;  // the connection of this database's own transaction
     long long lastKey_ = 0;
+    unsigned oid_ = 0;  // the schema's
+    QString lastJet_;   // the last text translated, for the names of its errors
+
+public:
+    // The tests' faults (Faults.h).
+    void plantRefusal(const QString& table, const QString& write, const QString& column, const QString& literal,
+                      int afterRows, const QString& message);
+    void liftRefusals(const QString& table);
+    void setReadOnly(bool refuses);
+    void dropSchema();
+    void renameSchema(const QString& name);
+    void renameTable(const QString& from, const QString& to);
+    // 3027 when the tests made the database refuse every change.
+    void refuseWhenReadOnly() const;
+
+    // The database's write lock: the statement that takes it, and this process's mark that it holds it (3260
+    // at once when a connection of this process already does).
+    unsigned schemaOid();
+    QString writeLock();
+    void claimHere();
+    void freeHere();
 };
 
 // The server's part of a unit of work: the databases of the unit as schemas, on one connection, in one
@@ -115,7 +141,13 @@ std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server,
 // The database of a schema of a server, cached and shared; `create` makes a missing schema.
 std::shared_ptr<PgBase> openServerBase(const ServerConnection& server, const QString& fileName, bool create);
 std::shared_ptr<PgBase> openOwnServerBase(const ServerConnection& server, const QString& fileName);
+bool serverSchemaExists(const ServerConnection& server, const QString& fileName);
+// A new schema and what `fill` makes in it, in one transaction: all of it or nothing.
+void createServerBaseWhole(const ServerConnection& server, const QString& fileName,
+                           const std::function<void(Database&)>& fill);
 void releaseServerBases();
+// Puts back a schema that Faults::hide put aside.
+void unhideServerSchema(const QString& windowsPath);
 int serverBaseCount();
 int serverBaseReferences(const ServerConnection& server, const QString& fileName);
 

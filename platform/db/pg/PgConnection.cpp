@@ -178,6 +178,7 @@ struct Sent {
 // all, and the result of the statement `kept` (its rank from 0), if any.
 struct Pipelined {
     pg_result* failure = nullptr;
+    int failedAt = -1;  // the statement that failed, from 0
     pg_result* kept = nullptr;
     long long changed = 0;
     bool lost = false;
@@ -203,6 +204,7 @@ Pipelined readPipeline(pg_conn* c, int kept) {
         }
         if (st == PGRES_FATAL_ERROR && !out.failure) {
             out.failure = r;
+            out.failedAt = statement;
             continue;
         }
         if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
@@ -264,6 +266,27 @@ Result Connection::execStep(const QString& sql, const Values& values, const Colu
     return Result(answer);
 }
 
+Result Connection::execLocked(const QString& lockSql, const QString& sql, const Values& values, const ColumnNamer& namer,
+                              const QString& name) {
+    const QByteArray lock = lockSql.toUtf8(), text = sql.toUtf8();
+    const Sent sent(values);
+    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryParams(c_, lock.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    PQsendQueryParams(c_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c_);
+    const Pipelined got = readPipeline(c_, 2);
+    if (got.failure || got.lost) {
+        PQclear(got.kept);
+        const DbError e = errorOf(got.failure, c_, namer, name);
+        PQclear(got.failure);
+        if (usable() && inTransaction()) PQclear(PQexec(c_, "ROLLBACK"));
+        throw e;
+    }
+    return Result(got.kept);
+}
+
 void Connection::run(const QString& sql, const QString& name) {
     pg_result* r = PQexec(c_, sql.toUtf8().constData());
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -273,29 +296,43 @@ void Connection::run(const QString& sql, const QString& name) {
 
 long long Connection::execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer,
                                const QString& name) {
-    if (rows.size() < 4) {
-        long long changed = 0;
-        for (const Values& v : rows) changed += exec(sql, v, namer, name).changed();
-        return changed;
-    }
     const QByteArray text = sql.toUtf8();
     long long changed = 0;
-    // By batches: the results of a batch are read before the next is sent, so that neither side's buffers
-    // fill while the other waits.
+    // By batches, each under a savepoint: the results of a batch are read before the next is sent, so that
+    // neither side's buffers fill while the other waits; a statement refused undoes its batch, whose rows
+    // before it are then written again, so that the rows before the refused one stay as on a file.
     constexpr size_t kBatch = 200;
-    for (size_t from = 0; from < rows.size(); from += kBatch) {
-        const size_t to = std::min(rows.size(), from + kBatch);
+    const auto send = [&](size_t from, size_t to) {
         if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+        PQsendQueryParams(c_, "SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
         for (size_t i = from; i < to; ++i) {
             const Sent sent(rows[i]);
-            if (PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(),
-                                  nullptr, 0) != 1)
-                break;
+            PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr,
+                              0);
         }
+        PQsendQueryParams(c_, "RELEASE SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(c_);
-        const Pipelined got = readPipeline(c_, -1);
-        changed += got.changed;
-        if (got.failure || got.lost) fail(got.failure, namer, name);
+        return readPipeline(c_, -1);
+    };
+    for (size_t from = 0; from < rows.size(); from += kBatch) {
+        const size_t to = std::min(rows.size(), from + kBatch);
+        const Pipelined got = send(from, to);
+        if (got.lost) fail(got.failure, namer, name);
+        if (!got.failure) {
+            changed += got.changed;
+            continue;
+        }
+        // got.failedAt counts the savepoint first.
+        const size_t refused = from + size_t(std::max(0, got.failedAt - 1));
+        const DbError e = errorOf(got.failure, c_, namer, name);
+        PQclear(got.failure);
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_lot; RELEASE SAVEPOINT mvx_lot"), name);
+        if (refused > from) {
+            const Pipelined again = send(from, refused);
+            if (again.failure || again.lost) fail(again.failure, namer, name);
+            changed += again.changed;
+        }
+        throw e;
     }
     return changed;
 }

@@ -98,10 +98,15 @@ public:
     // and its release sent together).
     Result execStep(const QString& sql, const Values& values = {}, const ColumnNamer& namer = {},
                     const QString& name = {});
+    // A statement outside a transaction in one of its own, which first takes a lock (`lockSql`); all of it in
+    // one round trip.
+    Result execLocked(const QString& lockSql, const QString& sql, const Values& values = {},
+                      const ColumnNamer& namer = {}, const QString& name = {});
     // Runs statements with no values and no result worth reading (BEGIN, COMMIT, several DDL statements).
     void run(const QString& sql, const QString& name = {});
-    // Runs one statement once for each list of values, sent together (libpq's pipeline): the rows changed in
-    // all. The first failure is raised, the statements after it not run.
+    // Runs one statement once for each list of values, sent together (libpq's pipeline), inside the caller's
+    // transaction: the rows changed in all. The first failure is raised, the statements before it kept and
+    // those after it not run.
     long long execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer = {},
                        const QString& name = {});
 

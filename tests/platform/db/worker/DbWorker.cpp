@@ -9,7 +9,9 @@
 // - unit <path>...: one unit of work over the files, in that order, inserting a row into each one's
 //   Lignes ("pret" just before it begins).
 // Exit code 0 when done, 2 on a database error (its text on standard error).
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
+#include "platform/db/Server.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     const QString& command = a[1];
     const QString& path = a[2];
     try {
+        // On the practice's server when the test runs on one (MOLVEX_SERVEUR): the folder of the database named.
+        platform::db::serveFolderFromEnvironment(path.section(u'\\', 0, -2), common::BasesEnFichiers());
         if (command == QLatin1String("exec") && a.size() == 4) {
             Database(path).execute(a[3]);
             return 0;
