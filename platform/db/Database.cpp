@@ -145,6 +145,7 @@ long Database::forEachRow(const QString& source, const Params& params, const std
 
 void Database::setScratch() { live(h_).setScratch(); }
 bool Database::isScratch() const { return h_ && h_->isScratch(); }
+void Database::setBusyTimeout(int milliseconds) { live(h_).setBusyTimeout(milliseconds); }
 
 // ---------------------------------------------------------------------------------------------
 // Rows of a streaming read

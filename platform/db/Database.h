@@ -162,6 +162,9 @@ public:
     // The file is a scratch file (see above): for this handle, and again when it is reopened.
     void setScratch();
     bool isScratch() const;
+    // How long a write waits for another workstation's, in milliseconds (5000; for tests), until the
+    // database is reopened.
+    void setBusyTimeout(int milliseconds);
 
     // ---- Saved queries ----
     // Select queries are views under their names (accents included); action queries are rows of

@@ -177,6 +177,7 @@ public:
     virtual long long lastInsertRowId() = 0;
     virtual void setScratch() = 0;
     virtual bool isScratch() const = 0;
+    virtual void setBusyTimeout(int milliseconds) = 0;
 
     // ---- Catalog ----
     QHash<QString, TableInfo> tables;   // lower-case name

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -136,7 +137,7 @@ bool isPredicateNode(const Node* n) {
 
 bool isAggregate(const QString& f) {
     return f == u"count" || f == u"sum" || f == u"avg" || f == u"min" || f == u"max" || f == u"first" ||
-           f == u"last" || f == u"stdev" || f == u"var";
+           f == u"last" || f == u"stdev" || f == u"var" || f == u"group_concat";
 }
 
 bool hasAggregate(const Node* n) {
@@ -376,8 +377,52 @@ public:
 
     // A column as the SQL names it, its stored value untouched (an amount in ten-thousandths).
     QString columnRef(Node* n, const Scope& s) {
-        if (auto key = rowIdRef(n, s)) return *key;
-        return n->a.isEmpty() ? ident(n->b) : ident(n->a) + u'.' + ident(n->b);
+        QString ref;
+        if (auto key = rowIdRef(n, s))
+            ref = *key;
+        else
+            ref = n->a.isEmpty() ? ident(n->b) : ident(n->a) + u'.' + ident(n->b);
+        return bare_.contains(n) ? QStringLiteral("min(") + ref + u')' : ref;
+    }
+
+    // A grouped select on the server (GROUP BY, or an aggregate in its list): the columns it reads outside an
+    // aggregate and outside its group terms are read through min(), as a file reads such a column from one
+    // of the group's rows where the server would refuse the text.
+    void markBare(Select* sel) {
+        bool grouped = !sel->groupBy.empty() || sel->having;
+        for (const SelItem& i : sel->items) grouped = grouped || hasAggregate(i.expr);
+        if (!grouped) return;
+        QStringList aliases;
+        for (const SelItem& i : sel->items)
+            if (!i.alias.isEmpty()) aliases << i.alias.toLower();
+        for (const SelItem& i : sel->items) markBare(i.expr, sel->groupBy, {});
+        markBare(sel->having, sel->groupBy, aliases);
+        for (const OrderItem& o : sel->orderBy) markBare(o.expr, sel->groupBy, aliases);
+    }
+    void markBare(Node* n, const std::vector<Node*>& groups, const QStringList& aliases) {
+        if (!n || n->k == Node::K::Sub || n->k == Node::K::Exists) return;
+        if (n->k == Node::K::Func && isAggregate(funcName(n))) return;
+        for (Node* g : groups)
+            if (sameNode(n, g)) return;
+        if (n->k == Node::K::Col) {
+            if (!(n->a.isEmpty() && aliases.contains(n->b.toLower()))) bare_.insert(n);
+            return;
+        }
+        for (Node* k : n->kids) markBare(k, groups, aliases);
+    }
+    static bool sameNode(const Node* x, const Node* y) {
+        x = strip(const_cast<Node*>(x));
+        y = strip(const_cast<Node*>(y));
+        if (x->k != y->k || x->flag != y->flag || x->kids.size() != y->kids.size() || x->sel || y->sel) return false;
+        if (x->k == Node::K::Col) {
+            // A column named with and without its table's name is one column when the name is the same.
+            if (x->b.compare(y->b, Qt::CaseInsensitive) != 0) return false;
+            return x->a.isEmpty() || y->a.isEmpty() || x->a.compare(y->a, Qt::CaseInsensitive) == 0;
+        }
+        if (x->a.compare(y->a, Qt::CaseInsensitive) != 0 || x->b != y->b) return false;
+        for (size_t i = 0; i < x->kids.size(); ++i)
+            if (!sameNode(x->kids[i], y->kids[i])) return false;
+        return true;
     }
 
     // An amount in ten-thousandths: a currency expression as it is, any other number scaled.
@@ -474,7 +519,9 @@ public:
         return u'$' + QString::number(n->param) + (cast ? QStringLiteral("::") + QLatin1String(cast) : QString());
     }
 
-    // A literal written into a column: converted here as a recordset would convert it.
+    // A literal written into a column: converted here as a recordset would convert it. One the column refuses
+    // is refused by the server for each row the statement writes, as a file's checks refuse it: none when the
+    // statement writes no row.
     std::optional<QString> storedLiteral(Node* v, const ColumnFacts& target, const QString& field) {
         platform::Variant in;
         switch (v->k) {
@@ -491,8 +538,19 @@ public:
             default: return std::nullopt;
         }
         const auto type = platform::db::jetTypeFromName(target.jetType);
-        const platform::Variant out = detail::convertForColumn(in, type, target.width, field);
-        return serverLiteral(out);
+        try {
+            return serverLiteral(detail::convertForColumn(in, type, target.width, field));
+        } catch (const DbError& e) {
+            QString message = QStringLiteral("MVX|%1|%2").arg(e.number()).arg(field);
+            if (e.number() == DbError::FieldTooSmall) message += u'|' + QString::number(target.width);
+            const QString t = target.jetType.toUpper();
+            const char* as = t == u"CURRENCY"                     ? "bigint"
+                             : t == u"LONG" || t == u"COUNTER"    ? "integer"
+                             : t == u"DOUBLE" || t == u"SINGLE"   ? "float8"
+                             : t == u"BIT" || t == u"INTEGER" || t == u"BYTE" ? "smallint"
+                                                                   : "bpchar";
+            return QStringLiteral("mvx.refused(%1)::%2").arg(quoteText(message), QLatin1String(as));
+        }
     }
 
     static QString serverLiteral(const platform::Variant& v) {
@@ -1019,11 +1077,16 @@ public:
         if (n->kids.size() == 1 && n->kids[0]->k == Node::K::Star) return n->a + QStringLiteral("(*)");
         if (pg_) {
             if (f == u"sgn") return QStringLiteral("sign(%1)").arg(asFloat(n->kids[0], s));
-            // SQLite's group_concat, which the practice's texts use: the server's string_agg.
-            if (f == u"group_concat" && !n->kids.empty())
-                return QStringLiteral("string_agg(%1%2, %3)")
+            // SQLite's group_concat, which the practice's texts use: the server's string_agg, over the rows of one
+            // table in the order they were written, as the file reads them.
+            if (f == u"group_concat" && !n->kids.empty()) {
+                const QString key = !n->flag && s.entries.size() == 1 ? rowKeyOf(s.entries[0].table) : QString();
+                return QStringLiteral("string_agg(%1%2, %3%4)")
                     .arg(n->flag ? QStringLiteral("DISTINCT ") : QString(), asText(n->kids[0], s),
-                         n->kids.size() == 2 ? asText(n->kids[1], s) : QStringLiteral("','"));
+                         n->kids.size() == 2 ? asText(n->kids[1], s) : QStringLiteral("','"),
+                         key.isEmpty() ? QString()
+                                       : QStringLiteral(" ORDER BY ") + ident(s.entries[0].alias) + u'.' + ident(key));
+            }
             if (f == u"abs") return QStringLiteral("abs(%1)").arg(operandNumber(n->kids[0], s));
             if (f == u"replace" && n->kids.size() == 3)
                 return QStringLiteral("replace(%1, %2, %3)").arg(asText(n->kids[0], s), asText(n->kids[1], s), asText(n->kids[2], s));
@@ -1147,6 +1210,7 @@ public:
             for (TableRef* t : cur->from) collect(t, sc);
             const QString head = cur->distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
             out += head;
+            if (pg_) markBare(cur);
             // Two columns of one name from two tables are named "Table.Column", as the engine names them.
             QHash<QString, int> names;
             for (const SelItem& i : cur->items)
@@ -1173,7 +1237,7 @@ public:
                 outputs = outs;
                 // One table read as it is stored: the same select with the table's row key first.
                 if (!compound && cur->from.size() == 1 && cur->from[0]->k == TableRef::K::Table && !cur->distinct &&
-                    cur->groupBy.empty() && !cur->having && limit.isEmpty()) {
+                    cur->groupBy.empty() && !cur->having) {
                     bool aggregate = false;
                     for (const SelItem& i : cur->items) aggregate = aggregate || hasAggregate(i.expr);
                     const QString key = rowKeyOf(cur->from[0]->name);
@@ -1204,11 +1268,13 @@ public:
             }
         }
         if (!limit.isEmpty()) {
-            if (pg_)
-                out += !sel->next && !sel->orderBy.empty() && !sel->distinct
-                           ? QStringLiteral(" FETCH FIRST %1 ROWS WITH TIES").arg(limit)
-                           : QStringLiteral(" LIMIT ") + limit;
-            else
+            if (pg_) {
+                const QString rows = !sel->next && !sel->orderBy.empty() && !sel->distinct
+                                         ? QStringLiteral(" FETCH FIRST %1 ROWS WITH TIES").arg(limit)
+                                         : QStringLiteral(" LIMIT ") + limit;
+                out += rows;
+                if (!keyedSql.isEmpty()) keyedSql += rows;
+            } else
                 out += QStringLiteral(" LIMIT ") + topCount(sel, parent, limit);
         }
         return out;
@@ -1251,6 +1317,7 @@ public:
         QString out;
         if (x->k == Node::K::Col) {
             out = columnRef(x, sc);
+            if (alias.isEmpty() && bare_.contains(x)) return out + QStringLiteral(" AS ") + ident(x->b);
         } else if (pg_ && x->k == Node::K::Star) {
             return starOnServer(x, sc);
         } else {
@@ -1335,6 +1402,7 @@ private:
     std::vector<Dep>& deps_;
     bool pg_;
     int subAliases_ = 0;
+    QSet<const Node*> bare_;  // the columns read through min() (markBare)
 };
 
 // --- statements ---------------------------------------------------------------------------

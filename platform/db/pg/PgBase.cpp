@@ -5,6 +5,7 @@
 #include "platform/db/dialect/JetDates.h"
 #include "platform/db/dialect/ServerNames.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -247,8 +248,11 @@ unsigned PgBase::schemaOid() {
     return oid_;
 }
 
-QString PgBase::writeLock() {
-    return QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWriteSpace).arg(int(schemaOid()));
+QStringList PgBase::writeLock() {
+    QStringList out;
+    if (busyMs_ != kBusyMs) out << QStringLiteral("SET LOCAL lock_timeout = %1").arg(busyMs_);
+    out << QStringLiteral("SELECT pg_advisory_xact_lock(%1, %2)").arg(kWriteSpace).arg(int(schemaOid()));
+    return out;
 }
 
 void PgBase::claimHere() {
@@ -321,7 +325,7 @@ Translation PgBase::translate(const QString& jet, LikeStyle style) {
     return tr;
 }
 
-Values PgBase::valuesFor(const Translation& tr, const Params& params, const QString&) {
+Values PgBase::valuesFor(const Translation& tr, const Params& params, const QString&, Values* withNulls) {
     if (tr.params != int(params.size()))
         throw DbError(
             DbError::TooFewParameters,
@@ -344,7 +348,10 @@ Values PgBase::valuesFor(const Translation& tr, const Params& params, const QStr
             out.push_back(nothing());
         }
     }
-    if (refused) throw refused->second;
+    if (refused) {
+        if (withNulls) *withNulls = out;
+        throw refused->second;
+    }
     return out;
 }
 
@@ -532,7 +539,29 @@ void PgBase::readInto(const Result& r, ReadRows& rows) const {
     }
 }
 
+namespace {
+
+// A text translated with the tables and columns this process last read may meet a table or column another
+// workstation has dropped or made since (run() then forgets what it read): it is translated again from what
+// the server holds now and run once more, as a file's statement is prepared again.
+template <class F>
+auto afresh(const PgBase& b, F&& f) -> decltype(f()) {
+    const bool known = b.catalogLoaded;
+    try {
+        return f();
+    } catch (const DbError& e) {
+        if (!known || (e.number() != DbError::ObjectNotFound && e.number() != DbError::TooFewParameters)) throw;
+    }
+    return f();
+}
+
+}  // namespace
+
 Base::Read PgBase::read(const QString& source, const Params& params, LikeStyle style) {
+    return afresh(*this, [&] { return readOnce(source, params, style); });
+}
+
+Base::Read PgBase::readOnce(const QString& source, const Params& params, LikeStyle style) {
     const Select s = selectOf(source, params, style, true);
     const Result r = run(s.sql, s.values);
     Read m;
@@ -543,8 +572,11 @@ Base::Read PgBase::read(const QString& source, const Params& params, LikeStyle s
 }
 
 Recordset PgBase::openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) {
-    const Select s = selectOf(source, params, style, true);
-    const Result r = run(s.sql, s.values);
+    Select s;
+    const Result r = afresh(*this, [&] {
+        s = selectOf(source, params, style, true);
+        return run(s.sql, s.values);
+    });
     const int first = s.keyed ? 1 : 0;
     const auto columns = columnsOf(s, r, first);
     ReadRows cells;
@@ -568,14 +600,16 @@ Recordset PgBase::openRecordset(Database& self, const QString& source, const Par
 }
 
 Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
-    const Translation tr = translate(jetSelect, style);
-    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
     Select s;
-    s.sql = tr.sql;
-    s.values = valuesFor(tr, params, jetSelect);
-    s.amountColumns = tr.amountColumns;
-    s.outputs = tr.outputs;
-    const Result r = run(s.sql, s.values);
+    const Result r = afresh(*this, [&] {
+        const Translation tr = translate(jetSelect, style);
+        if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
+        s.sql = tr.sql;
+        s.values = valuesFor(tr, params, jetSelect);
+        s.amountColumns = tr.amountColumns;
+        s.outputs = tr.outputs;
+        return run(s.sql, s.values);
+    });
     if (r.rows() == 0 || r.columns() == 0) return Variant::null();
     const auto columns = columnsOf(s, r, 0);
     ReadRows cells;
@@ -590,6 +624,10 @@ Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle
 // Statements
 
 long long PgBase::execute(Database& self, const QString& jetSql, const Params& params, LikeStyle style) {
+    return afresh(*this, [&] { return executeOnce(self, jetSql, params, style); });
+}
+
+long long PgBase::executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style) {
     const Translation tr = translate(jetSql, style);
     if (tr.kind != Translation::Kind::Select && tr.kind != Translation::Kind::SavedQueryCall) refuseWhenReadOnly();
     switch (tr.kind) {
@@ -628,9 +666,39 @@ long long PgBase::execute(Database& self, const QString& jetSql, const Params& p
             throw DbError::make(DbError::Syntax, jetSql);
         default: break;
     }
-    const Result r = runWrite(tr.sql, valuesFor(tr, params, jetSql));
+    Values values;
+    try {
+        values = valuesFor(tr, params, jetSql, &values);
+    } catch (const DbError&) {
+        // A value its column refuses, in a statement that may touch no row: refused, as on a file, only when
+        // the statement meets a row (tried with Null in its place, and undone).
+        if (tr.kind != Translation::Kind::Update || values.empty() || touchesARow(tr.sql, values)) throw;
+        return 0;
+    }
+    const Result r = runWrite(tr.sql, values);
     if (tr.returnsKey && r.rows() > 0) lastKey_ = r.integer(r.rows() - 1, 0);
     return r.changed();
+}
+
+bool PgBase::touchesARow(const QString& sql, const Values& values) {
+    // Tried inside this database's transaction or its unit under a savepoint, else in a transaction of its
+    // own; undone either way.
+    std::optional<Borrowed> lent;
+    Connection& c = connection(lent);
+    const bool inside = unit || tx_;
+    c.run(inside ? QStringLiteral("SAVEPOINT mvx_essai") : QStringLiteral("BEGIN"), shown);
+    bool touched = true;
+    try {
+        touched = c.exec(sql, values, namer(), shown).changed() > 0;
+    } catch (const DbError&) {
+    }
+    try {
+        c.run(inside ? QStringLiteral("ROLLBACK TO SAVEPOINT mvx_essai; RELEASE SAVEPOINT mvx_essai")
+                     : QStringLiteral("ROLLBACK"),
+              shown);
+    } catch (const DbError&) {
+    }
+    return touched;
 }
 
 long long PgBase::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
@@ -671,11 +739,13 @@ long long PgBase::executeMany(const QString& jetSql, const std::vector<Params>& 
 // ---------------------------------------------------------------------------------------------
 // Schema changes
 
-void PgBase::change(const std::function<void(Connection&)>& work) {
+void PgBase::change(const std::function<void(Connection&)>& work, bool made) {
     refuseWhenReadOnly();
     if (borrowed)
         throw DbError(DbError::InvalidOperation,
                       QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
+    // Under the practice's schema lock, then the database's write lock (held already in a transaction): a change
+    // waits for another workstation's write as on a file.
     const QString lock = QStringLiteral("SELECT pg_advisory_xact_lock(%1, 0)").arg(kPracticeSpace);
     if (tx_) {
         tx_->run(QStringLiteral("SAVEPOINT mvx_schema"), shown);
@@ -693,19 +763,22 @@ void PgBase::change(const std::function<void(Connection&)>& work) {
         flush();
         return;
     }
+    if (made) claimHere();
     Borrowed c(poolOf(server));
     c->run(QStringLiteral("BEGIN"), shown);
     try {
-        c->run(lock, shown);
+        c->run(made ? lock + QStringLiteral("; ") + writeLock().join(QStringLiteral("; ")) : lock, shown);
         work(*c);
         c->run(QStringLiteral("COMMIT"), shown);
     } catch (...) {
         try {
             if (c->usable() && c->inTransaction()) c->run(QStringLiteral("ROLLBACK"), shown);
         } catch (...) {}
+        if (made) freeHere();
         flush();
         throw;
     }
+    if (made) freeHere();
     flush();
 }
 
@@ -722,7 +795,7 @@ void PgBase::createSchema() {
                              "CREATE UNIQUE INDEX IF NOT EXISTS msysmvxrequetes_cle ON %1.msysmvxrequetes (lower(nom))")
                   .arg(sq),
               shown);
-    });
+    }, false);
 }
 
 void PgBase::recordColumn(Connection& c, const QString& table, const FieldDef& f) {
@@ -1048,7 +1121,7 @@ void PgBase::beginTransaction() {
         claimHere();
         try {
             tx_ = poolOf(server).take();
-            tx_->run(QStringLiteral("BEGIN; ") + writeLock(), shown);
+            tx_->run(QStringLiteral("BEGIN; ") + writeLock().join(QStringLiteral("; ")), shown);
         } catch (...) {
             if (tx_) poolOf(server).give(std::move(tx_));
             freeHere();
@@ -1302,28 +1375,20 @@ namespace {
 class ServerUnit final : public UnitPart {
 public:
     ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
-        // The write locks of every database at once, in one order (that of their schemas), within the busy
-        // time: a unit never waits holding some of them.
-        std::vector<std::pair<unsigned, PgBase*>> order;
-        for (const auto& b : cached) order.emplace_back(b->schemaOid(), b.get());
-        std::sort(order.begin(), order.end());
-        QStringList locks;
-        for (auto& [oid, b] : order) {
+        QStringList keys;
+        for (const auto& b : cached) {
             try {
                 b->claimHere();
             } catch (const DbError&) {
                 freeClaims();
                 throw;
             }
-            claimed_.push_back(b);
-            locks << QStringLiteral("pg_advisory_xact_lock(%1, %2)").arg(kWriteSpace).arg(int(oid));
+            claimed_.push_back(b.get());
+            keys << QStringLiteral("%1, %2").arg(kWriteSpace).arg(int(b->schemaOid()));
         }
         try {
             c_ = poolOf(server).take();
-            c_->run(QStringLiteral("BEGIN; SET LOCAL statement_timeout = 5000; SELECT %1; SET LOCAL statement_timeout TO "
-                                   "DEFAULT")
-                        .arg(locks.join(QStringLiteral(", "))),
-                    cached.front()->shown);
+            lockAll(keys, cached.front()->shown);
         } catch (const DbError& e) {
             const bool busy = e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout;
             if (c_) poolOf(server).give(std::move(c_));
@@ -1378,6 +1443,29 @@ public:
     }
 
 private:
+    // The write locks of every database at once, or none, within the busy time: a unit never waits holding some
+    // of them, so that it cannot wait on a writer that itself waits on a database the unit took first. Between
+    // tries nothing is held; the unit waits for the first one found held, alone, then lets it go and tries all
+    // again. The unit's transaction is begun with the locks.
+    void lockAll(const QStringList& keys, const QString& shown) {
+        QStringList tries;
+        for (const QString& k : keys) tries << QStringLiteral("pg_try_advisory_xact_lock(%1)").arg(k);
+        const QString all = QStringLiteral("SELECT array_position(ARRAY[%1], false)").arg(tries.join(QStringLiteral(", ")));
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            c_->run(QStringLiteral("BEGIN"), shown);
+            const Result r = c_->exec(all, {}, {}, shown);
+            if (r.isNull(0, 0)) return;
+            c_->run(QStringLiteral("ROLLBACK"), shown);
+            const qint64 left = kBusyMs - waited.elapsed();
+            if (left <= 0) throw DbError::make(DbError::LockedByOther, shown);
+            c_->run(QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); ROLLBACK")
+                        .arg(left)
+                        .arg(keys[int(r.integer(0, 0)) - 1]),
+                    shown);
+        }
+    }
     void freeClaims() {
         for (PgBase* c : claimed_) c->freeHere();
         claimed_.clear();

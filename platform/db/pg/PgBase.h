@@ -47,6 +47,7 @@ public:
     long long lastInsertRowId() override { return lastKey_; }
     void setScratch() override {}
     bool isScratch() const override { return false; }
+    void setBusyTimeout(int milliseconds) override { busyMs_ = milliseconds; }
     void loadCatalog() override;
     TableInfo* table(const QString& name) override;
     QString schemaName() const override { return schema; }
@@ -85,7 +86,10 @@ private:
     Result runWrite(const QString& sql, const Values& values);
     Translation translate(const QString& jet, LikeStyle style);
     DbError spelledAsWritten(const DbError& e) const;
-    Values valuesFor(const Translation& tr, const Params& params, const QString& jet);
+    // The values of a statement, as its translation binds them. A value its column refuses raises the error;
+    // `withNulls`, when given, then gets the values with Null for the refused ones.
+    Values valuesFor(const Translation& tr, const Params& params, const QString& jet, Values* withNulls = nullptr);
+    bool touchesARow(const QString& sql, const Values& values);
     // The select of a source (a table, a saved query, a SELECT text) as it runs: its statement, values, plan.
     struct Select {
         QString sql;
@@ -97,12 +101,15 @@ private:
         std::vector<Translation::Output> outputs;
     };
     Select selectOf(const QString& source, const Params& params, LikeStyle style, bool keyed);
+    Read readOnce(const QString& source, const Params& params, LikeStyle style);
+    long long executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style);
     std::shared_ptr<const PlanColumns> columnsOf(const Select& s, const Result& r, int first);
     void readInto(const Result& r, ReadRows& rows) const;
     QString qualified(const QString& table) const;
     ColumnNamer namer();
-    // A schema change, all or nothing, under the practice's lock.
-    void change(const std::function<void(Connection&)>& work);
+    // A schema change, all or nothing, under the practice's lock and the database's write lock (none for a
+    // database not `made` yet).
+    void change(const std::function<void(Connection&)>& work, bool made = true);
     void recordColumn(Connection& c, const QString& table, const FieldDef& f);
     QString columnDecl(const FieldDef& f, const QString& table, bool counter) const;
     void makeCounter(Connection& c, const QString& table, const QString& column);
@@ -110,6 +117,7 @@ private:
 
     std::unique_ptr<Connection> tx_;  // the connection of this database's own transaction
     long long lastKey_ = 0;
+    int busyMs_ = kBusyMs;  // the wait for the write lock (Database::setBusyTimeout)
     unsigned oid_ = 0;  // the schema's
     QString lastJet_;   // the last text translated, for the names of its errors
 
@@ -128,7 +136,7 @@ public:
     // The database's write lock: the statement that takes it, and this process's mark that it holds it (3260
     // at once when a connection of this process already does).
     unsigned schemaOid();
-    QString writeLock();
+    QStringList writeLock();
     void claimHere();
     void freeHere();
 };

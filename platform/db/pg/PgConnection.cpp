@@ -122,7 +122,7 @@ Connection::Connection(const ServerConnection& server) : server_(server) {
                      db = server.database.toUtf8(), user = server.role.toUtf8();
     // The session's settings, set as it starts: no round trip of its own.
     const QByteArray zone = QTimeZone::systemTimeZoneId().isEmpty() ? QByteArray("UTC") : QTimeZone::systemTimeZoneId();
-    const QByteArray options = "-c lock_timeout=5000 -c DateStyle=ISO,DMY -c extra_float_digits=3 -c TimeZone=" + zone;
+    const QByteArray options = "-c lock_timeout=" + QByteArray::number(kBusyMs) + " -c DateStyle=ISO,DMY -c extra_float_digits=3 -c TimeZone=" + zone;
     std::vector<const char*> keys = {"host", "port", "dbname", "user", "application_name", "client_encoding",
                                      "options", "connect_timeout"};
     std::vector<const char*> values = {host.constData(), port.constData(), db.constData(), user.constData(),
@@ -266,17 +266,17 @@ Result Connection::execStep(const QString& sql, const Values& values, const Colu
     return Result(answer);
 }
 
-Result Connection::execLocked(const QString& lockSql, const QString& sql, const Values& values, const ColumnNamer& namer,
-                              const QString& name) {
-    const QByteArray lock = lockSql.toUtf8(), text = sql.toUtf8();
+Result Connection::execLocked(const QStringList& lockSql, const QString& sql, const Values& values,
+                              const ColumnNamer& namer, const QString& name) {
+    const QByteArray text = sql.toUtf8();
     const Sent sent(values);
     if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
     PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
-    PQsendQueryParams(c_, lock.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const QString& l : lockSql) PQsendQueryParams(c_, l.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
     PQsendQueryParams(c_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(c_);
-    const Pipelined got = readPipeline(c_, 2);
+    const Pipelined got = readPipeline(c_, 1 + int(lockSql.size()));
     if (got.failure || got.lost) {
         PQclear(got.kept);
         const DbError e = errorOf(got.failure, c_, namer, name);

@@ -24,6 +24,9 @@ struct pg_result;
 
 namespace platform::db::detail::pg {
 
+// How long a lock is waited for, in milliseconds: the files' busy time.
+constexpr int kBusyMs = 5000;
+
 // The server's type numbers of the columns the layer reads.
 enum TypeOid : unsigned {
     kBool = 16,
@@ -98,9 +101,9 @@ public:
     // and its release sent together).
     Result execStep(const QString& sql, const Values& values = {}, const ColumnNamer& namer = {},
                     const QString& name = {});
-    // A statement outside a transaction in one of its own, which first takes a lock (`lockSql`); all of it in
-    // one round trip.
-    Result execLocked(const QString& lockSql, const QString& sql, const Values& values = {},
+    // A statement outside a transaction in one of its own, which first runs `lockSql` (the statements that take
+    // a lock); all of it in one round trip.
+    Result execLocked(const QStringList& lockSql, const QString& sql, const Values& values = {},
                       const ColumnNamer& namer = {}, const QString& name = {});
     // Runs statements with no values and no result worth reading (BEGIN, COMMIT, several DDL statements).
     void run(const QString& sql, const QString& name = {});

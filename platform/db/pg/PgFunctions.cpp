@@ -12,7 +12,7 @@ namespace platform::db::detail::pg {
 namespace {
 
 // This build's form of the functions: raised whenever they change.
-constexpr int kFunctionsVersion = 1;
+constexpr int kFunctionsVersion = 2;
 
 const char* const kFunctions = R"sql(
 CREATE SCHEMA IF NOT EXISTS mvx;
@@ -68,6 +68,13 @@ CREATE OR REPLACE FUNCTION mvx.cdbl(v float8) RETURNS float8 LANGUAGE sql IMMUTA
 CREATE OR REPLACE FUNCTION mvx.fail(number int, name text DEFAULT '') RETURNS void LANGUAGE plpgsql IMMUTABLE AS $f$
 BEGIN
   RAISE EXCEPTION USING ERRCODE = 'MV000', MESSAGE = 'MVX|' || number || '|' || coalesce(name, '');
+END $f$;
+
+-- A value its column refuses, written by a statement: refused for each row the statement writes, none when it
+-- writes no row. The message is the layer's form ("MVX|number|name[|width]").
+CREATE OR REPLACE FUNCTION mvx.refused(message text) RETURNS text LANGUAGE plpgsql VOLATILE AS $f$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = 'MV000', MESSAGE = message;
 END $f$;
 
 -- CLng, CInt: halves to the even neighbour; a text that is no number is a type mismatch (13), a number
