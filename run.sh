@@ -10,7 +10,9 @@ BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
 # for the first time, and shown the end of the log when the build fails.
 mkdir -p "$BUILD_DIR"
 log="$BUILD_DIR/construction.log"
-if ! cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+# The programs the user runs are built without the sanitizers of the test builds (./test.sh, folders
+# build-tests and build-asan).
+if ! cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVEX_SANITIZE= >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "La configuration de Molvex a échoué : voir $log." >&2
   exit 1

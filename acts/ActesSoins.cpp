@@ -2,9 +2,11 @@
 
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
 #include "common/regles/LettresCles.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
@@ -12,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace acts {
 
@@ -225,16 +228,6 @@ namespace {
 const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                      QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
 
-void remetRelanceAZero(UnitOfWork& u, common::NumeroPatient patient) {
-    Recordset rs = u.base(Bases::RelancesKorsa())
-                       .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
-                                      {Variant(patient.valeur())});
-    if (!rs.hasCurrentRow()) return;
-    rs.edit();
-    rs.setField(0, 0);
-    rs.update();
-}
-
 // The act's columns and values, in the order the act row is filled.
 std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const QString& codeFamille,
                                                       const QString& solde) {
@@ -311,23 +304,29 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         r.numActe = *numero;
     }
 
+    // The history row is this workstation's work table.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     // The patient's balance, read and written back within the unit: a planned act counts in it once done.
-    Recordset pat = u.base(Bases::Patient())
-                        .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
-                                       {Variant(patient.valeur())});
-    if (pat.hasCurrentRow()) {
-        const Currency avant = montantStocke(pat.field(1));
-        const Currency b = avant + retire - common::PartActeDansSolde(r.montant, a.aFaire);
-        r.solde = common::FormateSolde(b);
+    if (const auto b = common::AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), patient,
+                                             retire - common::PartActeDansSolde(r.montant, a.aFaire))) {
+        r.solde = common::FormateSolde(*b);
         r.soldeModifie = true;
-        if (b >= Currency()) remetRelanceAZero(u.unite(), patient);
-        pat.edit();
+        // A new act is the patient's last line when it is later than the one he has.
         if (!numero) {
-            const QString derniere = common::TexteValeur(pat.field(0));
-            if (derniere.isEmpty() || derniere < date) pat.setField(0, date);
+            // The patient's date of last line, read and moved forward in the one transaction.
+            const platform::db::WriteWithoutComparison sansComparaisonDerniereLigne(
+                platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("TabPat")});
+            Recordset pat = u.base(Bases::Patient())
+                                .openRecordset(QStringLiteral("select DateDerLg from TabPat where Cptid = ?"),
+                                               {Variant(patient.valeur())});
+            const QString derniere = pat.hasCurrentRow() ? common::TexteValeur(pat.field(0)) : date;
+            if (derniere.isEmpty() || derniere < date) {
+                pat.edit();
+                pat.setField(0, date);
+                pat.update();
+            }
         }
-        pat.setField(1, r.solde);
-        pat.update();
     }
 
     Database& histo = u.base(CheminActesEffectues());
@@ -377,11 +376,16 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     }
     u.commit();
     r.enregistre = true;
+    // The history, its totals and the balance, as a fresh opening of the patient shows them.
+    common::AnnonceChangement(patient, common::Changement::LignesHisto);
     return r;
 }
 
 bool SupprimeLignePlan(long long numero) {
     Database db(Bases::Traitement());
+    // NumActe is a counter key (AUTOINCREMENT), never handed out again: the line the chart shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("Actes")});
     return db.execute(QStringLiteral("delete from Actes where NumActe = ?"), {Variant(numero)}) > 0;
 }
 

@@ -1,11 +1,13 @@
 #include "acts/Commentaires.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 namespace acts {
@@ -73,6 +75,7 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
             {QString::number(n), date, morceau, QString::number(prat), dent, heure});
     }
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return numeros;
 }
 
@@ -98,6 +101,8 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, commo
                                        QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
                                        *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
+        // The history shows the comment as now stored (once the unit is left).
+        common::AnnonceChangement(numPatient, common::Changement::Historique);
         return false;
     }
     const bool trouve =
@@ -115,12 +120,16 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, commo
                              });
     // A comment removed since the window opened: nothing is written.
     if (!trouve) return false;
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "
                            "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
             {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return true;
 }
 

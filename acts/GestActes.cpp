@@ -82,6 +82,7 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
     connect(btn_imprim, &Control::click, this, [this] { ExecuteSansArret([&] { ImprimeListeActes(); }); });
     clic(btn_famille, &GestActes::btn_famille_Click);
     clic(btn_annuler, &GestActes::btn_annuler_Click);
+    setCancelControl(btn_annuler);  // Escape closes the window as « Annuler » does
     clic(btn_go, &GestActes::ChoisitActe);
     clic(btn_planbouche, &GestActes::btn_planbouche_Click);
     clic(gridActes, &GestActes::gridActes_Click);

@@ -77,8 +77,8 @@ void LettreDevalidation::BTN_OK_Click() {
         refus = common::DevalideFeuille(f.actes, lettre, *patient, f.premierJour);
     } catch (const common::BaseOccupee& b) {
         refus = b.texte;
-    } catch (const common::PatientDisparu&) {
-        return common::SignaleAucunPatient();
+    } catch (const common::PatientDisparu& d) {
+        return common::SignalePatientDisparu(d.numero);
     }
     if (refus) {
         services().msgBox(*refus, vbOKOnly | vbExclamation, titre);

@@ -203,7 +203,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     clic(cmdFichiersActes, &LgActe::cmdFichiersActes_Click);
     SSRibbon1.on(&Control::click, this, [this](int i) { SSRibbon1_Click(i); });
     for (auto& [i, b] : SSRibbon1)
-        connect(b, &Control::mouseUp, this, [this, i](int bouton, int, double, double) {
+        connect(b, &Control::mouseUp, this, [this, i = i](int bouton, int, double, double) {
             if (bouton == vbRightButton) ExecuteSansArret([&] { SSRibbon1_MouseUp(i); });
         });
 
@@ -351,6 +351,7 @@ bool LgActe::ValideActe() {
         r = EnregistreActe(s, numero, lue);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(
             QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") + e.description(),
             vbOKOnly | vbCritical, QStringLiteral("Erreur"));
@@ -382,8 +383,6 @@ bool LgActe::ValideActe() {
 void LgActe::cmdValiderActe_Click() {
     if (!cmdValiderActe->enabled()) return;
     if (!ValideActe()) return;
-    // The history, its totals and the balance, as a fresh opening of the patient shows them.
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     unload();
 }
 
@@ -412,7 +411,6 @@ void LgActe::cmdAutreActe_Click() {
         for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
     for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
     setScreenMousePointer(vbDefault);
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     LACodeSoin->setFocus();
 }
 

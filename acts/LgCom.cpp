@@ -142,7 +142,6 @@ void LgCom::cmdValiderActe_Click() {
                                                      "affiché tel qu'il est maintenant enregistré."),
                                       vbOKOnly | vbExclamation, QString());
                     if (const auto c = LitCommentaireAModifier(n)) afficheCommentaire(*c);
-                    FenetrePrincipale->RedessineHisto();
                     return;
                 }
                 services().msgBox(QStringLiteral("Ce commentaire a été supprimé depuis l'ouverture de la fenêtre : "
@@ -159,11 +158,11 @@ void LgCom::cmdValiderActe_Click() {
             EnregistreNouveauCommentaire(s, patient);
         }
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         services().msgBox(QStringLiteral("Le commentaire n'a pas été enregistré :\n") + e.description(),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    FenetrePrincipale->RedessineHisto();
     unload();
 }
 

@@ -2,8 +2,8 @@
 // The comment line window LgCom ("Ligne de commentaire"): adds a comment to the current patient's
 // history, cut at blanks into lines of at most 40 characters, or changes a recorded comment (one
 // line, at most 39 characters typed). Validation writes the comment and history rows as one unit
-// (acts/Commentaires.h), redraws the history and unloads the window; a refusal or a failure writes
-// nothing and leaves the window open.
+// (acts/Commentaires.h), which the main window's history then shows (the write announces it) and
+// unloads the window; a refusal or a failure writes nothing and leaves the window open.
 #include "acts/Commentaires.h"
 #include "platform/ui/Form.h"
 

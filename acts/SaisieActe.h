@@ -41,8 +41,8 @@ struct ChampsFaces {
 // Every amount the act windows compute is an amount down to its boxes: the code's own fee or its key
 // letter's tariff times the coefficient, to the cent (CalculeMontantActe, CalculeMontantSS); only
 // the boxes hold text.
-// Sets the euro amount and its francs beside it (common::TexteFrancs): "#0.00", or with no forced
-// decimals for the code's own fee as the code's look-up shows it ("45", "12,5").
+// Sets the euro amount and its francs beside it (common::TexteFrancs, two decimals): the euros "#0.00", or
+// with no forced decimals for the code's own fee as the code's look-up shows it ("45", "12,5").
 void PoseMontants(const ChampsActe& c, platform::Currency euros, bool decimalesFixes = true);
 // The coefficient's change: the amount from the key letter's tariff, as the "Autre Tarif" box says.
 void RecalculeMontant(const ChampsActe& c);

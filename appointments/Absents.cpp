@@ -85,7 +85,9 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
     return platform::word::docxName(nom);
 }
 
-QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui) {
+QStringList CalculeEnTeteLettre(std::optional<common::CodePraticien> praticien,
+                                std::optional<common::NumeroPatient> patient, const QString& jour,
+                                const QDate& aujourdhui) {
     using common::EchecEnTete;
     QStringList cellules;
     const auto ajoute = [&](const common::CellulesEnTete& bloc) {
@@ -105,7 +107,8 @@ QStringList SignetsListingAbsents() { return {QStringLiteral("Début"), QStringL
 
 QStringList SignetsLettreRDV() { return common::FormesModeleEntete().front(); }
 
-QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur) {
+QString EditeLettreRDV(Lettre lettre, std::optional<common::CodePraticien> praticien,
+                       std::optional<common::NumeroPatient> patient, const QString& jour, QString* erreur) {
     const QDateTime maintenant = platform::ui::services().now();
     const QStringList cellules = CalculeEnTeteLettre(praticien, patient, jour, maintenant.date());
     const QString enTete = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");

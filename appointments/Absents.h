@@ -2,6 +2,9 @@
 // The day's absent patients (appointments not marked present) and the letters about an appointment:
 // the absent listing through its template, the absence letter (printed) and the cancellation letter
 // (left open for the user). Nothing here writes to a database.
+#include "common/programme/Session.h"
+#include "common/regles/CodePraticien.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -42,13 +45,16 @@ QStringList SignetsListingAbsents();
 // and the letter template takes its 27 heading cells from that document.
 enum class Lettre { Absence, Annulation };
 // The 27 heading cells, as the letter writes them.
-QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui);
+QStringList CalculeEnTeteLettre(std::optional<common::CodePraticien> praticien,
+                                std::optional<common::NumeroPatient> patient, const QString& jour,
+                                const QDate& aujourdhui);
 // Writes the letter: absence, printed and closed, saved under "\Word\Absence"; cancellation, saved
 // under "\Word\Annul" and shown; the patient composed on his lines where the letter lays him out so
 // (common::ComposeDestinataire). A letter template or master without its bookmarks (SignetsLettreRDV, the
 // addressee's all or none: common::OuvreEnTeteVerifie) is refused before anything is written into it. Returns the saved path; empty with *erreur when it could not.
 QStringList SignetsLettreRDV();
-QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur);
+QString EditeLettreRDV(Lettre lettre, std::optional<common::CodePraticien> praticien,
+                       std::optional<common::NumeroPatient> patient, const QString& jour, QString* erreur);
 
 }  // namespace carnet
 

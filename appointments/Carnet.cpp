@@ -131,25 +131,25 @@ int ColonneJour(const Configuration& c, int jour) {
     return col;
 }
 
-int HoraireProf(const Configuration& c, int jour, const QTime& debut, const QTime& fin) {
-    if (jour < 1 || jour > 7 || !Dans(jour, c.JoursAffiches)) return 0;
+Horaire HoraireProf(const Configuration& c, int jour, const QTime& debut, const QTime& fin) {
+    if (jour < 1 || jour > 7 || !Dans(jour, c.JoursAffiches)) return Horaire::ExtraProfessionnel;
     const int code = c.JoursGrises[std::size_t(jour - 1)];
     const auto hm = [](const QTime& t) { return t.hour() * 60 + t.minute(); };
     const int s = hm(debut), e = hm(fin), E = hm(c.HeureMatinFin), A = hm(c.HeureApresMidiDebut);
     switch (code) {
         case 0:
-            if (e <= E || s >= A) return 1;
-            if (E <= s && s < A && E < e && e <= A) return 0;
-            return 2;
+            if (e <= E || s >= A) return Horaire::Professionnel;
+            if (E <= s && s < A && E < e && e <= A) return Horaire::ExtraProfessionnel;
+            return Horaire::AChevalSurLesDeux;
         case 1:
-            if (e <= A) return 0;
-            if (s >= A) return 1;
-            return 2;
+            if (e <= A) return Horaire::ExtraProfessionnel;
+            if (s >= A) return Horaire::Professionnel;
+            return Horaire::AChevalSurLesDeux;
         case 2:
-            if (e <= E) return 1;
-            if (s >= E) return 0;
-            return 2;
-        default: return 0;
+            if (e <= E) return Horaire::Professionnel;
+            if (s >= E) return Horaire::ExtraProfessionnel;
+            return Horaire::AChevalSurLesDeux;
+        default: return Horaire::ExtraProfessionnel;
     }
 }
 

@@ -68,8 +68,11 @@ std::vector<int> LignesGrisees(const Configuration& c, int code);
 // Week-grid column of a weekday: 1 plus the shown weekdays before it; 0 when it is not shown.
 int ColonneJour(const Configuration& c, int jour);
 
-// 1 the range lies in working hours, 0 outside them, 2 it straddles both.
-int HoraireProf(const Configuration& c, int jour, const QTime& debut, const QTime& fin);
+// The hours a range of the grid lies in. An appointment is stored as in working hours (its
+// Professionnel mark) or not; a range across both asks which before it is booked.
+enum class Horaire { ExtraProfessionnel, Professionnel, AChevalSurLesDeux };
+// The hours of the range debut..fin of weekday `jour`; a day not shown lies outside working hours.
+Horaire HoraireProf(const Configuration& c, int jour, const QTime& debut, const QTime& fin);
 
 // One piece of an appointment block: its row and its picture piece ("Top", "Mid", "Low", "Dbl").
 struct Piece {

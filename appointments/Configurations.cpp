@@ -2,6 +2,7 @@
 
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -78,6 +79,9 @@ RefusSauvegarde EnregistreConfiguration(const Configuration& c, const QString& n
                       {Variant(praticien), Variant(chaise)})
                     .toLong() > 0)
             return RefusSauvegarde::FauteuilExistant;
+        // The other configurations of the practitioner lose the default mark: a predicate update.
+        const platform::db::WriteWithoutComparison sansComparaisonMarqueParDefaut(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Config")});
         if (parDefaut)
             db.execute(QStringLiteral("update Config set DefaultConfig = False where clng(NumPraticien) = ?"),
                        {Variant(praticien)});

@@ -5,6 +5,7 @@
 #include "common/donnees/LigneLue.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
+#include "platform/db/WriteCheck.h"
 
 namespace appointments {
 
@@ -44,8 +45,6 @@ std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Post
                   });
     return v;
 }
-
-std::optional<RDVLu> litRDV(Database& db, qint64 refRDV);
 
 // Runs `ecrit(db, patientPresent)` in one write transaction on the book's database. With a patient to
 // check, the write's unit is made for him (common::UnitePatient, as every write that names a patient):
@@ -105,32 +104,31 @@ int NbCreneauxDuree(const QTime& duree, int intervalle) {
     return (m + intervalle - 1) / intervalle;
 }
 
-bool CalculeUpDown(int quel, bool haut, int pas, QTime& debut, QTime& fin) {
+bool CalculeUpDown(BorneRDV quoi, bool haut, int pas, QTime& debut, QTime& fin) {
     constexpr int kFinMax = 23 * 60;
     if (pas <= 0) return false;
     int d = minutesDuJour(debut), f = minutesDuJour(fin);
     const int d0 = d, f0 = f;
-    switch (quel) {
-        case 1:
+    switch (quoi) {
+        case BorneRDV::Debut:
             if (haut)
                 d = std::max(d, std::min(d + pas, f - pas));
             else
                 d = std::max(0, d - pas);
             break;
-        case 2:
+        case BorneRDV::Fin:
             if (haut)
                 f = std::max(f, std::min(kFinMax, f + pas));
             else
                 f = std::min(f, std::max(f - pas, d + pas));
             break;
-        case 3: {
+        case BorneRDV::LesDeux: {
             const int decalage = haut ? std::min(pas, kFinMax - f) : -std::min(pas, d);
             if (decalage * (haut ? 1 : -1) <= 0) return false;
             d += decalage;
             f += decalage;
             break;
         }
-        default: return false;
     }
     if (d == d0 && f == f0) return false;
     debut = QTime(d / 60, d % 60);
@@ -166,11 +164,11 @@ QString DernierActeAFaire(qint64 numPatient) {
     return texte;
 }
 
-AjoutRDV AjouteRDV(const NouveauRDV& r) {
+AjoutRDV AjouteRDV(const RendezVous& r) {
     const Poste p{r.NumPraticien, r.Fauteuil};
     return ecritRDV(r.NumPatient, [&](Database& db, bool patientPresent) -> AjoutRDV {
-        if (!patientPresent) return {AjoutRDV::PatientDisparu};
-        if (!libre(db, std::nullopt, r.HeureDebut, r.HeureFin, dateInv(r.Date1), p)) return {AjoutRDV::Occupe};
+        if (!patientPresent) return {AjoutRDV::PatientDisparu, std::nullopt};
+        if (!libre(db, std::nullopt, r.HeureDebut, r.HeureFin, dateInv(r.Date1), p)) return {AjoutRDV::Occupe, std::nullopt};
         db.execute(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, "
                                   "HeureDebut, HeureFin, NumPraticien, Professionnel, Fauteuil, DateInv) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -181,68 +179,33 @@ AjoutRDV AjouteRDV(const NouveauRDV& r) {
     });
 }
 
-ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu) {
-    // Only a patient the edit gives the row is asked for: the row's own may be long gone.
-    const std::optional<common::NumeroPatient> nouveau = m.NumPatient != lu.NumPatient ? m.NumPatient : std::nullopt;
-    return ecritRDV(nouveau, [&](Database& db, bool patientPresent) {
-        const std::optional<RDVLu> maintenant = litRDV(db, m.RefRDV);
+ResultatModif ModifieRDV(const RendezVous& m, const RendezVous& lu) {
+    if (!lu.RefRDV) return ResultatModif::Disparu;
+    const qint64 ref = *lu.RefRDV;
+    // The patient the row is to name is asked for, its own as a new one: a row is never rewritten naming
+    // a patient deleted on another workstation (the dialog then unlinks him, as the add does).
+    return ecritRDV(m.NumPatient, [&](Database& db, bool patientPresent) {
+        const std::optional<RendezVous> maintenant = LitRDV(db, ref);
         if (!maintenant) return ResultatModif::Disparu;
         if (common::VerifieValeursLues(db, *maintenant, lu, MemeRDV) != common::EtatLigneLue::LigneInchangee)
             return ResultatModif::ChangeAilleurs;
         if (!patientPresent) return ResultatModif::PatientDisparu;
-        if (!libre(db, m.RefRDV, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
+        const Poste p{maintenant->NumPraticien, maintenant->Fauteuil};
+        if (!libre(db, ref, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
         const long long n = db.execute(
             QStringLiteral("update RDV set Nom = ?, Prenom = ?, Telephone = ?, Description = ?, NumPatient = ?, "
                            "Date1 = ?, HeureDebut = ?, HeureFin = ?, DateInv = ? where RefRDV = ?"),
             {m.Nom, m.Prenom, m.Telephone, m.Description, numeroPatient(m.NumPatient), texteDate(m.Date1),
-             texteHeure(m.HeureDebut), texteHeure(m.HeureFin), dateInv(m.Date1),
-             Variant(static_cast<long long>(m.RefRDV))});
+             texteHeure(m.HeureDebut), texteHeure(m.HeureFin), dateInv(m.Date1), Variant(static_cast<long long>(ref))});
         return n > 0 ? ResultatModif::Modifie : ResultatModif::Disparu;
     });
 }
 
-std::optional<RDVLu> LitRDV(qint64 refRDV) {
-    Database db(Bases::CarnetRDV());
-    std::optional<RDVLu> lu = litRDV(db, refRDV);
-    db.close();
-    return lu;
-}
-
-bool MemeRDV(const RDVLu& a, const RDVLu& b) {
-    const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
-    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
-           a.NumPatient == b.NumPatient && a.Date1 == b.Date1 &&
-           minute(a.HeureDebut) == minute(b.HeureDebut) && minute(a.HeureFin) == minute(b.HeureFin);
-}
-
-namespace {
-std::optional<RDVLu> litRDV(Database& db, qint64 refRDV) {
-    std::optional<RDVLu> lu;
-    db.forEachRow(QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
-                                 "HeureFin, NumPraticien, Fauteuil, Professionnel, Present from RDV where RefRDV = ?"),
-                  {Variant(static_cast<long long>(refRDV))}, [&](const platform::db::Row& r) {
-                      RDVLu x;
-                      x.RefRDV = static_cast<qint64>(r.value(0).toLong());
-                      x.Nom = r.text(1);
-                      x.Prenom = r.text(2);
-                      x.Telephone = r.text(3);
-                      x.Description = r.text(4);
-                      x.NumPatient = PatientDuRDV(r.value(5));
-                      x.Date1 = LitDate(r.text(6));
-                      x.HeureDebut = LitHeure(r.text(7));
-                      x.HeureFin = LitHeure(r.text(8));
-                      x.NumPraticien = r.text(9);
-                      x.Fauteuil = int(r.value(10).toLong());
-                      x.Professionnel = r.value(11).toBool();
-                      x.Present = r.value(12).toBool();
-                      lu = x;
-                  });
-    return lu;
-}
-}  // namespace
-
 bool SupprimeRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
+    // RefRDV is a counter key (AUTOINCREMENT), never handed out again: the appointment the book shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("RDV")});
     const long long n =
         db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
     db.close();

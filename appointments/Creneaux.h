@@ -15,6 +15,7 @@
 // Patient.mdb in the same unit of work: a patient deleted on another workstation gets no appointment.
 //
 // Failures: a database that cannot be opened or read raises platform::db::DbError to the caller.
+#include "appointments/RendezVous.h"
 #include "common/programme/Session.h"
 #include "platform/db/Database.h"
 
@@ -58,62 +59,32 @@ bool CreneauxSuivantsLibres(platform::db::Database& db, const QDate& jour, const
 // when there is none. Empty fields give nothing.
 QString DernierActeAFaire(qint64 numPatient);
 
-// The up-downs of the add and edit dialogs: `quel` 1 moves the start, 2 the end, 3 both, by one
-// step up (`haut`) or down. The start never goes below 00:00, the end never above 23:00, and the
-// end stays at least one step after the start; a move that would cross a limit stops at it, also
-// for times off the step grid. Returns false, the times untouched, when nothing can move.
-bool CalculeUpDown(int quel, bool haut, int pas, QTime& debut, QTime& fin);
+// The up-downs of the add and edit dialogs: each moves the start, the end or both by one step up
+// (`haut`) or down. The start never goes below 00:00, the end never above 23:00, and the end stays at
+// least one step after the start; a move that would cross a limit stops at it, also for times off the
+// step grid. Returns false, the times untouched, when nothing can move.
+enum class BorneRDV { Debut, Fin, LesDeux };
+bool CalculeUpDown(BorneRDV quoi, bool haut, int pas, QTime& debut, QTime& fin);
 
-// A new appointment row.
-struct NouveauRDV {
-    QString Nom, Prenom, Telephone, Description;
-    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
-    QDate Date1;
-    QTime HeureDebut, HeureFin;
-    QString NumPraticien;
-    int Fauteuil = 0;
-    bool Professionnel = true;
-};
-// Adds the row unless the range collides with an appointment of its day, practitioner and chair, or
-// its patient is no longer in TabPat; the tests and the insert are one write transaction. Nothing is
-// written when refused.
+// Adds appointment `r` (its texts, patient, day, times, practitioner, chair and Professionnel; its key
+// and presence are not read) unless the range collides with an appointment of its day, practitioner
+// and chair, or its patient is no longer in TabPat; the tests and the insert are one write
+// transaction. Nothing is written when refused.
 struct AjoutRDV {
     enum Resultat { Ajoute, Occupe, PatientDisparu } resultat = Occupe;
-    qint64 RefRDV = 0;  // the new row's key, when added
+    std::optional<qint64> RefRDV;  // the new row's key, when added
 };
-AjoutRDV AjouteRDV(const NouveauRDV& r);
-
-// What the edit dialog rewrites in row RefRDV; practitioner, chair, Professionnel and Present stay.
-struct ModifRDV {
-    qint64 RefRDV = 0;
-    QString Nom, Prenom, Telephone, Description;
-    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
-    QDate Date1;
-    QTime HeureDebut, HeureFin;
-};
-// The appointment row of that key, nullopt when it is gone.
-struct RDVLu {
-    qint64 RefRDV = 0;
-    QString Nom, Prenom, Telephone, Description;
-    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
-    QDate Date1;
-    QTime HeureDebut, HeureFin;
-    QString NumPraticien;
-    int Fauteuil = 0;
-    bool Professionnel = false, Present = false;
-};
-std::optional<RDVLu> LitRDV(qint64 refRDV);
-// The two readings hold the same appointment as the edit dialog shows and rewrites it (texts,
-// patient, day and times, to the minute).
-bool MemeRDV(const RDVLu& a, const RDVLu& b);
+AjoutRDV AjouteRDV(const RendezVous& r);
 
 enum class ResultatModif { Modifie, Occupe, Disparu, ChangeAilleurs, PatientDisparu };
-// Rewrites the row when it still holds what `lu` read when the dialog opened (ChangeAilleurs
-// otherwise: another workstation changed it meanwhile), the row still exists, the new range is free
-// for `p` (the row itself left out) and, when the row is given another patient, TabPat still holds
-// him (PatientDisparu otherwise; the row's own patient is not asked for again); the tests and the
-// rewrite are one write transaction.
-ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu);
+// Rewrites the row of `lu` (the appointment as the edit dialog read it) with the texts, patient, day
+// and times of `m`; its practitioner, chair, Professionnel and Present stay. Only when the row still
+// holds what `lu` read (ChangeAilleurs otherwise: another workstation changed it meanwhile), the row
+// still exists, the new range is free in the row's own practitioner and chair (the row itself left
+// out) and TabPat still holds the patient the row is to name, its own or another (PatientDisparu
+// otherwise, as the add refuses him: nothing written); the tests and the rewrite are one write
+// transaction with TabPat read. `lu` not stored: Disparu.
+ResultatModif ModifieRDV(const RendezVous& m, const RendezVous& lu);
 
 // Deletes row `refRDV`; false when it was already gone.
 bool SupprimeRDV(qint64 refRDV);

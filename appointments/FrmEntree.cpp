@@ -8,6 +8,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/Sinks.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
@@ -205,6 +206,8 @@ void FrmEntree::Demarre() {
     EtatChemins.CheminDonnees = reglage->CheminBase;
     EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
     common::ServeBasesDuCabinet();
+    // A document the printer refused is kept in the program folder's Impression, and its refusal says where.
+    platform::print::setKeptPrintsFolder(reglage->LeChemin + QStringLiteral("\\Impression"));
 
     for (const QString& base : {common::Bases::CarnetRDV(), common::Bases::Param()}) {
         if (!common::BaseExiste(base)) {
@@ -403,7 +406,8 @@ void FrmEntree::mnuFauteuil_Click(int index) {
 void FrmEntree::menuAllerHisto_Click() {
     // The number is that of the appointment under the selection, read by its key at the click.
     std::optional<common::NumeroPatient> numero;
-    if (menusSelection.presentActif && selection_.RefRDV > 0) numero = carnet::LitNumPatientRDV(selection_.RefRDV);
+    if (menusSelection.presentActif && selection_.RefRDV)
+        if (const auto rdv = carnet::LitRDV(*selection_.RefRDV)) numero = rdv->NumPatient;
     if (!numero) {
         msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."), vbCritical,
                QStringLiteral("Action Impossible"));
@@ -429,12 +433,8 @@ void FrmEntree::menuAllerHisto_Click() {
 
 void FrmEntree::mnuPresent_Click() {
     if (!menusSelection.presentActif) return;
-    carnet::RendezVous attendu;
-    attendu.RefRDV = selection_.RefRDV;
-    attendu.Nom = selection_.Nom;
-    attendu.Prenom = selection_.Prenom;
-    attendu.HeureDebut = selection_.HeureDebut;
-    attendu.HeureFin = selection_.HeureFin;
+    // What the menu showed: the appointment in hand, its presence as ticked.
+    carnet::RendezVous attendu = selection_;
     attendu.Present = menusSelection.presentCoche;
     const std::optional<bool> present = carnet::BasculePresent(attendu);
     if (!present) {
@@ -459,12 +459,13 @@ int FrmEntree::msgBox(const QString& texte, int style, const QString& titre) {
 }
 
 FrmEntree::EtatSelection FrmEntree::sauveSelection() const {
-    return {SelectionGrille, selection_, txtNumJourEnCours->text(), ColonneJourTrace, menusSelection};
+    return {SelectionGrille, selection_, horaire_, txtNumJourEnCours->text(), ColonneJourTrace, menusSelection};
 }
 
 void FrmEntree::restaureSelection(const EtatSelection& e) {
     SelectionGrille = e.SelectionGrille;
     selection_ = e.selection;
+    horaire_ = e.horaire;
     txtNumJourEnCours->setText(e.jour);
     ColonneJourTrace = e.ColonneJourTrace;
     menusSelection = e.menus;

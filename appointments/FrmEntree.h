@@ -7,7 +7,7 @@
 // The painters take the appointment's values as arguments and write cells by their coordinates:
 // drawing never moves the user's selection, and the loaders never change the appointment in hand.
 //
-// The appointment in hand is a value (carnet::RDVSelectionne) the window owns and recomputes on every
+// The appointment in hand is a value (carnet::RendezVous) the window owns and recomputes on every
 // change of view, day, practitioner, configuration and refresh. Each dialog of the book gets what it
 // needs as arguments (a copy of that value, the configuration, the patient Molvex offers) and hands
 // back a result (what it wrote, the day picked, the hours chosen...), which this window applies:
@@ -76,7 +76,9 @@ public:
     bool demarre = false;  // the start-up went through
 
     // The appointment in hand (or the free slot selected), as the last selection found it.
-    const carnet::RDVSelectionne& selection() const { return selection_; }
+    const carnet::RendezVous& selection() const { return selection_; }
+    // The hours the selection's range lies in (the add asks which when it straddles both).
+    carnet::Horaire horaireSelection() const { return horaire_; }
     // The patient menu's rule after the last selection.
     const carnet::MenusSelection& menus() const { return menusSelection; }
     // The patient offered for new appointments (Molvex's hand-over; none once the user picks or types
@@ -193,7 +195,8 @@ protected:
 private:
     // The appointment in hand and the grid selection it comes from (top row, bottom row, left
     // column, right column).
-    carnet::RDVSelectionne selection_;
+    carnet::RendezVous selection_;
+    carnet::Horaire horaire_ = carnet::Horaire::ExtraProfessionnel;
     std::array<int, 4> SelectionGrille{0, 0, 0, 0};
     int ColonneJourTrace = 0;
     std::array<int, 2> JourSemaineCourant{0, 0};
@@ -225,7 +228,7 @@ private:
     }
     // The add dialog on the free slot `s` (the patient current in Molvex read again now); true when
     // a row was added.
-    bool ouvreAjout(carnet::RDVSelectionne s);
+    bool ouvreAjout(carnet::RendezVous s);
     // What the add or edit dialog did, applied: the patient still offered, the hand-over used up;
     // true when the view is to be redrawn.
     bool appliqueRDV(const FrmRendezVous::Resultat& r);
@@ -250,7 +253,8 @@ private:
     void appliqueMenusPraticien();
     struct EtatSelection {
         std::array<int, 4> SelectionGrille;
-        carnet::RDVSelectionne selection;
+        carnet::RendezVous selection;
+        carnet::Horaire horaire;
         QString jour;
         int ColonneJourTrace;
         carnet::MenusSelection menus;
@@ -258,6 +262,8 @@ private:
     EtatSelection sauveSelection() const;
     void restaureSelection(const EtatSelection& e);
     std::optional<carnet::Configuration> configJour() const;
+    // The day's appointments on half-day grid `g`, whose first row starts at the configuration's `debut`.
+    void afficheRDVDemiJournee(platform::ui::FlexGrid* g, QTime carnet::Configuration::*debut);
     QImage piece(const QString& morceau, int jour);
 };
 

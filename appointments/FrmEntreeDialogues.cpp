@@ -93,17 +93,19 @@ void FrmEntree::mnuAjouter_Click() {
     if (!demarre || !menusSelection.ajouter) return;
     // A range straddling working and other hours asks which it is first; the answer (1 when the
     // question is cancelled) stays the range's until the next selection.
-    if (selection_.HoraireProfessionnel == 2) {
+    if (horaire_ == carnet::Horaire::AChevalSurLesDeux) {
         const auto choix = ouvreBoite<FrmQuelHoraire>(this);
-        selection_.HoraireProfessionnel = choix->horaire;
+        horaire_ = choix->horaire;
         if (!choix->ok) return;
     }
-    if (!ouvreAjout(selection_)) return;
+    carnet::RendezVous s = selection_;
+    s.Professionnel = horaire_ != carnet::Horaire::ExtraProfessionnel;
+    if (!ouvreAjout(s)) return;
     HourglassGuard sablier;
     RedessineVue();
 }
 
-bool FrmEntree::ouvreAjout(carnet::RDVSelectionne s) {
+bool FrmEntree::ouvreAjout(carnet::RendezVous s) {
     FrmRendezVous::Ouverture o;
     // The patient current in Molvex now is offered, and goes to the row unless another is chosen.
     ExecuteSansArret([&] {
@@ -134,7 +136,7 @@ void FrmEntree::oubliePassation() { posePassation(std::nullopt); }
 
 // The appointment under the selection still exists; told and redrawn when it is gone.
 bool FrmEntree::rdvToujoursLa() {
-    if (carnet::LitRDV(selection_.RefRDV)) return true;
+    if (selection_.RefRDV && carnet::LitRDV(*selection_.RefRDV)) return true;
     msgBox(QStringLiteral("Ce rendez-vous n'existe plus : il a été supprimé sur un autre poste. Le carnet est "
                           "mis à jour."),
            vbExclamation, QStringLiteral("Rendez-vous introuvable"));
@@ -212,8 +214,10 @@ void FrmEntree::mnuRDVlibre_Click() {
     // nobody yet. The book then shows that day, whether the add was made or not.
     setJourEnCours(c.jour);
     transmis_.Num.reset();
-    ouvreAjout(carnet::SelectionLibre(c.jour, c.debut, c.fin, NumPraticienRDV, FauteuilEnCours().toInt(), 1,
-                                      std::nullopt));
+    carnet::RendezVous s =
+        carnet::SelectionLibre(c.jour, c.debut, c.fin, NumPraticienRDV, FauteuilEnCours().toInt(), std::nullopt);
+    s.Professionnel = true;
+    ouvreAjout(s);
     HourglassGuard sablier;
     RedessineVue();
 }

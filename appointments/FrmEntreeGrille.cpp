@@ -315,8 +315,7 @@ void FrmEntree::ChercheRDVSelection() {
     menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
     appliqueMenusSelection();
     const carnet::RendezVous r = *rdv;
-    selection_ =
-        carnet::SelectionDeRDV(r, NumPraticienRDV, config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel);
+    selection_ = r;
     if (r.HeureDebut == S && r.HeureFin == E) return;
     if (!VueSemaine) return;  // the day grids never move their selection
     const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
@@ -336,12 +335,11 @@ void FrmEntree::OublieRDVSelection() {
     // An empty slot proposes the patient handed over by Molvex, while one is pending, and never the
     // patient of the appointment selected before.
     selection_ = carnet::SelectionLibre(jourEnCours(), selection_.HeureDebut, selection_.HeureFin, NumPraticienRDV,
-                                        config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel,
-                                        passationEnAttente_);
+                                        config.FauteuilEnCours.toInt(), passationEnAttente_);
 }
 
 void FrmEntree::AfficheSelection() {
-    const carnet::RDVSelectionne& s = selection_;
+    const carnet::RendezVous& s = selection_;
     StatusBar1->setPanelText(3, carnet::TextePanneau3(s.HeureDebut, s.HeureFin));
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
     StatusBar1->setPanelText(1, carnet::TextePanneau1(s.Nom, s.Prenom, s.Description));
@@ -389,15 +387,14 @@ void FrmEntree::GrilleRDV_SelChange() {
     }
     ExecuteSansArret([this] {
         CalculeSelection();
-        selection_.HoraireProfessionnel =
-            carnet::HoraireProf(config, carnet::Jour(jourEnCours()), selection_.HeureDebut, selection_.HeureFin);
+        horaire_ = carnet::HoraireProf(config, carnet::Jour(jourEnCours()), selection_.HeureDebut, selection_.HeureFin);
         ChercheRDVSelection();
         AfficheSelection();
     });
 }
 
 void FrmEntree::GrilleRDV_Click() {
-    const carnet::RDVSelectionne& s = selection_;
+    const carnet::RendezVous& s = selection_;
     if (!s.Nom.isEmpty())
         GrilleRDV->setToolTipText(carnet::InfoBulleRDV(s.HeureDebut, s.HeureFin, s.Nom, s.Prenom, s.Description));
 }
@@ -447,24 +444,18 @@ void FrmEntree::AfficheDate2_3() {
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
 }
 
-void FrmEntree::AfficheRDVJourMatin() {
-    // Every chair's appointments of the day; a practitioner without a configuration of his own
-    // places them with the configuration in force.
-    const Configuration c = configJour().value_or(config);
-    const QDate jour = jourEnCours();
-    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
-        AfficheFourchette(
-            GrilleRDV02, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
-            carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
-}
+void FrmEntree::AfficheRDVJourMatin() { afficheRDVDemiJournee(GrilleRDV02, &Configuration::HeureMatinDebut); }
 
-void FrmEntree::AfficheRDVJourApresMidi() {
+void FrmEntree::AfficheRDVJourApresMidi() { afficheRDVDemiJournee(GrilleRDV03, &Configuration::HeureApresMidiDebut); }
+
+void FrmEntree::afficheRDVDemiJournee(FlexGrid* g, QTime Configuration::*debut) {
+    // Every chair's appointments of the day, placed from the half-day's first row; a practitioner
+    // without a configuration of his own places them with the configuration in force.
     const Configuration c = configJour().value_or(config);
     const QDate jour = jourEnCours();
     for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
-        AfficheFourchette(
-            GrilleRDV03, r.Date1, 1, carnet::PremiereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureDebut),
-            carnet::DerniereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+        AfficheFourchette(g, r.Date1, 1, carnet::PremiereLigne(c.*debut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.*debut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
 }
 
 void FrmEntree::AffichageJournee() {

@@ -20,7 +20,7 @@ void FrmEntree::mnuImprimer_Click() {
 void FrmEntree::mnuLettre_Click() {
     if (!menusSelection.lettre) return;
     // The appointment's own day and patient, read by its key: never the day on screen.
-    const std::optional<carnet::RDVLu> rdv = carnet::LitRDV(selection_.RefRDV);
+    const std::optional<carnet::RendezVous> rdv = selection_.RefRDV ? carnet::LitRDV(*selection_.RefRDV) : std::nullopt;
     if (!rdv) {
         rdvToujoursLa();
         return;
@@ -29,9 +29,8 @@ void FrmEntree::mnuLettre_Click() {
     QString fait;
     {
         HourglassGuard sablier;
-        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
-                                      common::NumeroOu(rdv->NumPatient, 0),
-                                      rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
+        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(NumPraticienRDV),
+                                      rdv->NumPatient, rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())
         msgBox(QStringLiteral("La lettre d'annulation n'a pas pu être écrite : ") + erreur, vbOKOnly | vbExclamation,

@@ -11,6 +11,7 @@
 #include "platform/word/WordDocument.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace appointments {
@@ -96,23 +97,9 @@ std::vector<LigneImpression> CalculeImpressionJour(int intervalle, const QTime& 
 }
 
 std::vector<RendezVous> LitRendezVousJour(const QDate& jour, const QString& numPraticien) {
-    std::vector<RendezVous> v;
-    Database db(common::Bases::CarnetRDV());
-    db.forEachRow(QStringLiteral("select RefRDV, Nom, Prenom, Description, HeureDebut, HeureFin from RDV "
-                                 "where DateInv = ? and clng(NumPraticien) = ? order by RefRDV"),
-                  {jour.toString(QStringLiteral("yyyyMMdd")), Variant(numPraticien.trimmed().toLongLong())},
-                  [&](const platform::db::Row& r) {
-                      RendezVous x;
-                      x.RefRDV = r.value(0).toLong();
-                      x.Nom = r.text(1);
-                      x.Prenom = r.text(2);
-                      x.Description = r.text(3);
-                      x.HeureDebut = LitHeure(r.text(4));
-                      x.HeureFin = LitHeure(r.text(5));
-                      x.Date1 = jour;
-                      v.push_back(x);
-                  });
-    db.close();
+    std::vector<RendezVous> v = LitRendezVous(jour, jour, numPraticien, kTousFauteuils);
+    // In the order they were added: a later one prints over an earlier one.
+    std::stable_sort(v.begin(), v.end(), [](const RendezVous& a, const RendezVous& b) { return a.RefRDV < b.RefRDV; });
     return v;
 }
 

@@ -135,13 +135,14 @@ void ListingAbsent::cmdImprimLettre_Click() {
         if (!marquee(r)) continue;
         ListAbsent->setRow(r);
         ListAbsent->setCol(3);
-        const qint64 numPatient = common::NumeroOu(common::LitNumeroPatient(ListAbsent->textMatrix(r, 3)), 0);
+        const auto numPatient = common::LitNumeroPatient(*ListAbsent, r, 3);
         QString erreur;
         QString fait;
         {
             HourglassGuard sablier;
-            fait = carnet::EditeLettreRDV(carnet::Lettre::Absence, ListAbsent->textMatrix(r, 0).trimmed().toLongLong(),
-                                          numPatient, txtdatedebut->text().trimmed(), &erreur);
+            fait =
+                carnet::EditeLettreRDV(carnet::Lettre::Absence, common::LitCodePraticien(ListAbsent->textMatrix(r, 0)),
+                                       numPatient, txtdatedebut->text().trimmed(), &erreur);
         }
         if (fait.isEmpty()) {
             services().msgBox(QStringLiteral("La lettre de %1 %2 n'a pas pu être imprimée : ")

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 
 namespace appointments {
@@ -60,6 +61,9 @@ int EnregistrePurge(const QDate& jusquau, const QString& numPraticien, const QSt
                              lignes);
             std::vector<platform::db::Params> cles;
             for (const auto& l : lignes) cles.push_back({l.front()});
+            // The appointments copied to the archive, by their counter keys (AUTOINCREMENT), never handed out again.
+            const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("RDV")});
             carnet.executeMany(QStringLiteral("delete from RDV where RefRDV = ?"), cles);
         }
         u.commit();

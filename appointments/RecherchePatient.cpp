@@ -38,11 +38,6 @@ void enTeteSeule(FlexGrid* g) {
 
 }  // namespace
 
-std::optional<qint64> NumeroRecherche(const QString& texteRecherche) {
-    const std::optional<long long> n = common::LitNumeroPatient(texteRecherche);
-    return n ? std::optional<qint64>(*n) : std::nullopt;
-}
-
 QString MotifNom(const QString& texteRecherche) {
     // The entry box doubled the apostrophes; the value goes in bound, as typed.
     QString motif = texteRecherche;
@@ -51,14 +46,17 @@ QString MotifNom(const QString& texteRecherche) {
     return motif + QLatin1Char('*');
 }
 
-std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche) {
+std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche,
+                                                std::optional<common::NumeroPatient> numero) {
     std::vector<PatientTrouve> v;
     if (texteRecherche.isEmpty()) return v;
     Database db(common::Bases::Patient());
-    const auto ajoute = [&](const platform::db::Row& r) { v.push_back({r.text(0), r.text(1), r.text(2), r.text(3)}); };
-    if (const std::optional<qint64> n = NumeroRecherche(texteRecherche))
+    const auto ajoute = [&](const platform::db::Row& r) {
+        v.push_back({r.text(0), r.text(1), r.text(2), r.text(3), common::LitNumeroPatient(r, 2)});
+    };
+    if (numero)
         db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais from TabPat where cptid = ?"),
-                      {Variant(static_cast<long long>(*n))}, ajoute);
+                      {Variant(numero->valeur())}, ajoute);
     else
         db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais from TabPat where nom like ? "
                                      "order by nom asc, prenom asc"),
@@ -67,7 +65,8 @@ std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche) {
     return v;
 }
 
-void RecherchePatient(FlexGrid* g, const QString& texteRecherche) {
+void RecherchePatient(FlexGrid* g, const TextBox& saisie) {
+    const QString texteRecherche = saisie.text();
     HourglassGuard sablier;
     if (texteRecherche.isEmpty()) {
         enTeteSeule(g);
@@ -75,7 +74,7 @@ void RecherchePatient(FlexGrid* g, const QString& texteRecherche) {
     }
     std::vector<PatientTrouve> trouves;
     try {
-        trouves = LitPatientsRecherche(texteRecherche);
+        trouves = LitPatientsRecherche(texteRecherche, common::LitNumeroPatient(saisie));
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         common::AfficheErreurBase(e);
@@ -123,15 +122,14 @@ void ConnecteRecherchePatient(TextBox* TxtPatient1, TextBox* TxtPatient, FlexGri
     QObject::connect(TxtPatient1, &TextBox::change, TxtPatient1,
                      [TxtPatient1, TxtPatient] { SaisieRecherchePatient(TxtPatient1, TxtPatient); });
     QObject::connect(TxtPatient, &TextBox::change, TxtPatient,
-                     [TxtPatient, Grille1] { RecherchePatient(Grille1, TxtPatient->text()); });
+                     [TxtPatient, Grille1] { RecherchePatient(Grille1, *TxtPatient); });
 }
 
 std::optional<PatientTrouve> PatientClique(const FlexGrid* g) {
     const int r = g->row();
     if (r < 1 || r >= g->rows()) return std::nullopt;
     PatientTrouve p{g->textMatrix(r, 0).trimmed(), g->textMatrix(r, 1).trimmed(), g->textMatrix(r, 2).trimmed(),
-                    g->textMatrix(r, 3).trimmed()};
-    p.numero = common::LitNumeroPatient(p.Cptid);
+                    g->textMatrix(r, 3).trimmed(), common::LitNumeroPatient(*g, r, 2)};
     if (!p.numero) return std::nullopt;
     return p;
 }

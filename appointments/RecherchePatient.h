@@ -33,18 +33,19 @@ struct PatientTrouve {
     std::optional<common::NumeroPatient> numero;  // Cptid read by common::LitNumeroPatient (set by PatientClique)
 };
 
-// The patient number a search text stands for, read by common::LitNumeroPatient: nullopt when the text
-// is no patient number (" 123 " gives 123; "12,7" and "D12" give nothing, and are searched as names).
-std::optional<qint64> NumeroRecherche(const QString& texteRecherche);
 // The LIKE pattern of a name search: apostrophes undoubled, "[" made a plain character, "*" added.
 QString MotifNom(const QString& texteRecherche);
 
-// The patients a search text finds, in display order. An empty text finds nobody and reads nothing.
-std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche);
+// The patients a search text finds, in display order: the patient of that number when the search box
+// reads as a patient number (`numero`, common::LitNumeroPatient: " 123 " gives 123; "12,7" and "D12"
+// give nothing, and are searched as names), else those whose name begins with it. An empty text finds
+// nobody and reads nothing.
+std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche,
+                                                std::optional<common::NumeroPatient> numero);
 
-// The lookup: fills the grid from the search text (see above), then gives it the focus. An empty
+// The lookup: fills the grid from the search box (see above), then gives it the focus. An empty
 // text leaves the header row alone with its first two headers empty.
-void RecherchePatient(platform::ui::FlexGrid* Grille1, const QString& texteRecherche);
+void RecherchePatient(platform::ui::FlexGrid* Grille1, const platform::ui::TextBox& saisie);
 
 // The entry box's rule: when its text ends with a line feed, the line (apostrophes doubled, the
 // final carriage return and line feed removed) goes into the search box and the entry box is

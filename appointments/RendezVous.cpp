@@ -1,19 +1,18 @@
 #include "appointments/RendezVous.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
+#include "common/donnees/LigneLue.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 
 #include <QRegularExpression>
 
 namespace appointments {
-
-namespace Bases = common::Bases;
-namespace BasesPoste = common::BasesPoste;
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
@@ -73,6 +72,9 @@ QString MetAJourCarnet() {
                           aRemplir.emplace_back(r.value(0).toLong(),
                                                 DateVersInversee(d.toString(QStringLiteral("dd/MM/yyyy"))));
                   });
+    // Structure upgrade of the book: predicate updates of empty columns.
+    const platform::db::WriteWithoutComparison sansComparaisonMiseAJour(
+        platform::db::NoComparisonNeeded::Upgrade, {QStringLiteral("RDV"), QStringLiteral("Config")});
     for (const auto& [ref, inv] : aRemplir)
         db.execute(QStringLiteral("update RDV set DateInv = ? where RefRDV = ? and (DateInv is null or DateInv = '')"),
                    {inv, Variant(ref)});
@@ -90,9 +92,8 @@ std::optional<common::ReglageChemins> LitCheminsCarnet() {
     }
 }
 
-std::optional<common::NumeroPatient> PatientDuRDV(const Variant& numPatient) {
-    const std::optional<common::NumeroPatient> n = common::LitNumeroPatient(numPatient);
-    return n && *n != 0 ? n : std::nullopt;
+std::optional<common::NumeroPatient> PatientDuRDV(std::optional<common::NumeroPatient> n) {
+    return n && n->valeur() != 0 ? n : std::nullopt;
 }
 
 Passation LitPassation() {
@@ -102,7 +103,8 @@ Passation LitPassation() {
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
         // A row with the number 0 is Molvex's "no patient"; a number that is none (Null, "12,5") too.
-        p.NumPatient = rs.eof() ? std::nullopt : PatientDuRDV(rs.field(QStringLiteral("NumPatient")));
+        p.NumPatient =
+            rs.eof() ? std::nullopt : PatientDuRDV(common::LitNumeroPatient(rs, QStringLiteral("NumPatient")));
         if (p.NumPatient) {
             p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
             p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
@@ -185,42 +187,67 @@ bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPra
     return true;
 }
 
+namespace {
+
+// The one reading of an appointment row: its columns, in the order rendezVousDeLaLigne takes them.
+const QString kColonnesRDV = QStringLiteral(
+    "select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, NumPraticien, "
+    "Fauteuil, Professionnel, Present from RDV ");
+
+RendezVous rendezVousDeLaLigne(const platform::db::Row& r) {
+    RendezVous x;
+    x.RefRDV = static_cast<qint64>(r.value(0).toLong());
+    x.Nom = r.text(1);
+    x.Prenom = r.text(2);
+    x.Telephone = r.text(3);
+    x.Description = r.text(4);
+    x.NumPatient = PatientDuRDV(common::LitNumeroPatient(r, 5));
+    x.Date1 = LitDate(r.text(6));
+    x.HeureDebut = LitHeure(r.text(7));
+    x.HeureFin = LitHeure(r.text(8));
+    x.NumPraticien = r.text(9);
+    x.Fauteuil = int(r.value(10).toLong());
+    x.Professionnel = r.value(11).toBool();
+    x.Present = r.value(12).toBool();
+    return x;
+}
+
+}  // namespace
+
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil) {
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
     platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
                               DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numeroRendezVous(numPraticien)};
     if (fauteuil != kTousFauteuils) p.push_back(Variant(fauteuil));
-    db.forEachRow(
-        QStringLiteral(
-            "select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
-            "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
-            "order by DateInv, HeureDebut")
-            .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?") : QString()),
-        p, [&](const platform::db::Row& r) {
-            RendezVous x;
-            x.RefRDV = r.value(0).toLong();
-            x.Nom = r.text(1);
-            x.Prenom = r.text(2);
-            x.Telephone = r.text(3);
-            x.Description = r.text(4);
-            x.NumPatient = PatientDuRDV(r.value(5));
-            x.Date1 = LitDate(r.text(6));
-            x.HeureDebut = LitHeure(r.text(7));
-            x.HeureFin = LitHeure(r.text(8));
-            x.Present = r.value(9).toBool();
-            v.push_back(x);
-        });
+    db.forEachRow(kColonnesRDV + QStringLiteral("where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
+                                                "order by DateInv, HeureDebut")
+                                     .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?")
+                                                                     : QString()),
+                  p, [&](const platform::db::Row& r) { v.push_back(rendezVousDeLaLigne(r)); });
     db.close();
     return v;
 }
 
-std::optional<common::NumeroPatient> LitNumPatientRDV(qint64 refRDV) {
+std::optional<RendezVous> LitRDV(Database& db, qint64 refRDV) {
+    std::optional<RendezVous> lu;
+    db.forEachRow(kColonnesRDV + QStringLiteral("where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))},
+                  [&](const platform::db::Row& r) { lu = rendezVousDeLaLigne(r); });
+    return lu;
+}
+
+std::optional<RendezVous> LitRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
-    const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"),
-                                {Variant(static_cast<long long>(refRDV))});
+    std::optional<RendezVous> lu = LitRDV(db, refRDV);
     db.close();
-    return PatientDuRDV(v);
+    return lu;
+}
+
+bool MemeRDV(const RendezVous& a, const RendezVous& b) {
+    const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
+    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
+           a.NumPatient == b.NumPatient && a.Date1 == b.Date1 && minute(a.HeureDebut) == minute(b.HeureDebut) &&
+           minute(a.HeureFin) == minute(b.HeureFin);
 }
 
 bool EcritPatientRendu(common::NumeroPatient numPatient) {
@@ -241,18 +268,26 @@ bool EcritPatientRendu(common::NumeroPatient numPatient) {
 }
 
 std::optional<bool> BasculePresent(const RendezVous& attendu) {
+    if (!attendu.RefRDV) return std::nullopt;
     Database db(Bases::CarnetRDV());
     std::optional<bool> resultat;
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from RDV where RefRDV = ?"),
-                                        {Variant(static_cast<long long>(attendu.RefRDV))});
+                                        {Variant(static_cast<long long>(*attendu.RefRDV))});
         if (!rs.eof()) {
             const bool present = rs.field(QStringLiteral("Present")).toBool();
-            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom &&
-                                  rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom &&
-                                  LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut &&
-                                  LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin &&
-                                  present == attendu.Present;
+            // The appointment as the book showed it: its names, times and arrival mark.
+            RendezVous maintenant = attendu;
+            maintenant.Nom = rs.field(QStringLiteral("Nom")).toText();
+            maintenant.Prenom = rs.field(QStringLiteral("Prenom")).toText();
+            maintenant.HeureDebut = LitHeure(rs.field(QStringLiteral("HeureDebut")).toText());
+            maintenant.HeureFin = LitHeure(rs.field(QStringLiteral("HeureFin")).toText());
+            maintenant.Present = present;
+            const bool inchange =
+                common::VerifieValeursLues(db, maintenant, attendu, [](const RendezVous& a, const RendezVous& b) {
+                    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.HeureDebut == b.HeureDebut &&
+                           a.HeureFin == b.HeureFin && a.Present == b.Present;
+                }) == common::EtatLigneLue::LigneInchangee;
             if (inchange) {
                 rs.edit();
                 rs.setField(QStringLiteral("Present"), !present);

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+class Database;
+}
+
 namespace appointments {
 
 namespace carnet {
@@ -25,7 +29,7 @@ std::optional<common::ReglageChemins> LitCheminsCarnet();
 
 // The patient a stored NumPatient (an appointment's, the hand-over's) names, through the one reading;
 // nothing for Null, 0 (no patient) or a value that is no patient number.
-std::optional<common::NumeroPatient> PatientDuRDV(const platform::Variant& numPatient);
+std::optional<common::NumeroPatient> PatientDuRDV(std::optional<common::NumeroPatient> numPatient);
 
 // The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
 // workstation has no hand-over database.
@@ -55,30 +59,40 @@ std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien);
 // configuration untouched) when no row matches.
 bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce);
 
-// One appointment row.
+// One appointment: a row of RDV as read, or one not stored yet (the free slot the book has in hand, the
+// row the add dialog writes). The book's grids, its selection, its dialogs and its writes all take it.
 struct RendezVous {
-    qint64 RefRDV = 0;
+    std::optional<qint64> RefRDV;  // the row's key; nothing: not stored
     QString Nom, Prenom, Telephone, Description;
-    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
+    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient (stored as 0)
     QDate Date1;
     QTime HeureDebut, HeureFin;
+    QString NumPraticien;  // as stored; compared by its numeric value
+    int Fauteuil = 0;
+    bool Professionnel = false;  // booked in working hours
     bool Present = false;
+    bool stocke() const { return RefRDV.has_value(); }
 };
 // The appointments from du to au (by DateInv) of a practitioner and chair (kTousFauteuils: of every
 // chair), by DateInv then start.
 constexpr int kTousFauteuils = -1;
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
+// The appointment row of that key, read through the caller's database (inside its transaction) or on
+// its own; nothing when the row is gone.
+std::optional<RendezVous> LitRDV(platform::db::Database& db, qint64 refRDV);
+std::optional<RendezVous> LitRDV(qint64 refRDV);
+// The two readings hold the same appointment as the edit dialog shows and rewrites it (texts,
+// patient, day and times, to the minute).
+bool MemeRDV(const RendezVous& a, const RendezVous& b);
 
-// The patient of appointment row `refRDV`, read by its key; nothing when the row is gone or names
-// no patient.
-std::optional<common::NumeroPatient> LitNumPatientRDV(qint64 refRDV);
 // Hands a patient back to Molvex: NumPatient of the one Carnet row of ChangePatient.mdb. False when
 // the table has no row (nothing is written); a database failure goes to the caller.
 bool EcritPatientRendu(common::NumeroPatient numPatient);
 
-// Marks appointment `attendu.RefRDV` present, or absent when it was present (a null Present counts
-// as absent), provided the row still holds what `attendu` says (name, first name, times, presence).
-// Returns the new presence; nullopt, nothing written, when the row is gone or was changed meanwhile.
+// Marks stored appointment `attendu` present, or absent when it was present (a null Present counts
+// as absent), provided its row still holds what `attendu` says (name, first name, times, presence).
+// Returns the new presence; nullopt, nothing written, when the row is gone or was changed meanwhile
+// (or `attendu` is not stored).
 std::optional<bool> BasculePresent(const RendezVous& attendu);
 
 // A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).

@@ -33,34 +33,15 @@ int RDVSousSelection(const std::vector<RendezVous>& rdvs, const QTime& debut, co
     return -1;
 }
 
-RDVSelectionne SelectionDeRDV(const RendezVous& r, const QString& numPraticien, int fauteuil, int horaire) {
-    RDVSelectionne s;
-    s.RefRDV = r.RefRDV;
-    s.Date1 = r.Date1;
-    s.HeureDebut = r.HeureDebut;
-    s.HeureFin = r.HeureFin;
-    s.NumPraticien = numPraticien;
-    s.Fauteuil = fauteuil;
-    s.NumPatient = r.NumPatient;
-    s.Nom = r.Nom;
-    s.Prenom = r.Prenom;
-    s.Telephone = r.Telephone;
-    s.Description = r.Description;
-    s.Present = r.Present;
-    s.HoraireProfessionnel = horaire;
-    return s;
-}
-
-RDVSelectionne SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
-                              int fauteuil, int horaire, const std::optional<common::NumeroPatient>& numPatientOffert) {
-    RDVSelectionne s;
+RendezVous SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
+                          int fauteuil, const std::optional<common::NumeroPatient>& numPatientOffert) {
+    RendezVous s;
     s.Date1 = jour;
     s.HeureDebut = debut;
     s.HeureFin = fin;
     s.NumPraticien = numPraticien;
     s.Fauteuil = fauteuil;
     s.NumPatient = numPatientOffert;
-    s.HoraireProfessionnel = horaire;
     return s;
 }
 

@@ -11,36 +11,21 @@ namespace appointments {
 
 namespace carnet {
 
-// The patient Molvex handed over, offered for new appointments (Num 0: none, or the user picked or
+// The patient Molvex handed over, offered for new appointments (no Num: none, or the user picked or
 // typed another since).
 struct PatientTransmis {
     std::optional<common::NumeroPatient> Num;  // nothing: none offered
     QString Nom, Prenom;
 };
 
-// The appointment in hand: the one under the selection as its row holds it (key, day, times,
-// practitioner, chair, patient, texts, presence), or, with key 0, the free slot selected (the day
-// shown, the selection's range, the practitioner and chair on view, the patient offered for it).
-// The book recomputes it on every change of view, day, practitioner, configuration and refresh;
-// a dialog gets a copy and never the book itself.
-struct RDVSelectionne {
-    qint64 RefRDV = 0;
-    QDate Date1;
-    QTime HeureDebut, HeureFin;
-    QString NumPraticien;
-    int Fauteuil = 0;
-    std::optional<common::NumeroPatient> NumPatient;  // nothing: no patient
-    QString Nom, Prenom, Telephone, Description;
-    bool Present = false;
-    // The range's hours: 0 other hours, 1 working hours, 2 across both (the add dialog asks first).
-    int HoraireProfessionnel = 0;
-    bool libre() const { return RefRDV == 0; }
-};
-// The appointment `r` under the selection; `horaire` the range's hours (HoraireProf).
-RDVSelectionne SelectionDeRDV(const RendezVous& r, const QString& numPraticien, int fauteuil, int horaire);
+// The appointment in hand is a carnet::RendezVous: the one under the selection as its row holds it, or,
+// not stored, the free slot selected (the day shown, the selection's range, the practitioner and chair
+// on view, the patient offered for it). The book recomputes it on every change of view, day,
+// practitioner, configuration and refresh; a dialog gets a copy and never the book itself.
+//
 // The free slot debut..fin of day `jour`: no texts, the patient `numPatientOffert` (nothing: nobody).
-RDVSelectionne SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
-                              int fauteuil, int horaire, const std::optional<common::NumeroPatient>& numPatientOffert);
+RendezVous SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
+                          int fauteuil, const std::optional<common::NumeroPatient>& numPatientOffert);
 
 // Start and end of rows haut..bas of a grid whose row 1 starts at `origine`.
 std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas);

@@ -2,8 +2,11 @@
 // A bare window carrying the main window's history members (the grid, the totals, the header boxes),
 // on which the benchmarks run the history displays through the same routines as the main window.
 #include "tests/support/Cabinet.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "common/regles/Historique.h"
 #include "mainwindow/ControlesHisto.h"
+#include "mainwindow/HistoDisplay.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -32,6 +35,18 @@ public:
         buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
         testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtAgePatient);
     }
+    // The history rebuilt, then drawn, as the main window does both.
+    static void refait() {
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHisto();
+    }
+
+private:
+    // What the main window does when a write announces a change of the current patient's history.
+    common::ObservateurChangements suit_{[](common::Changement c) {
+        if (c == common::Changement::Historique) refait();
+        if (c == common::Changement::LignesHisto) mainwindow::AfficheHisto();
+    }};
 };
 
 }  // namespace banc

@@ -4,10 +4,11 @@
 // upwards, each with its short and complete captions, of material "Ti").
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
-#include "schema/Practice.h"
 #include "platform/db/Database.h"
+#include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"
+#include "tests/support/Scenario.h"
 
 #include <QString>
 #include <functional>
@@ -48,7 +49,8 @@ inline QString codeCatalogue(int i) { return QStringLiteral("HB%1").arg(i, 5, 10
 
 // Practitioners "01" to "0<nombre>", named "PRAT<n>", in place of the new practice's.
 inline void remplacePraticiens(int nombre) {
-    platform::db::Database(common::Bases::Param()).execute(QStringLiteral("delete from Praticien"));
+    testsupport::enScenario(
+        [&] { platform::db::Database(common::Bases::Param()).execute(QStringLiteral("delete from Praticien")); });
     std::vector<testsupport::LignePraticien> praticiens;
     for (int i = 1; i <= nombre; ++i)
         praticiens.push_back({QStringLiteral("0%1").arg(i), QStringLiteral("PRAT%1").arg(i)});

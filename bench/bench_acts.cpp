@@ -26,6 +26,7 @@
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -59,11 +60,6 @@ public:
     FenetreHisto() { txtAgePatient->setText(QStringLiteral("40")); }
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
-    void RafraichitHisto() override {
-        common::RemplitAffichageHisto();
-        AfficheHisto();
-    }
-    void RedessineHisto() override { AfficheHisto(); }
 };
 
 QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
@@ -92,7 +88,8 @@ void genere() {
     testsupport::ajouteSoinsParPrat(soins);
     {
         Database db(Bases::CodeSecuSociale());
-        db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'")); });
     }
     banc::ajoutePatientsNumerotes(kPatients);
     std::vector<testsupport::Acte> actes(kActes);
@@ -145,7 +142,7 @@ void BM_RedrawOnly(benchmark::State& state) {
     for (auto _ : state) AfficheHisto();
 }
 void BM_RebuildAndRedraw(benchmark::State& state) {
-    for (auto _ : state) FenetrePrincipale->RafraichitHisto();
+    for (auto _ : state) FenetreHisto::refait();
 }
 BENCHMARK(BM_RedrawOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RebuildAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -178,7 +175,7 @@ int main(int argc, char** argv) {
     g_fenetre = &platform::ui::form<LgActe>();
     g_fenetre->LACP->setText(QStringLiteral("01"));
     g_fenetre->LADateSoin->setText(QStringLiteral("15/03/2024"));
-    fenetre.RafraichitHisto();
+    FenetreHisto::refait();
     g_lignes = int(common::LitAffichageHisto().size());
 
     benchmark::Initialize(&argc, argv);

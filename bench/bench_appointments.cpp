@@ -19,6 +19,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -83,7 +84,7 @@ void genere() {
     g_lignes = int(lignes.size());
     Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
-    db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Config where NumPraticien <> 0")); });
     db.close();
     // Two chairs of the practitioner with their own configuration, for the chair day view.
     std::vector<testsupport::LigneConfigCarnet> configs(2);
@@ -141,7 +142,8 @@ BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // The lookup of the add dialog: "dup" and Enter, its grid filled.
 void BM_RecherchePatient(benchmark::State& state) {
     FrmAjouter& a = platform::ui::form<FrmAjouter>();
-    for (auto _ : state) carnet::RecherchePatient(a.Grille1, QStringLiteral("dup"));
+    a.TxtPatient->setText(QStringLiteral("dup"));
+    for (auto _ : state) carnet::RecherchePatient(a.Grille1, *a.TxtPatient);
     g_trouves = a.Grille1->rows() - 1;
 }
 
@@ -152,7 +154,7 @@ BENCHMARK(BM_RecherchePatient)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void BM_Ajout(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
-        carnet::NouveauRDV r;
+        carnet::RendezVous r;
         r.Nom = QStringLiteral("AJOUT");
         r.Date1 = QDate(2003, 1, 12).addDays(7 * (k % 52));
         const int m = 18 * 60 + 5 * (k / 52 % 60);

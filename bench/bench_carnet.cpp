@@ -14,6 +14,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ void genere() {
     g_lignes = int(lignes.size());
     Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
-    db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Config where NumPraticien <> 0")); });
     db.close();
     testsupport::LigneConfigCarnet config;
     config.nom = QStringLiteral("Fauteuil 0");

@@ -17,6 +17,7 @@
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -76,7 +77,8 @@ void BM_CopieFichierActes(benchmark::State& state) {
     Database db(common::Bases::Fisoin());
     for (auto _ : state) {
         state.PauseTiming();
-        db.execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = 21"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = 21")); });
         state.ResumeTiming();
         common::CopieFichierActes(QStringLiteral("21"));
     }

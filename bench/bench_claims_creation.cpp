@@ -8,10 +8,10 @@
 #include "bench/PratiqueBanc.h"
 #include "claims/creation/CreationFSE.h"
 #include "common/donnees/Bases.h"
+#include "common/passerelles/LectureCartes.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
-#include "common/passerelles/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -107,7 +108,8 @@ void genere() {
     // The key letter's value, as a practice sets it before its first claim.
     {
         platform::db::Database codes(common::Bases::CodeSecuSociale());
-        codes.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
+        testsupport::enScenario(
+            [&] { codes.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'")); });
     }
     testsupport::LigneTeletrans reglage;
     reglage.numFact = QStringLiteral("F01");
@@ -148,14 +150,16 @@ void genere() {
 
 // The claim's acts back to unclaimed, its records gone (not timed).
 void remetActes() {
-    Database(fichier("Actes.mdb"))
-        .execute(QStringLiteral("update Actes set Validé = False, retienlettress = '' where NumActe <= ?"),
-                 {kActesFSE});
+    testsupport::enScenario([&] {
+        Database(fichier("Actes.mdb"))
+            .execute(QStringLiteral("update Actes set Validé = False, retienlettress = '' where NumActe <= ?"),
+                     {kActesFSE});
+    });
     Database fse(fichier("FSE.mdb"));
     fse.inWriteTransaction([&] {
-        fse.execute(QStringLiteral("delete from histo"));
-        fse.execute(QStringLiteral("delete from detail"));
-        fse.execute(QStringLiteral("delete from ActesFSE"));
+        testsupport::enScenario([&] { fse.execute(QStringLiteral("delete from histo")); });
+        testsupport::enScenario([&] { fse.execute(QStringLiteral("delete from detail")); });
+        testsupport::enScenario([&] { fse.execute(QStringLiteral("delete from ActesFSE")); });
     });
     common::RemplitAffichageHisto();
 }

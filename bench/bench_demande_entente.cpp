@@ -36,10 +36,7 @@ int g_lignes = 0;
 int g_impressions = 0;
 platform::ui::ScriptedServices* g_services = nullptr;
 
-class FenetreEntente : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreEntente = banc::FenetreHisto;
 
 claims::FssN& feuille() {
     testsupport::RendPatientCourant(kPatient);

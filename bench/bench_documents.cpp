@@ -19,6 +19,7 @@
 #include "schema/DeliveredFiles.h"
 #include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ void genere() {
     patient.ville = QStringLiteral("Lyon");
     testsupport::ajoutePatient(patient);
     Database db(common::Bases::ParamImpression());
-    db.execute(QStringLiteral("delete from Parametres"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Parametres")); });
     for (int n = 1; n <= 25; ++n)
         db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (1, ?, ?)"),
                    {n, QStringLiteral("Ligne d'en-tête %1").arg(n)});

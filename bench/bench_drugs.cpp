@@ -19,6 +19,7 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -95,8 +96,10 @@ void BM_DrugListSaved(benchmark::State& state) {
     {
         Database db(common::Bases::Medicaments());
         db.inWriteTransaction([&] {
-            db.execute(QStringLiteral("delete from Medicament where numpoint > ?"), {kListe});
-            db.execute(QStringLiteral("delete from Posologies where numpoint > ?"), {kListe});
+            testsupport::enScenario(
+                [&] { db.execute(QStringLiteral("delete from Medicament where numpoint > ?"), {kListe}); });
+            testsupport::enScenario(
+                [&] { db.execute(QStringLiteral("delete from Posologies where numpoint > ?"), {kListe}); });
         });
     }
     const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");

@@ -18,6 +18,7 @@
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,7 @@ void genere() {
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     // The benchmark's practitioners in place of the new practice's.
-    Database(Bases::Param()).execute(QStringLiteral("delete from Praticien"));
+    testsupport::enScenario([&] { Database(Bases::Param()).execute(QStringLiteral("delete from Praticien")); });
     std::vector<testsupport::LignePraticien> praticiens;
     for (int p = 1; p <= kPraticiens; ++p) praticiens.push_back({prat(p)});
     testsupport::ajoutePraticiens(praticiens);
@@ -72,7 +73,8 @@ void BM_AddForEveryPractitioner(benchmark::State& state) {
     f.Montant = platform::Currency::fromRaw(125000);
     for (auto _ : state) {
         state.PauseTiming();
-        db.execute(QStringLiteral("delete from fisoinparprat where code = 'NOUVEAU'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("delete from fisoinparprat where code = 'NOUVEAU'")); });
         state.ResumeTiming();
         if (acts::EnregistreCodeCatalogue(QStringLiteral("07"), f, true, QString()).etat !=
             acts::EcritureCatalogue::Enregistree)

@@ -26,6 +26,7 @@
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -109,8 +110,11 @@ std::vector<long long> feuilleZ() {
                       {}, [&](const platform::db::Row& r) {
                           if (derniers.size() < 12) derniers << r.text(0);
                       });
-        for (const QString& n : derniers)
-            db.execute(QStringLiteral("update AffichageHisto set retienlettress = 'Z' where NumLigneHisto = ?"), {n});
+        testsupport::enScenario([&] {
+            for (const QString& n : derniers)
+                db.execute(QStringLiteral("update AffichageHisto set retienlettress = 'Z' where NumLigneHisto = ?"),
+                           {n});
+        });
     }
     return acts::CalculeFeuilleADevalider(acts::LitActesValides(), QStringLiteral("Z"), QDate(2024, 3, 15)).actes;
 }
@@ -122,13 +126,16 @@ void BM_DevalidateSheet(benchmark::State& state) {
         state.PauseTiming();
         for (const QString& base : {common::Bases::Actes(), common::BasesPoste::ActesEffectues()}) {
             platform::db::Database db(base);
-            for (long long n : actes)
-                db.execute(
-                    base == common::Bases::Actes()
-                        ? QStringLiteral("update Actes set Validé = 1, retienlettress = 'Z' where NumActe = ?")
-                        : QStringLiteral("update AffichageHisto set Validé = 1, retienlettress = 'Z' where "
-                                         "NumLigneHisto = ? and typeligne = '1'"),
-                    {base == common::Bases::Actes() ? platform::Variant(n) : platform::Variant(QString::number(n))});
+            testsupport::enScenario([&] {
+                for (long long n : actes)
+                    db.execute(
+                        base == common::Bases::Actes()
+                            ? QStringLiteral("update Actes set Validé = 1, retienlettress = 'Z' where NumActe = ?")
+                            : QStringLiteral("update AffichageHisto set Validé = 1, retienlettress = 'Z' where "
+                                             "NumLigneHisto = ? and typeligne = '1'"),
+                        {base == common::Bases::Actes() ? platform::Variant(n)
+                                                        : platform::Variant(QString::number(n))});
+            });
         }
         state.ResumeTiming();
         if (common::DevalideFeuille(actes, QStringLiteral("Z"), testsupport::NumeroPatientTest(kPatient),

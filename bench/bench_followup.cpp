@@ -13,6 +13,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
     genere();
-    Database(Bases::Param()).execute(QStringLiteral("update Praticien set Nom = 'Martin' where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Param()).execute(QStringLiteral("update Praticien set Nom = 'Martin' where codeprat = '01'"));
+    });
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

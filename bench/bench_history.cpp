@@ -13,6 +13,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"

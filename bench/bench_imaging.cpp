@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -30,8 +31,11 @@ void genere() {
     common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::ajoutePatientsNumerotes(kPatients);
-    platform::db::Database(common::BasesPoste::Param())
-        .execute(QStringLiteral("update Praticien set choiximage = 10, CheminRadio = 'c:\\Img' where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        platform::db::Database(common::BasesPoste::Param())
+            .execute(
+                QStringLiteral("update Praticien set choiximage = 10, CheminRadio = 'c:\\Img' where codeprat = '01'"));
+    });
     platform::fs::makeFolder(QStringLiteral("c:\\Dexis"));
 }
 

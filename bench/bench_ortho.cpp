@@ -34,10 +34,12 @@ constexpr int kDemandes = 50000;
 constexpr int kCommentaires = 2000;
 constexpr long long kPatient = 7;
 
-// The stand-in main window rebuilds the history as the main window does.
+// The stand-in main window rebuilds the history as the main window does when a write says so.
 class FenetreBanc : public testsupport::FenetrePrincipaleTest {
-public:
-    void RafraichitHisto() override { common::RemplitAffichageHisto(kPatient); }
+    common::ObservateurChangements suit_{[](common::Changement c) {
+        if (c == common::Changement::Historique)
+            common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
+    }};
 };
 
 void genere() {
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    common::RemplitAffichageHisto(kPatient);
+    common::RemplitAffichageHisto(testsupport::NumeroPatientTest(kPatient));
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

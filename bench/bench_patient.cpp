@@ -126,8 +126,8 @@ void BM_PatientButtonFillsTheRecord(benchmark::State& state) {
         testsupport::RendPatientCourant(n);
         f.Visuplein->setVisible(false);
         f.RemplitListes();
-        f.AfficheDonneesPatient(QString::number(n));
-        patient::AjoutePatientVisualise(n, QDate(2026, 3, 10));
+        f.AfficheDonneesPatient(testsupport::NumeroPatientTest(n));
+        patient::AjoutePatientVisualise(testsupport::NumeroPatientTest(n), QDate(2026, 3, 10));
     }
     if (f.IdPat->caption().isEmpty()) state.SkipWithError("no patient shown");
 }
@@ -137,7 +137,7 @@ void BM_ValueListsOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(patient::LitListesFiche());
 }
 void BM_SearchQueryOnly(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(patient::RecherchePatients(QStringLiteral("ro")));
+    for (auto _ : state) benchmark::DoNotOptimize(patient::RecherchePatients(QStringLiteral("ro"), std::nullopt));
 }
 BENCHMARK(BM_ValueListsOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);

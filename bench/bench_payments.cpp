@@ -109,10 +109,9 @@ void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
     const acts::PatientReglement p{testsupport::NumeroPatientTest(kPatientHisto), QStringLiteral("PATIENT7"),
                                    QStringLiteral("Jean")};
     for (auto _ : state) {
+        // The payment announces its history row, and the main window shows the history table, which holds
+        // the payment's row as the payment row does, again with its totals and balance.
         acts::EnregistreReglement(saisie(QStringLiteral("10")), p);
-        // What the payment window asks of the main window (RedessineHisto): the history table, which
-        // holds the payment's row as the payment row does, shown again with its totals and balance.
-        mainwindow::AfficheHisto();
     }
     g_lignes = int(common::LitAffichageHisto().size());
 }
@@ -125,9 +124,8 @@ void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
     for (long long m = kChef; m < kChef + 10; ++m)
         parts.push_back({testsupport::NumeroPatientTest(m), platform::Currency::fromUnits(5)});
     for (auto _ : state) {
+        // The family's rows announced, the main window rebuilds the current patient's history and shows it.
         acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, testsupport::NumeroPatientTest(kChef), parts);
-        common::RemplitAffichageHisto();
-        mainwindow::AfficheHisto();
     }
 }
 

@@ -43,10 +43,7 @@ constexpr int kFamilles = 20;
 constexpr long long kPatient = 7;
 
 // The history window whose redraw is the main window's: the history shown again.
-class FenetreHistoRedessin : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreHistoRedessin = banc::FenetreHisto;
 
 QString date(int i) {
     return QStringLiteral("20%1%2%3")

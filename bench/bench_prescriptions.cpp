@@ -17,6 +17,7 @@
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +35,7 @@ namespace {
 constexpr long long kPatient = 7;
 constexpr int kLignesHisto = 300;
 
-class FenetreOrdonnanceBanc : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreOrdonnanceBanc = banc::FenetreHisto;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
@@ -56,9 +54,11 @@ void genere() {
     testsupport::ajoutePatient(patient);
     {
         Database db(Bases::ParamImpression());
-        for (int n = 1; n <= 6; ++n)
-            db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = 1 and NumLigne = ?"),
-                       {QStringLiteral("Ligne d'en-tête %1").arg(n), n});
+        testsupport::enScenario([&] {
+            for (int n = 1; n <= 6; ++n)
+                db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = 1 and NumLigne = ?"),
+                           {QStringLiteral("Ligne d'en-tête %1").arg(n), n});
+        });
     }
     std::vector<testsupport::LigneCommentaire> commentaires(kLignesHisto);
     for (int i = 0; i < kLignesHisto; ++i)

@@ -2,7 +2,6 @@
 // payments, the patient holding 2,000 history lines (1,600 acts, 400 payments): the header filled and
 // saved, the level letter filled, filed and printed (the office suite's conversion stood in for), the
 // level and the note recorded, and the 2,000-line history redrawn, under 300 ms.
-#include "tests/support/Cabinet.h"
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/word/WordDocument.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -36,10 +37,7 @@ int g_lignes = 0;
 int g_lettres = 0;
 
 // The main window's history members; the reminder's redraw is the main window's, the last lines.
-class FenetreRelance : public banc::FenetreHisto {
-public:
-    void RedessineHisto() override { mainwindow::AfficheHisto(); }
-};
+using FenetreRelance = banc::FenetreHisto;
 
 void genere() {
     banc::generePratiqueHistoire2000(kPatient);
@@ -56,7 +54,8 @@ void BM_ReminderLetterWithHistoryRedraw(benchmark::State& state) {
     for (auto _ : state) {
         // Each run sends the first letter again.
         state.PauseTiming();
-        Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances")); });
         state.ResumeTiming();
         followup::RelancePatientEnCours();
         ++g_lettres;

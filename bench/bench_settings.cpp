@@ -15,6 +15,7 @@
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -38,17 +39,24 @@ void genere() {
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::ajouteCatalogue(1, kCodes);
     Database param(Bases::Param());
-    param.execute(
-        QStringLiteral("update Praticien set Nom = 'Martin', Prenom = 'Claire', ProduitAss = '7060000' "
-                       "where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        param.execute(
+            QStringLiteral("update Praticien set Nom = 'Martin', Prenom = 'Claire', ProduitAss = '7060000' "
+                           "where codeprat = '01'"));
+    });
 }
 
 void efface(const QString& code) {
-    Database(Bases::Param()).execute(QStringLiteral("delete from Praticien where codeprat = ?"), {code});
-    Database(Bases::ParamImpression())
-        .execute(QStringLiteral("delete from Parametres where clng(CodePrat) = ?"), {code.toInt()});
-    Database(Bases::Fisoin())
-        .execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = ?"), {code.toInt()});
+    testsupport::enScenario(
+        [&] { Database(Bases::Param()).execute(QStringLiteral("delete from Praticien where codeprat = ?"), {code}); });
+    testsupport::enScenario([&] {
+        Database(Bases::ParamImpression())
+            .execute(QStringLiteral("delete from Parametres where clng(CodePrat) = ?"), {code.toInt()});
+    });
+    testsupport::enScenario([&] {
+        Database(Bases::Fisoin())
+            .execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = ?"), {code.toInt()});
+    });
 }
 
 void BM_CreePraticien(benchmark::State& state) {

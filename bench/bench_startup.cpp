@@ -6,11 +6,11 @@
 //
 // Every database handle is closed before each run, so that each run opens its files as a fresh
 // start of the program does.
-#include "common/programme/Globals.h"
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "common/enregistrements/clsPraticien.h"
 #include "common/enregistrements/clsTabPat.h"
+#include "common/programme/Globals.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/MajStructureBases.h"
@@ -19,6 +19,7 @@
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -54,8 +55,10 @@ void generate() {
     // The update settings and the practice's last patient and practitioner: settings rows of their own.
     Database(data("ParametresFTP.mdb"))
         .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
-    Database(data("Param.mdb"))
-        .execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
+    testsupport::enScenario([&] {
+        Database(data("Param.mdb"))
+            .execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
+    });
 
     // The row writers write to the data folder of the workstation, which the start reads again for itself.
     const QString fichiers = EtatChemins.CheminFichiers;

@@ -18,6 +18,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"
+#include "tests/support/Scenario.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -128,7 +129,8 @@ void BM_StateReplyWith200Postings(benchmark::State& state) {
     Database fse(Bases::FSE());
     for (auto _ : state) {
         state.PauseTiming();
-        fse.execute(QStringLiteral("update histo set ReglementCMU = '' where ReglementCMU = 'oui'"));
+        testsupport::enScenario(
+            [&] { fse.execute(QStringLiteral("update histo set ReglementCMU = '' where ReglementCMU = 'oui'")); });
         state.ResumeTiming();
         const claims::ResultatEtatsFSE r = claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01");
         if (!r.complet) state.SkipWithError("state update failed");

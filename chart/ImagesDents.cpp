@@ -127,7 +127,7 @@ const std::array<PlaceDent, 32>& PlacesDents() {
                                 {35, 8505, 667}, {36, 9165, 907}, {37, 10065, 832}, {38, 10890, 814}};
         for (int i = 0; i < 16; ++i) {
             a[std::size_t(i)] = {haut[i][0], haut[i][1], 480, haut[i][2], 2055};
-            a[std::size_t(16 + i)] = {bas[i][0], bas[i][1], 2520, bas[i][2], 2295};
+            a[16 + std::size_t(i)] = {bas[i][0], bas[i][1], 2520, bas[i][2], 2295};
         }
         return a;
     }();
@@ -182,7 +182,10 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.setBrush(QColor(170, 175, 185));
         const QRectF vis = haute ? QRectF(x0, 18, x1 - x0, 64) : QRectF(x0, 56, x1 - x0, 76);
         p.drawRect(vis);
-        for (double y = vis.top() + 4; y < vis.bottom(); y += 6) p.drawLine(QPointF(x0 - 2, y), QPointF(x1 + 2, y + 2));
+        for (int k = 0; vis.top() + 4 + 6 * k < vis.bottom(); ++k) {
+            const double y = vis.top() + 4 + 6 * k;
+            p.drawLine(QPointF(x0 - 2, y), QPointF(x1 + 2, y + 2));
+        }
         dessineGencive(p, w, haute);
         dessineCouronne(p, dent, kCouronne);
     } else if (etat == QStringLiteral("Agénésie")) {

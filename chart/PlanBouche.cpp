@@ -46,7 +46,7 @@ void trace(const QString& message, std::initializer_list<Variant> valeurs) {
     common::EtatDuCommun.JournalAppli->IUPrint(2, message, valeurs);
 }
 
-std::optional<long long> patientEnCours() { return common::NumeroPatientEnCours(); }
+std::optional<common::NumeroPatient> patientEnCours() { return common::NumeroPatientEnCours(); }
 
 }  // namespace
 
@@ -448,6 +448,8 @@ void PlanBouche::menuImprimer_Click() {
         Acte_Click();
         return;
     }
+    // The sheet is printed for the current patient as stored now.
+    if (!PatientOuvertOuMessage()) return;
     const auto patient = patientEnCours();
     if (!patient || !common::EnregistrePatientAImprimer(*patient)) common::VidePatientAImprimer();
     const auto textes = common::LitTextesFichePatient(common::CodePratEnCours());

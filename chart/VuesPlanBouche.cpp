@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <map>
 #include <tuple>
@@ -139,7 +140,9 @@ void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneS
 
 }  // namespace
 
-VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient) {
+VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<common::NumeroPatient> numero) {
+    // The key the readings and the work table bind.
+    const std::optional<long long> patient = numero ? std::optional<long long>(numero->valeur()) : std::nullopt;
     VuePlanBoucheChargee r;
     if (!patient) {
         ecritStaging(vue, 0, {});
@@ -180,7 +183,10 @@ VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long l
     return r;
 }
 
-std::optional<QString> FiltreVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient, const QString& dent) {
+std::optional<QString> FiltreVuePlanBouche(VuePlanBouche vue, std::optional<common::NumeroPatient> numero,
+                                           const QString& dent) {
+    // The key the readings and the work table bind.
+    const std::optional<long long> patient = numero ? std::optional<long long>(numero->valeur()) : std::nullopt;
     if (!patient) {
         ecritStaging(vue, 0, {});
         return std::nullopt;
@@ -236,6 +242,9 @@ long long SupprimeLignesPlanBouche(VuePlanBouche vue, const std::vector<long lon
     Database db(baseSource(vue));
     std::vector<platform::db::Params> p;
     for (long long n : numeros) p.push_back({Variant(n)});
+    // NumActe is a counter key (AUTOINCREMENT), never handed out again: the lines the chart shows, or none.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                                          {QStringLiteral("Actes")});
     return db.inWriteTransaction(
         [&] { return db.executeMany(QStringLiteral("delete from Actes where clng(NumActe)=?"), p); });
 }

@@ -10,6 +10,7 @@
 // Without a current patient a view is empty. Failures of the database layer go to the caller as DbError.
 #include "chart/DessinsActes.h"
 #include "common/passerelles/ReglesPlanBouche.h"
+#include "common/programme/Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,10 +35,10 @@ struct VuePlanBoucheChargee {
 };
 
 // Loads the view for the patient (nothing: the staging table is emptied, no header).
-VuePlanBoucheChargee ChargeVuePlanBouche(common::VuePlanBouche vue, std::optional<long long> patient);
+VuePlanBoucheChargee ChargeVuePlanBouche(common::VuePlanBouche vue, std::optional<common::NumeroPatient> patient);
 // The tooth filter: the staging table refilled with the patient's lines whose tooth field is exactly
 // `dent` ("36"), oldest first; nothing drawn. The header, when the patient is found.
-std::optional<QString> FiltreVuePlanBouche(common::VuePlanBouche vue, std::optional<long long> patient,
+std::optional<QString> FiltreVuePlanBouche(common::VuePlanBouche vue, std::optional<common::NumeroPatient> patient,
                                            const QString& dent);
 
 // The view's grid: its columns' headings ("^Date |^Code Acte |..."), widths in twips (0 hides), and the

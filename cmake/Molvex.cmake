@@ -39,6 +39,22 @@ function(molvex_use_pch target pch)
   endif()
 endfunction()
 
+# molvex_production_warnings(<target>)
+# The program's own code (its libraries, programs and the SQLite extension): every warning of -Wall and
+# -Wextra, each an error under MOLVEX_WERROR (the default). One warning stays off:
+# -Wunused-parameter, because the code implements the window layer's and the main window's interfaces
+# and the system's event routines (MouseUp(Button, Shift, X, Y), QueryUnload(Cancel, UnloadMode)), whose
+# parameters are the routines' signature whether or not a handler reads them. A warning silenced in one
+# place says why on that line.
+# The target is also named in MOLVEX_PRODUCTION_TARGETS, for the checks of tests/analysis.
+function(molvex_production_warnings target)
+  set_property(GLOBAL APPEND PROPERTY MOLVEX_PRODUCTION_TARGETS ${target})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(MOLVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # molvex_library(<target> [CORE_ONLY] DEPS <targets...>)
 # Builds every .cpp of the calling folder (and its sub-folders) into a static library. CORE_ONLY: the
 # library uses Qt Core alone (no widgets, no painting).
@@ -50,7 +66,7 @@ function(molvex_library target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${A_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  molvex_production_warnings(${target})
   if(A_CORE_ONLY)
     molvex_use_pch(${target} molvex_pch_core)
   else()

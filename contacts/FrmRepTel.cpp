@@ -95,27 +95,26 @@ void FrmRepTel::onLoad() {
         // From the size given (the window's own reading of it follows only once it is shown); the
         // inside is the size less the frame and the title bar.
         const double w = W, h = H, sw = W - 8 * 15, sh = H - 30 * 15;
-        MSFlexGrid1->move(int(w * 1.25 / 100 + 0.5), int(h * 1.67 / 100 + 0.5), int(sw * 97.63 / 100 + 0.5),
-                          int(sh * 86.75 / 100 + 0.5));
+        MSFlexGrid1->move(qRound(w * 1.25 / 100), qRound(h * 1.67 / 100), qRound(sw * 97.63 / 100),
+                          qRound(sh * 86.75 / 100));
         const double gauches[] = {3.75, 18.75, 33.75, 48.75};
         int k = 0;
         for (platform::ui::CommandButton* b : {cmdAjouter, CmdModifier, CmdSupprimer, CmdQuitter}) {
-            b->move(int(w * gauches[k++] / 100 + 0.5), int(h * 86.11 / 100 + 0.5), int(sw * 12.82 / 100 + 0.5),
-                    int(sh * 7.28 / 100 + 0.5));
+            b->move(qRound(w * gauches[k++] / 100), qRound(h * 86.11 / 100), qRound(sw * 12.82 / 100),
+                    qRound(sh * 7.28 / 100));
             b->setFontSize(b->height() * 1.62 / 100);
         }
-        LblNom->move(int(w * 65 / 100 + 0.5), int(h * 87.5 / 100 + 0.5), int(sw * 15.35 / 100 + 0.5),
-                     int(sh * 5.52 / 100 + 0.5));
+        LblNom->move(qRound(w * 65 / 100), qRound(h * 87.5 / 100), qRound(sw * 15.35 / 100), qRound(sh * 5.52 / 100));
         LblNom->setFontSize(LblNom->height() * 2.67 / 100);
-        TxtNomContact->move(int(w * 81.25 / 100 + 0.5), int(h * 86.39 / 100 + 0.5), int(sw * 14.08 / 100 + 0.5),
-                            int(sh * 5.96 / 100 + 0.5));
+        TxtNomContact->move(qRound(w * 81.25 / 100), qRound(h * 86.39 / 100), qRound(sw * 14.08 / 100),
+                            qRound(sh * 5.96 / 100));
         TxtNomContact->setFontSize(TxtNomContact->height() * 2.96 / 100);
     }
     const double largeurGrille = MSFlexGrid1->width();
     std::array<int, 9> largeurs{};
     for (int c = 0; c < 9; ++c)
         largeurs[std::size_t(c)] =
-            ecran640(ecran) ? kLargeurs640[c] : int(largeurGrille * kLargeursPourCent[c] / 100 + 0.5);
+            ecran640(ecran) ? kLargeurs640[c] : qRound(largeurGrille * kLargeursPourCent[c] / 100);
     // A post code is shown whole whatever the screen, and so is its header: the column takes what they
     // need in the grid's font, from the first address's column, the widest.
     const int codePostal = std::max(MSFlexGrid1->textWidth(QStringLiteral("00000")),
@@ -182,25 +181,25 @@ void FrmRepTel::cmdAjouter_Click() {
 void FrmRepTel::CmdSupprimer_Click() {
     const int r = MSFlexGrid1->row();
     const std::optional<Contact> contact = contactDeLigne(r);
-    std::optional<long long> id = contact ? std::optional(contact->id) : std::nullopt;
     EtatDesContacts.NomContactChoisi = MSFlexGrid1->textMatrix(r, 0);
     EtatDesContacts.PrenomContactChoisi = MSFlexGrid1->textMatrix(r, 1);
     if (services().msgBox(QStringLiteral("Vous allez supprimer ") + EtatDesContacts.NomContactChoisi + u' ' +
                               EtatDesContacts.PrenomContactChoisi + QStringLiteral(", voulez vous continuer?"),
-                          platform::ui::vbYesNo, QStringLiteral("Confirmation de la suppression")) ==
-            platform::ui::vbYes &&
-        id) {
+                          platform::ui::vbYesNo,
+                          QStringLiteral("Confirmation de la suppression")) == platform::ui::vbYes &&
+        contact) {
         try {
+            bool retiree = true;  // the grid's row goes unless it stays, showing what is stored
             const ResultatContact resultat = SupprimeContact(contact->lue);
             if (resultat == ResultatContact::ChangeAilleurs) {
                 common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce contact a été modifié"));
-                if (const auto maintenant = LitContact(*id)) {
+                if (const auto maintenant = LitContact(contact->id)) {
                     ecritLigne(r, maintenant->contact);
-                    id.reset();  // the row stays, showing what is stored
+                    retiree = false;
                 }
             }
-            if (id) {
-                lus_.erase(*id);
+            if (retiree) {
+                lus_.erase(contact->id);
                 if (MSFlexGrid1->rows() == 2) {
                     for (int c = 0; c <= kColonneId; ++c) MSFlexGrid1->setTextMatrix(1, c, QString());
                 } else {

@@ -1,4 +1,5 @@
 #include "documents/Lettres.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/DossiersPatient.h"
 #include "common/programme/Globals.h"
@@ -70,8 +71,8 @@ void OuvreLettre(const QString& chemin, Usage usage) {
                 word.Ouvre(chemin);
             word.PlaceEnTete();
             const auto numero = common::session().patient.numero();
-            const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
-                                                                numero ? QString::number(*numero) : QString());
+            const QString dossier =
+                common::CreeDossierDocument(QStringLiteral("COURRIER"), numero ? numero->texte() : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
             word.EnregistreSous(fichier);
         } else {
@@ -114,7 +115,8 @@ void LettreDocument() {
         return;
     }
     const QString chemin = ChoisitDocument();
-    if (!chemin.isEmpty()) OuvreLettre(chemin, Usage::Document);
+    // The letter is made for the current patient as stored once the document is chosen.
+    if (!chemin.isEmpty() && common::PatientOuvertLuOuMessage()) OuvreLettre(chemin, Usage::Document);
 }
 
 void LettreEnTete() {

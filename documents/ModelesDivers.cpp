@@ -1,12 +1,13 @@
 #include "documents/ModelesDivers.h"
 
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/ModeleEnTete.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
-#include "common/documents/ApplicationWord.h"
-#include "common/documents/ModeleEnTete.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/MousePointer.h"
 
 namespace documents {
@@ -114,6 +115,9 @@ void GestionNouveauDevis() {
         {
             // The quote staging where the quote window fills it: this workstation's own.
             Database db(common::BasesPoste::ImpressionMolvex());
+            // The quote print table of this workstation, refilled at each print.
+            const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+                platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeDevis")});
             db.execute(QStringLiteral("delete from ImprimeDevis"));
         }
         common::EnregistreModeleEntete(word, documentProgramme(QStringLiteral("ModèleDevis1.doc")), false);

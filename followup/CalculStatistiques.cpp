@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "common/passerelles/FamillesActes.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "followup/Journee.h"
 #include "platform/db/Database.h"
 
@@ -95,7 +96,7 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
 
     Params p{Variant(c.fin), Variant(c.debut)};
     QString sql = QStringLiteral(
-        "select MontantEuros, CodeSecu, Coefficient, Codefamille, CodeSoin, NumPatient from Actes "
+        "select MontantEuros, CodeSecu, Coefficient, Codefamille, CodeSoin, NumPatient, AFaire from Actes "
         "where DateActe <= ? and DateActe >= ?");
     if (c.praticien) {
         sql += QStringLiteral(" and clng(NumPraticien) = ?");
@@ -106,6 +107,7 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
     LigneStatistique lettreVide;  // the acts of an empty key letter: counted, never shown
     Database base(Bases::Actes());
     base.forEachRow(sql, p, [&](const Row& r) {
+        if (!common::ActeCompte(r.value(6).toBool())) return;
         if (patients && (r.isNull(5) || !patients->contains(r.value(5).toLong()))) return;
         const std::optional<Currency> montant = LitMontantJournee(r.text(0));
         const std::optional<Currency> coef = LitMontantJournee(r.text(2));

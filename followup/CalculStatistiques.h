@@ -1,6 +1,7 @@
 #pragma once
 // The practice statistics of a period: by key letter, act family, act code and act type, for one
-// practitioner or all, validated acts only or all, optionally the patients of one insurance fund.
+// practitioner or all, validated acts only or all, optionally the patients of one insurance fund. A
+// planned act (AFaire) counts in none of them until it is done (common::ActeCompte, the balance's rule).
 //
 // The acts are read once (values bound); with a fund, its patients are read once beforehand, so an
 // act whose patient is missing or of another fund is left out. Any number of key letters and act

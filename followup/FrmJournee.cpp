@@ -302,9 +302,6 @@ bool EchecListing(const QString& nomListing, const QString& pourquoi) {
                       vbOKOnly | vbExclamation, QStringLiteral("Message"));
     return false;
 }
-bool EchecListing(platform::word::WordDocument& doc, const QString& nomListing) {
-    return EchecListing(nomListing, doc.error());
-}
 
 // Opens a listing's template with every bookmark it writes through and fills its table from the first
 // cell; false once the failure is told.

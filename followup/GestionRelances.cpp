@@ -84,8 +84,7 @@ void GestionRelances::afficheErreur(const QString& description) {
 
 bool GestionRelances::prepareEnTete() {
     const long prat = long(Variant(common::CodePratEnCours()).toLong());
-    std::optional<long> patient;
-    if (const auto n = common::session().patient.numero()) patient = long(n->valeur());
+    const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
     common::EnTeteRelance e;
     try {
         e = common::LitEnTeteRelance(prat, patient, services().now().date(), QStringLiteral("500"),

@@ -271,7 +271,7 @@ void Impaye2::ListingImpaye_KeyPress(int& keyAscii) {
     if (keyAscii != '+' && keyAscii != '-') return;
     const int r = ListingImpaye->row();
     // The row's patient through the one reading: a text that is no patient number changes nothing.
-    const auto numero = r >= 1 ? common::LitNumeroPatient(ListingImpaye->textMatrix(r, 0)) : std::nullopt;
+    const auto numero = r >= 1 ? common::LitNumeroPatient(*ListingImpaye, r, 0) : std::nullopt;
     if (!numero) return;
     const int delta = keyAscii == '+' ? 1 : -1;
     ExecuteSansArret([&] {
@@ -323,7 +323,7 @@ void Impaye2::btn_imp_Click() {
         if (!ligneMarquee(r)) continue;
         const QString n = ListingImpaye->textMatrix(r, 0).trimmed();
         if (n.isEmpty()) break;
-        const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(n);
+        const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(*ListingImpaye, r, 0);
         if (!numero) continue;  // a row without a patient's number has nobody to remind
         patients.push_back({r, *numero, long(Variant(ListingImpaye->textMatrix(r, 8)).toLong()) + 1});
     }

@@ -4,6 +4,7 @@
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -147,6 +148,9 @@ long ChangeNumRelance(common::NumeroPatient numPatient, int delta) {
         }
         long n = long(db.scalar(QStringLiteral("select NumRelance from Relances where rowid = ?"), {rowid}).toLong());
         n = delta > 0 ? n + 1 : (n > 0 ? n - 1 : 0);
+        // The reminder level, a counter read and moved in the one transaction.
+        const platform::db::WriteWithoutComparison sansComparaisonNiveau(
+            platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
         db.execute(QStringLiteral("update Relances set NumRelance = ? where rowid = ?"),
                    {Variant(static_cast<long long>(n)), rowid});
         return n;

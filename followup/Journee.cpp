@@ -1,8 +1,9 @@
 #include "followup/Journee.h"
 
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ Currency ArrondiCentimesJournee(Currency montant) {
     const std::int64_t reste = r % 100;
     if (reste >= 50) ++cents;
     if (reste <= -50) --cents;
-    return Currency::fromRaw(cents * 100);
+    return Currency::fromWideRaw(__int128(cents) * 100);
 }
 
 long long ArrondiEntierJournee(Currency valeur) {
@@ -120,7 +121,7 @@ Journee LitJournee(const CriteresJournee& c) {
     {
         Params p{Variant(c.debut), Variant(c.fin)};
         QString sql = QStringLiteral(
-            "select DateActe, NumPatient, Libellé, CodeSecu, Coefficient, MontantEuros from Actes "
+            "select DateActe, NumPatient, Libellé, CodeSecu, Coefficient, MontantEuros, AFaire from Actes "
             "where DateActe >= ? and DateActe <= ?");
         sql += ClausePraticien("NumPraticien", c, p);
         if (!c.codeActe.isEmpty()) {
@@ -130,6 +131,7 @@ Journee LitJournee(const CriteresJournee& c) {
         sql += QStringLiteral(" order by NumPatient");
         Database base(Bases::Actes());
         base.forEachRow(sql, p, [&](const Row& r) {
+            if (!common::ActeCompte(r.value(6).toBool())) return;
             Brute b;
             b.patient = r.isNull(1) ? 0 : r.value(1).toLong();
             LigneJournee& l = b.ligne;

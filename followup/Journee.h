@@ -1,7 +1,8 @@
 #pragma once
-// The journal of acts and receipts: every act of `Actes` and every payment of `TabRecet` over a period
-// of whole days, for one practitioner or all, the acts optionally of one act code; their totals and
-// the quantities and amounts of the 13 key letters.
+// The journal of acts and receipts: every act of `Actes` performed and every payment of `TabRecet` over
+// a period of whole days, for one practitioner or all, the acts optionally of one act code; their totals
+// and the quantities and amounts of the 13 key letters. A planned act (AFaire) is in none of them until
+// it is done (common::ActeCompte, the balance's rule).
 //
 // The run stages its rows in memory (the window keeps the last run), never in the shared
 // ActesRecettes.MDB: the listings print this window's last run, whatever another workstation runs.

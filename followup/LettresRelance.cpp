@@ -13,6 +13,7 @@
 #include "followup/Etat.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Report.h"
 #include "platform/word/WordDocument.h"
@@ -129,6 +130,9 @@ long EnregistreRelance(common::NumeroPatient numPatient, long codePrat, const QS
     const QString jour = common::DateVersInversee(maintenant.date().toString(QStringLiteral("dd/MM/yyyy")));
     const Variant rowid =
         rel.scalar(QStringLiteral("select rowid from Relances where clng(NumPatient) = ? order by rowid"), {patient});
+    // The reminder counter, read and increased in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     long n = 1;
     if (rowid.isNull()) {
         rel.execute(QStringLiteral("insert into Relances (NumPatient, NumRelance, DateRelance) values (?, 1, ?)"),
@@ -205,7 +209,7 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         }
         QString dossier;
         try {
-            dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), QString::number(p.numero));
+            dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), p.numero.texte());
         } catch (const DbError& e) {
             echec(e.description());
             continue;
@@ -344,6 +348,9 @@ bool ImprimeListeEtat(const std::vector<LigneListe>& lignes, const QString& cais
     Database db(common::BasesPoste::ImpressionMolvex());
     bool complet = true;
     db.inWriteTransaction([&] {
+        // The listing print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeListingImp")});
         db.execute(QStringLiteral("delete from ImprimeListingImp"));
         std::vector<platform::db::Params> rangs;
         for (const LigneListe& l : lignes) {
@@ -453,6 +460,9 @@ long CreeNiveauRelance() {
         db.execute(QStringLiteral("insert into Relance (CheminRelance) values ('')"));
         const long n = long(db.lastInsertRowId());
         const QString chemin = DossierNiveauxRelance() + nomNiveau(n);
+        // The letter path of the new reminder level, written in the transaction that creates it.
+        const platform::db::WriteWithoutComparison sansComparaisonNiveauCree(
+            platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relance")});
         db.execute(QStringLiteral("update Relance set CheminRelance = ? where NumRelance = ?"),
                    {chemin, Variant(static_cast<long long>(n))});
         if (!fs::makeFolder(DossierNiveauxRelance()) ||

@@ -1,4 +1,5 @@
 #include "followup/ListingOstrel.h"
+#include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -50,13 +51,17 @@ void ListingOstrel::onLoad() {
     const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
     if (!patient) return;
     common::ExecuteSansArret([&] {
-        for (const ReglementOstrel& r : LitReglementsOstrel(*patient))
+        for (const ReglementOstrel& r : LitReglementsOstrel(patient->valeur()))
             GridReglement->addItem(r.date + u'\t' + r.prat + u'\t' + r.libelle + u'\t' + r.compte + u'\t' + r.montant);
     });
     if (GridReglement->rows() > 2) GridReglement->removeItem(1);
 }
 
 bool ListingOstrel::btn_imprime_Click() {
+    // The listing is printed for the current patient as stored now.
+    bool present = false;
+    common::ExecuteSansArret([&] { present = common::PatientOuvertLuOuMessage().has_value(); });
+    if (!present) return false;
     platform::print::Printer& p = platform::print::printer();
     const QString tab = QStringLiteral("\t");
     // A new page only after what is already on the printer: a job starts on its own page.

@@ -1,4 +1,5 @@
 #include "followup/RelancePatientEnCours.h"
+#include "common/donnees/ErreurBase.h"
 
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/EnTeteRelance.h"
@@ -7,6 +8,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/DossiersPatient.h"
 #include "common/donnees/Erreurs.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
@@ -15,6 +17,7 @@
 #include "followup/LettresRelance.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -44,6 +47,9 @@ bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long
         {common::Bases::RelancesKorsa(), common::Bases::Commentaires(), common::BasesPoste::ActesEffectues()},
         numPatient);
     u.exigePresent();
+    // The reminder counter, read and increased in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteurRelance(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Relances")});
     Database& rel = u.base(common::Bases::RelancesKorsa());
     bool vu = false;
     Variant rowid;
@@ -75,6 +81,7 @@ bool EnregistreLettreRelance(common::NumeroPatient numPatient, long n, long long
                      {QString::number(cle), jour, texte, QString::number(praticien), heure});
     }
     u.commit();
+    if (note) common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return note;
 }
 
@@ -138,10 +145,11 @@ void RelancePatientEnCours() {
         }
         ApplicationWord& word = fenetre.NouvelleApplicationWord();
         try {
-            const long n = LitRelance(long(*numero)).numRelance + 1;
-            const long long praticien = common::NumeroPraticienEnTete(s.codePraticien).value_or(0);
-            const common::EnTeteRelance entete = common::LitEnTeteRelance(
-                long(praticien), long(*numero), services().now().date(), std::nullopt, QString::number(n));
+            const long n = LitRelance(long(numero->valeur())).numRelance + 1;
+            const auto praticien = common::LitCodePraticien(s.codePraticien);
+            const common::EnTeteRelance entete =
+                common::LitEnTeteRelance(praticien ? praticien->valeur() : 0, *numero, services().now().date(),
+                                         std::nullopt, QString::number(n));
             common::CellulesEnTete cellules(entete.cellules.begin(), entete.cellules.end());
             common::RemplitModeleEntete(word, CheminModeleEnTeteRelance(), cellules, common::EchecEnTete::Arrete, false);
             common::EnregistreModeleEntete(word, CheminEnTeteRelance(), true);
@@ -153,15 +161,15 @@ void RelancePatientEnCours() {
                                   platform::ui::vbOKOnly | platform::ui::vbCritical);
                 return;
             }
-            if (!ImprimeLettreRelance(word, *numero, n, lettre, entete.cellules)) return;
-            EnregistreLettreRelance(*numero, n, praticien, s.codePraticien, services().now());
+            if (!ImprimeLettreRelance(word, numero->valeur(), n, lettre, entete.cellules)) return;
+            EnregistreLettreRelance(*numero, n, praticien ? praticien->valeur() : 0, s.codePraticien, services().now());
         } catch (const DbError& e) {
+            if (common::SignaleSiPatientDisparu(e)) return;
             common::SignaleErreurDocument(e.description());
             return;
         }
     }
     fenetre.QuitteApplicationWord();
-    fenetre.RedessineHisto();
 }
 
 }  // namespace followup

@@ -17,8 +17,8 @@
 // Gestion Lettres de Relance avant d'effectuer les relances !!!"; a missing header model: its own message; any other failure the two
 // boxes of SignaleErreurDocument (a print failure is told by the word processor). After any of them
 // nothing is recorded, so the next run asks the same level, and the history is left as it is.
-// The main window's word processor is quit at the end, and the history redrawn in the view it has (the
-// 800x600 window: its last lines), with the switch off too.
+// The main window's word processor is quit at the end. The comment written, the history shows it in
+// the view the window has (the 800x600 window: its last lines).
 #include "common/programme/Session.h"
 
 #include <QDateTime>

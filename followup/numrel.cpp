@@ -29,14 +29,14 @@ void numrel::onLoad() {
     const QSize ecran = platform::ui::services().screenSize();
     if (ecran == QSize(640, 480)) return;
     const double W = ecran.width() * 15.0, H = ecran.height() * 15.0;
-    const int largeur = int(W * 35.31 / 100 + 0.5), hauteur = int(H * 13.125 / 100 + 0.5);
-    move(int(W * 25.15 / 100 + 0.5), int(H * 37.91 / 100 + 0.5), largeur, hauteur);
+    const int largeur = qRound(W * 35.31 / 100), hauteur = qRound(H * 13.125 / 100);
+    move(qRound(W * 25.15 / 100), qRound(H * 37.91 / 100), largeur, hauteur);
     // From the size given: the window's own reading of it follows only once it is shown.
     const double w = largeur, h = hauteur, sw = largeur, sh = hauteur;
     const double p[] = {5.3, 23, 40.7, 58.4, 76.1};
     for (int k = 0; k < 5; ++k)
-        cmdnumrel(k)->move(int(w * p[k] / 100 + 0.5), int(h * 12.7 / 100 + 0.5), int(sw * 15.14 / 100 + 0.5),
-                           int(sh * 58.33 / 100 + 0.5));
+        cmdnumrel(k)->move(qRound(w * p[k] / 100), qRound(h * 12.7 / 100), qRound(sw * 15.14 / 100),
+                           qRound(sh * 58.33 / 100));
 }
 
 void numrel::onActivate() {

@@ -76,11 +76,13 @@ std::optional<PatientImagerie> LitPatientImagerie(long long numero) {
 }
 
 std::optional<long long> NumeroPatientLancement() {
-    const std::optional<long long> n = common::session().patient.numero();
-    if (!n) {
+    const auto numero = common::session().patient.numero();
+    if (!numero) {
         common::SignaleAucunPatient();
         return std::nullopt;
     }
+    // The number the imaging programs are given, as text in their files.
+    const std::optional<long long> n = numero->valeur();
     if (*n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) return n;
     platform::ui::services().msgBox(QStringLiteral("Type incompatible : le n° de patient « ") +
                                         common::session().patient.numeroTexte() +
@@ -116,7 +118,7 @@ bool LancementEnCours() { return EtatDeLImagerie.lancementEnCours; }
 void LanceImagerie(SourceImagerie source, FenetreImagerie fenetre) {
     if (LancementEnCours()) return;
     // No patient open: refused before any setting is read, file written or program started.
-    std::optional<long long> patient;
+    std::optional<common::NumeroPatient> patient;
     try {
         patient = common::PatientOuvertOuMessage();
     } catch (const platform::db::DbError& e) {

@@ -45,7 +45,7 @@ PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional
 
 void LancePanoramique() {
     // No patient open: refused before anything, as every action on the current patient.
-    std::optional<long long> ouvert;
+    std::optional<common::NumeroPatient> ouvert;
     try {
         ouvert = common::PatientOuvertOuMessage();
     } catch (const platform::db::DbError& e) {
@@ -58,13 +58,16 @@ void LancePanoramique() {
     std::optional<PatientImagerie> patient;
     if (s.patient.numero()) {
         try {
-            patient = LitPatientImagerie(*s.patient.numero());
+            patient = LitPatientImagerie(s.patient.numero()->valeur());
         } catch (const platform::db::DbError& e) {
             common::AfficheErreurBase(e);
             return;
         }
     }
-    ExecutePlan(PlanPanoramique(common::EtatChemins.CheminProgramme, s.patient.numero(), s.patient.nom(),
+    const auto numero = s.patient.numero();
+    // The number the panoramic program is given, as text in its file.
+    ExecutePlan(PlanPanoramique(common::EtatChemins.CheminProgramme,
+                                numero ? std::optional<long long>(numero->valeur()) : std::nullopt, s.patient.nom(),
                                 s.patient.prenom(), patient));
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/SelectionChemin.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/Sinks.h"
 #include "platform/ui/Services.h"
 #include "schema/Practice.h"
 
@@ -37,6 +38,8 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
     EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
     EtatChemins.CheminDonnees = cheminBase;
     common::ServeBasesDuCabinet();
+    // A document the printer refused is kept there, and its refusal says where.
+    platform::print::setKeptPrintsFolder(EtatChemins.CheminImpression);
 }
 
 bool ChargeChemins() {

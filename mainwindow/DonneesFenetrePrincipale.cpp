@@ -54,16 +54,28 @@ std::optional<std::array<int, 17>> LitMargesImpression() {
     return marges;
 }
 
+namespace {
+// The practice's first patient (Cptid 1), kept when nobody else is: his number as his row holds it,
+// nothing when the practice has no such row.
+std::optional<common::NumeroPatient> premierPatient() {
+    Database patients(Bases::Patient());
+    Recordset rs = patients.openRecordset(QStringLiteral("select Cptid from TabPat where Cptid = 1"));
+    return rs.hasCurrentRow() ? common::LitNumeroPatient(rs, 0) : std::nullopt;
+}
+}  // namespace
+
 RetenusCabinet LitRetenusCabinet() {
     Database param(Bases::Param());
     Recordset rs = param.openRecordset(QStringLiteral("select retienpratencours,retienpatient from Cabinet"));
-    RetenusCabinet r{QStringLiteral("01")};
+    RetenusCabinet r{QStringLiteral("01"), std::nullopt};
+    bool blanc = true;
     if (rs.hasCurrentRow()) {
         r.codePraticien = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
-        const Variant retenu = rs.field(1);
-        if (!common::TexteValeur(retenu).trimmed().isEmpty()) r.numPatient = common::LitNumeroPatient(retenu);
+        blanc = common::TexteValeur(rs.field(1)).trimmed().isEmpty();
+        if (!blanc) r.numPatient = common::LitNumeroPatient(rs, 1);
     }
     rs.close();
+    if (blanc) r.numPatient = premierPatient();
     return r;
 }
 

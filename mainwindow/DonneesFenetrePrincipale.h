@@ -18,13 +18,13 @@ std::optional<std::array<int, 17>> LitMargesImpression();
 
 // The practitioner and the patient kept by the practice (retienpratencours, retienpatient of
 // Cabinet in the shared Param): the code on two digits ("01" when it is no number), the patient
-// number as stored (read by common::LitNumeroPatient; 1 when it is blank, 0 when the current patient
-// was deleted). A value that is no patient number ("-5", "1e3", "12,5") names nobody: no patient is
-// opened, rather than some other one. "01" and 1 when Cabinet has no row.
+// number as stored (read by common::LitNumeroPatient; the first patient, Cptid 1, when it is blank, 0
+// when the current patient was deleted). A value that is no patient number ("-5", "1e3", "12,5") names
+// nobody: no patient is opened, rather than some other one. "01" and the first patient when Cabinet has
+// no row. The first patient's number is read from his row: nothing when TabPat has no Cptid 1.
 struct RetenusCabinet {
     QString codePraticien;
-    // The first patient's number, read as the value "1" is: nothing names no patient.
-    std::optional<common::NumeroPatient> numPatient = common::LitNumeroPatient(QStringLiteral("1"));
+    std::optional<common::NumeroPatient> numPatient;  // nothing: no patient
 };
 RetenusCabinet LitRetenusCabinet();
 // The kept practitioner's code alone, as the activation reads it ("01" when none).

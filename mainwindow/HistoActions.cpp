@@ -18,18 +18,19 @@
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
 
-#include "common/passerelles/ActionsHisto.h"
-#include "common/programme/PatientOuvert.h"
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
-#include "common/regles/Historique.h"
 #include "common/programme/ModesLignes.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
+#include "common/textes/Dates.h"
 #include "mainwindow/HistoDisplay.h"
+#include "ortho/OuvreDemande.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/LgMedic.h"
-#include "ortho/OuvreDemande.h"
 #include "prescriptions/OuvreOrdonnance.h"
 #include "quotes/OuvertureDevis.h"
 
@@ -60,9 +61,8 @@ void execute(F&& f) {
         } catch (const common::BaseOccupee& b) {
             setScreenMousePointer(vbDefault);
             services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-        } catch (const common::PatientDisparu&) {
-            setScreenMousePointer(vbDefault);
-            common::SignaleAucunPatient();
+        } catch (const common::PatientDisparu& d) {
+            common::SignalePatientDisparu(d.numero);
         }
     });
 }
@@ -157,6 +157,19 @@ void HistoBase::RafraichitHisto() {
 
 void HistoBase::RedessineHisto() { redessineApresAction(); }
 
+void HistoBase::SuitChangement(common::Changement quoi) {
+    if (common::FenetrePrincipale != this) return;
+    using common::Changement;
+    common::ExecuteSansArret([&] {
+        switch (quoi) {
+            case Changement::LignesHisto: RedessineHisto(); break;
+            case Changement::Historique: RafraichitHisto(); break;
+            case Changement::DossierMedical: MajIndicateursMedicaux(common::VarianteIndicateurs::Complete); break;
+            case Changement::PatientSupprime: OubliePatientEnCours(); break;
+        }
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // New lines and the line change
 
@@ -249,33 +262,36 @@ void HistoBase::DemandeSuppressionLigne() {
     const LigneChoisie ligne = ligneChoisie(*HistoGrid);
     const std::optional<common::NumeroPatient> numPatient = common::session().patient.numero();
     if (!numPatient) return;
+    // The request a request's comment names, as it stands when the user asks: deleted only as read.
+    std::optional<common::DemandeEntenteLue> demande;
+    if (ligne.type == 2 && ligne.libelle.contains(DemandeEntente)) {
+        const auto numero = common::NumeroDemandeEntente(ligne.libelle);
+        const auto groupe = Variant(ligne.dent.trimmed()).tryLong();
+        if (numero && groupe) demande = common::LitDemandeEntenteASupprimer(*numPatient, *groupe, *numero, ligne.numero);
+    }
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    suppression(ligne, *numPatient);
+    suppression(ligne, *numPatient, demande);
     QuitteVueActesEnCours();
 }
 
-void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient) {
+// What each deletion changed it announces; the history follows (SuitChangement).
+void HistoBase::suppression(const LigneChoisie& l, common::NumeroPatient numPatient,
+                            const std::optional<common::DemandeEntenteLue>& demande) {
     Sablier sablier;
-    bool redessine = true;
     switch (l.type) {
         case 2:
-            if (l.libelle.contains(DemandeEntente)) {
-                const auto demande = common::NumeroDemandeEntente(l.libelle);
-                const auto groupe = Variant(l.dent.trimmed()).tryLong();
-                if (demande && groupe) {
-                    common::SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
-                    break;
-                }
-                // A comment that names no request is deleted as any other comment.
+            if (demande) {
+                common::SupprimeDemandeEntente(*demande);
+                break;
             }
+            // A comment that names no request is deleted as any other comment.
             [[fallthrough]];
         case 1:
-        case 3: redessine = common::SupprimeLigneSimple(l, numPatient); break;
-        case 4: redessine = common::SupprimeReglement(l.numero, numPatient); break;
+        case 3: common::SupprimeLigneSimple(l, numPatient); break;
+        case 4: common::SupprimeReglement(l.numero, numPatient); break;
         default: break;
     }
-    if (redessine) redessineApresAction();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,10 +307,7 @@ void HistoBase::cmdDevaliderClick() {
     {
         Sablier sablier;
         if (l.type == 1) fse = common::DevalideActe(l.numero, *patient);
-        if (!fse) {
-            if (l.type == 1) redessineApresAction();
-            QuitteVueActesEnCours();
-        }
+        if (!fse) QuitteVueActesEnCours();
     }
     // An act of an electronic claim: nothing was changed.
     if (fse)
@@ -314,7 +327,8 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
     // The totals of a patient who is no longer there (or of nobody) are no one's.
     if (!common::PatientOuvertOuMessage()) return;
     const FlexGrid& g = *HistoGrid;
-    // The planned acts count in their category, not in the acts nor the balance, as the display counts them.
+    // The planned acts count nowhere, neither in the acts, their categories nor the balance, as the
+    // display counts them.
     const QSet<QString> prevus = common::LitActesPrevusHisto();
     Currency actes, reglements, soins, protheses, odf;
     for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {
@@ -322,14 +336,15 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
         // An amount that is no number counts nothing.
         const Currency montant = common::LitMontant(g.textMatrix(r, 6)).value_or(Currency());
         if (type == QLatin1String("1")) {
+            const Currency part = common::PartActeDansSolde(montant, prevus.contains(g.textMatrix(r, 7)));
             const QString code = g.textMatrix(r, 2).toUpper();
             if (code == QLatin1String("SPR"))
-                protheses += montant;
+                protheses += part;
             else if (code == QLatin1String("TO"))
-                odf += montant;
+                odf += part;
             else
-                soins += montant;
-            actes += common::PartActeDansSolde(montant, prevus.contains(g.textMatrix(r, 7)));
+                soins += part;
+            actes += part;
         } else if (type == QLatin1String("4")) {
             reglements += montant;
         }
@@ -355,7 +370,6 @@ void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double
     const bool dateDuJour = !estEcran800();
     const QString aujourdhui = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
     common::MarqueActeFait(l.numero, *patient, dateDuJour, aujourdhui);
-    AfficheHistoEnCours();
 }
 
 }  // namespace mainwindow

@@ -601,7 +601,10 @@ void HistoBase::RepeintFenetre() { update(); }
 
 void HistoBase::ReactiveFenetre() { setEnabled(true); }
 
-void HistoBase::ChangePatientEnCours(common::NumeroPatient numero) { PosePatientEnCours(common::LitPatientLu(numero)); }
+void HistoBase::ChangePatientEnCours(common::NumeroPatient numero) {
+    PosePatientEnCours(common::LitPatientLu(numero));
+    RafraichitHisto();
+}
 
 void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setText(code); }
 

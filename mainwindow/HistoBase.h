@@ -18,6 +18,7 @@
 //   HistoDisplay.cpp        the history grid and its displays; the history table itself is in
 //                           common/regles/Historique.cpp
 #include "common/passerelles/ActionsHisto.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/ui/Form.h"
@@ -291,8 +292,10 @@ public:
     // planned acts done. connecteActionsHisto wires the toolbar labels and the grid's events to them;
     // the load calls it (once: a second call does nothing).
     void connecteActionsHisto();
-    // Rebuilds the history table and redraws the grid as it is on screen.
-    void RafraichitHisto() override;
+    // Rebuilds the history table and redraws the grid as it is on screen (last lines or complete; the
+    // last lines in the 800x600 window), the open-acts view left. Errors of the database layer go to
+    // the caller.
+    void RafraichitHisto();
     // Leaves the open-acts view: runs cmdActesEncoursClick when cmdActesEncours reads "En cours".
     void QuitteVueActesEnCours();
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
@@ -302,8 +305,14 @@ public:
     void ChListeDents() override;
     void ChListeDentsini() override;
     void ChListeDentsLait() override;
-    // The history drawn again as it is on screen, after a line window wrote its own history row.
-    void RedessineHisto() override;
+    // The history drawn again as it is on screen, without rebuilding its table. Errors of the database
+    // layer go to the caller.
+    void RedessineHisto();
+    // What the data side announced for the current patient, shown (common/programme/Changements.h):
+    // the history drawn again or rebuilt, the medical indicators read again, or no patient. Run once
+    // for each write, after its commit; a failure of the display is told, the write stays done. Only
+    // the main window of the run follows.
+    void SuitChangement(common::Changement quoi);
     void cmdCommentairesClick();
     void AjouteLigneMedicament();
     void AjouteLigneReglement();
@@ -315,7 +324,9 @@ public:
     // deletes that line (suppression), then leaves the open-acts view. What is deleted is what was
     // selected when the question was asked, whatever happens on screen while it is.
     void DemandeSuppressionLigne();
-    void suppression(const common::LigneChoisie& ligne, common::NumeroPatient numPatient);
+    // `demande`: the agreement request a request's comment names, as read before the question.
+    void suppression(const common::LigneChoisie& ligne, common::NumeroPatient numPatient,
+                     const std::optional<common::DemandeEntenteLue>& demande);
     // Btn_Devalide: the selected act goes back to the open acts.
     void cmdDevaliderClick();
     // HistoGrid: Enter shows the partial totals from the selected line down; a right click marks the
@@ -326,6 +337,7 @@ public:
 private:
     void redessineApresAction();
     bool actionsHistoConnectees_ = false;
+    common::ObservateurChangements observateur_{[this](common::Changement quoi) { SuitChangement(quoi); }};
 
 protected:
     HistoBase(const QString& nom, FormatHisto format);

@@ -1,9 +1,10 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
 
-#include "mainwindow/ControlesHisto.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
+#include "common/regles/SoldePatient.h"
+#include "mainwindow/ControlesHisto.h"
 
 #include "common/textes/BoiteDent.h"
 #include "common/textes/Dates.h"
@@ -178,19 +179,18 @@ CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbL
         const QString type = l.typeligne.trimmed();
         const auto montant = common::LitMontant(l.MontantEuros);
         if (type == QLatin1String("1")) {
+            // The balance, the acts' total and the category totals take the same part: a planned act
+            // counts in none of them.
             const Currency part = common::PartActeDansSolde(montant, l.AFaire);
             r.solde -= part;
             r.totalActes += part;
-            // The category totals take every act, planned ones too.
-            if (montant) {
-                const QString code = l.CodeSecu.toUpper();
-                if (code == QLatin1String("SPR"))
-                    r.protheses += *montant;
-                else if (code == QLatin1String("TO"))
-                    r.odf += *montant;
-                else
-                    r.soins += *montant;
-            }
+            const QString code = l.CodeSecu.toUpper();
+            if (code == QLatin1String("SPR"))
+                r.protheses += part;
+            else if (code == QLatin1String("TO"))
+                r.odf += part;
+            else
+                r.soins += part;
         } else if (type == QLatin1String("4") && montant) {
             r.totalReglements += *montant;
             r.solde += *montant;
@@ -445,21 +445,6 @@ void affiche(bool complet) {
     }
     EtatFenetre.TotauxCategories = {calcul.soins, calcul.protheses, calcul.odf, calcul.autres};
 
-    // The balance in the patient file, then the header from the same row.
-    Database patients(Bases::Patient());
-    Recordset pat = patients.openRecordset(
-        QStringLiteral("select Cptid, MontantHis, Nom, Prenom, DateNais from TabPat where Cptid = ?"),
-        {Variant(numPatient)});
-    if (!pat.eof()) {
-        // Written when it changes (the same value written again would change nothing).
-        const Variant montantHis = common::FormateSolde(calcul.solde);
-        const auto ancien = pat.field(1).tryDouble();
-        if (!ancien || pat.field(1).isText() || *ancien != montantHis.toDouble()) {
-            pat.edit();
-            pat.setField(1, montantHis);
-            pat.update();
-        }
-    }
 
     // The figures of the session come from this reading, and only from it. With no patient there are
     // none: the boxes stay empty.
@@ -483,17 +468,14 @@ void affiche(bool complet) {
         AfficheEtatOrtho();
     }
 
-    const bool patientLu = !pat.eof();
-    pat.close();
-    patients.close();
-    // The header from the same patient's row, as stored now (his names may have changed on the record).
-    if (patientLu && numero) {
-        common::PatientCourant& p = common::sessionModifiable().patient;
+    // The header from the patient's row as stored now (his names may have changed on the record).
+    if (numero) {
         if (auto lu = common::LitPatientLu(*numero)) {
+            common::PatientCourant& p = common::sessionModifiable().patient;
             p.lu = std::move(lu);
             RetientAgePatient(p, p.lu->dateNais());
+            MiroirPatientSession(f);
         }
-        MiroirPatientSession(f);
     }
 
     if (!complet) {

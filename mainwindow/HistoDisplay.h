@@ -55,7 +55,8 @@ struct CalculHisto {
     platform::Currency solde;              // payments minus acts performed (planned acts left out)
     platform::Currency totalReglements;
     platform::Currency totalActes;  // acts performed
-    // Category totals (every act, planned or not): code "SPR", "TO", any other; "other" stays 0.
+    // Category totals of the acts performed (planned acts left out, as from totalActes, of which they
+    // are the parts): code "SPR", "TO", any other; "other" stays 0.
     platform::Currency protheses, odf, soins, autres;
     bool lignesOmises = false;  // older lines were left out
 };
@@ -114,9 +115,11 @@ bool CalculSoldePatients();
 // ---- The displays of the main window (FenetrePrincipale) ----
 // The last lines (NbLignesHistoPrat) of the history in HistoGrid, after the running balances are
 // recomputed; the menu item menuHistoComplet appears ("&Histo Complet") when older lines are left
-// out. Both displays sum every line, store the balance in MontantHis of the patient, show the totals
-// (txtTotReglements, txtSolde, txtTotActes), the category totals or, in an orthodontic or mixed
-// practice, the orthodontic state, and the patient's name, age and birthday greeting.
+// out. Both displays sum every line and show the totals (txtTotReglements, txtSolde, txtTotActes), the
+// category totals or, in an orthodontic or mixed practice, the orthodontic state, and the patient's
+// name, age and birthday greeting. They write nothing of the patient's: MontantHis is written by the
+// postings and the recomputation of every balance only, so that a balance carried over without its
+// lines stays as stored.
 void AfficheHisto();
 // Every line, with the stored running balances; leaves menuHistoComplet alone and sets HistoComplet.
 void AfficheHistoComplet();

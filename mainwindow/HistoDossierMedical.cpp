@@ -18,7 +18,7 @@ void HistoBase::AfficheDossierMedical() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     patient::DossierMedical dossier;
     try {
-        dossier = patient::LitDossierMedical(common::session().patient.numeroTexte());
+        dossier = patient::LitDossierMedical(common::session().patient.numero());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
@@ -26,12 +26,13 @@ void HistoBase::AfficheDossierMedical() {
     }
     // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
     fdossier& f = form<fdossier>();
-    f.affiche(dossier, common::session().patient.numeroTexte());
+    f.affiche(dossier, common::session().patient.numero());
     f.show(vbModal);
 }
 
 void HistoBase::MajIndicateursMedicaux(common::VarianteIndicateurs variante) {
-    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(common::session().patient.numeroTexte(), variante);
+    const patient::IndicateursMedicaux ind =
+        patient::LitIndicateursMedicaux(common::session().patient.numero(), variante);
     if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
     if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
     Antecedants->setBackColor(ind.fond);

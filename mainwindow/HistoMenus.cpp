@@ -489,13 +489,20 @@ void HistoBase::MCloturClick() {
 void HistoBase::OuvrePlanBouche() { chart::OuvrePlanBouche(); }
 
 void HistoBase::FeuilleSoinsPapier() {
+    const bool dejaOuverte = platform::ui::forms().isLoaded<FssN>();
     {
         HourglassGuard sablier;
         patient::SignaleActesFamille();
         AfficheHistoComplet();
         claims::CollecteActesFeuilleSoins();
     }
-    platform::ui::form<FssN>().show(platform::ui::vbModeless);
+    FssN& feuille = platform::ui::form<FssN>();
+    // The sheet closed, the history as the window shows it (the complete view it opened on, or the last
+    // lines of the 800x600 window).
+    if (!dejaOuverte)
+        QObject::connect(&feuille, &platform::ui::Form::unloaded, this,
+                         [this] { common::ExecuteSansArret([this] { RedessineHisto(); }); });
+    feuille.show(platform::ui::vbModeless);
 }
 
 // The chart act window's tooth buttons: the permanent teeth.

@@ -91,7 +91,7 @@ void HistoBase::LanceCarnetRDV() {
 
 void HistoBase::RendPatientEnCours(common::NumeroPatient numero, VarianteIndicateurs variante) {
     std::optional<common::PatientLu> patient = common::LitPatientLu(numero);
-    if (!patient) throw common::Erreurs::PatientIntrouvable(numero);
+    if (!patient) throw common::Erreurs::PatientSupprime(numero);
     PosePatientEnCours(std::move(patient));  // header and hand-over rows
     RefaitLibellePatient();
     RetientPatientCabinet(numero);
@@ -125,9 +125,18 @@ void HistoBase::OubliePatientEnCours() {
 }
 
 void HistoBase::LanceCarnetRDVPour(std::optional<common::NumeroPatient> numero) {
-    // A record not stored yet, or whose patient is gone, leaves the patient handed over before.
-    EcritPassationCarnetRDV(numero ? common::LitPatientLu(*numero) : std::nullopt, common::session().codePraticien,
-                            LePatientSansPatient::Garde);
+    // A record not stored yet leaves the patient handed over before. One whose patient another
+    // workstation deleted is refused as the appointment button refuses him, the book not started (and,
+    // were he the current patient, the hand-over then names nobody).
+    std::optional<common::PatientLu> patient;
+    if (numero) {
+        patient = common::LitPatientLu(*numero);
+        if (!patient) {
+            common::SignalePatientDisparu(*numero);
+            return;
+        }
+    }
+    EcritPassationCarnetRDV(patient, common::session().codePraticien, LePatientSansPatient::Garde);
     OuvreCarnetRDV();
 }
 
@@ -145,11 +154,11 @@ void HistoBase::Timer2Timer() {
     // the user waits for a command's work (a print): the command goes on for the patient it began with.
     // The hand-back is taken at the first tick after the box is closed or the wait is over.
     if (services().openBoxes() > 0 || services().openWaits() > 0) return;
-    const QString numero = LitPatientRendu();
-    if (numero.trimmed().isEmpty()) return;
+    const PatientRendu lu = LitPatientRendu();
+    if (lu.texte.trimmed().isEmpty()) return;
     // A text that is no patient number is taken like a number that no patient has.
-    const std::optional<common::NumeroPatient> rendu = common::LitNumeroPatient(numero);
-    if (rendu == 0) return;
+    const std::optional<common::NumeroPatient>& rendu = lu.numero;
+    if (rendu && rendu->valeur() == 0) return;
     // The patient already in hand: the number stays for the tick after another patient is taken.
     if (rendu && rendu == common::session().patient.numero()) return;
 
@@ -172,7 +181,7 @@ void HistoBase::Timer2Timer() {
             AfficheHisto();
         });
     }
-    RemetPatientRenduAZero(numero);
+    RemetPatientRenduAZero(lu.texte);
 
     // The windows opened over the main window close (the most recent first), each as its own
     // unload runs it; one that refuses to close stays.

@@ -2,17 +2,19 @@
 
 #include "claims/creation/EnregistrementFSE.h"
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
-#include "common/programme/Globals.h"
-#include "common/regles/Historique.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
+#include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
-#include "common/programme/EtatCommun.h"
 #include "schema/Schema.h"
 
 #include <initializer_list>
@@ -139,6 +141,9 @@ void lisTypeCabinet() {
         // back would fail on a row whose numeric settings are empty, and stop every start.
         EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
         cabinet.TypeCabinet(QStringLiteral("1"));
+        // Structure upgrade at the start: the empty practice type set once, before any window shows it.
+        const platform::db::WriteWithoutComparison sansComparaisonMiseAJour(platform::db::NoComparisonNeeded::Upgrade,
+                                                                            {QStringLiteral("Cabinet")});
         donnees->SQLExecute(QStringLiteral("UPDATE Cabinet SET TypeCabinet = '1' WHERE adr1 = '") +
                             common::DoubleApostrophes(cabinet.adr1()) + QStringLiteral("'"));
     }
@@ -291,7 +296,8 @@ static void indexeLignesPatients() {
         {Bases::RelancesKorsa, "Relances"},
     };
     for (const auto& [base_, table] : lignes) {
-        sansEchec([&] {
+        // Init-captures: the analyser's parser (clang 14) cannot read a lambda capturing a structured binding.
+        sansEchec([&base_ = base_, &table = table] {
             Database base(base_());
             base.createIndex(texte(table), {QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}});
             return true;
@@ -367,6 +373,9 @@ static void convertitMontantsFamille() {
                                                {Variant(*illisible)});
             return;
         }
+        // Structure upgrade at the start: the family amounts converted in place, once.
+        const platform::db::WriteWithoutComparison sansComparaisonMiseAJour(platform::db::NoComparisonNeeded::Upgrade,
+                                                                            {QStringLiteral("TabLienFamRg")});
         base.addField(table, FieldDef(provisoire, JetType::Currency));
         base.executeMany(QStringLiteral("update TabLienFamRg set MontantConverti = ? where rowid = ?"), valeurs);
         base.dropField(table, montant);
@@ -398,6 +407,9 @@ static void corrigeSoldesActesPrevus() {
     platform::db::UnitOfWork u({Bases::Actes(), Bases::Reglements(), Bases::Patient()});
     Database& patients = u.base(Bases::Patient());
     if (!patients.scalar(lecture, {Variant(marque)}).isNull()) return;
+    // Structure upgrade at the start: the balances recomputed once under the rule for planned acts.
+    const platform::db::WriteWithoutComparison sansComparaisonMiseAJour(platform::db::NoComparisonNeeded::Upgrade,
+                                                                        {QStringLiteral("TabPat")});
     const long long corriges =
         common::RecalculeSoldesPatients(u.base(Bases::Actes()), u.base(Bases::Reglements()), patients);
     const QString jour = platform::ui::services().now().date().toString(QStringLiteral("yyyyMMdd"));

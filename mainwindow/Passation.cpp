@@ -1,11 +1,12 @@
 #include "mainwindow/Passation.h"
 #include "common/donnees/Bases.h"
 
-#include "common/programme/Globals.h"
-#include "common/textes/Montants.h"
-#include "common/programme/clsLogger.h"
-#include "platform/db/Database.h"
 #include "common/programme/EtatCommun.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
+#include "common/textes/Montants.h"
+#include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <cmath>
 
@@ -36,6 +37,9 @@ void remplaceLigne(Database& db, const QString& table, const std::vector<std::pa
 
 // Edits the first row of a table in place; nothing when the table is empty.
 void modifiePremiereLigne(const QString& fichier, const QString& table, const QString& champ, const Variant& valeur) {
+    // The patient or practitioner remembered for the next start: one mark set on the first row in the
+    // transaction that reads it, no value a window shows written back.
+    const platform::db::WriteWithoutComparison sansComparaisonMarque(platform::db::NoComparisonNeeded::Action, {table});
     Database db(fichier);
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from ") + table);
@@ -81,17 +85,20 @@ void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, co
     db.close();
 }
 
-QString LitPatientRendu() {
+PatientRendu LitPatientRendu() {
     try {
         Database db(BasesPoste::ChangePatient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
-        QString numero;
-        if (!rs.eof()) numero = rs.field(QStringLiteral("NumPatient")).toText();
+        PatientRendu rendu;
+        if (!rs.eof()) {
+            rendu.texte = rs.field(QStringLiteral("NumPatient")).toText();
+            rendu.numero = common::LitNumeroPatient(rs, QStringLiteral("NumPatient"));
+        }
         rs.close();
         db.close();
-        return numero;
+        return rendu;
     } catch (const std::exception&) {
-        return QString();
+        return PatientRendu{};
     }
 }
 

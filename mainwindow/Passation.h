@@ -37,9 +37,14 @@ void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, co
 
 // ---- Hand-back from the appointment book ----
 
-// NumPatient of the first row of Carnet as text; the empty text when the database cannot be opened
-// or read, when the table is empty or when the field is Null.
-QString LitPatientRendu();
+// NumPatient of the first row of Carnet: its text (the empty text when the database cannot be opened
+// or read, when the table is empty or when the field is Null) and the patient number it holds, read by
+// common::LitNumeroPatient (nothing when it holds none).
+struct PatientRendu {
+    QString texte;
+    std::optional<common::NumeroPatient> numero;
+};
+PatientRendu LitPatientRendu();
 // Writes 0 into NumPatient of the first row of Carnet when it still holds `numeroLu` (the text that
 // LitPatientRendu gave): a number the appointment book wrote in between stays for the next look.
 // No row is added when the table is empty. False when the database cannot be written.

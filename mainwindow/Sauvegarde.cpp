@@ -7,6 +7,7 @@
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -48,6 +49,9 @@ int CopieBasesPoste() {
 bool NoteDerniereSauvegarde() {
     try {
         Database db(common::Bases::LastSave());
+        // The date of the last backup, a mark the backup sets: no value a window shows written back.
+        const platform::db::WriteWithoutComparison sansComparaisonDateSauvegarde(
+            platform::db::NoComparisonNeeded::NotShown, {QStringLiteral("DerniereSauvegarde")});
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
         if (rs.eof()) return false;
         rs.edit();

@@ -133,9 +133,10 @@ std::optional<CellulesEnTete> litParentOrtho(long long patient) {
 }
 
 // The 27 cells of a letter, and whether the family link must be told.
-CellulesEnTete litCellulesCourrier(Destinataire d, long long patient, bool* lienManquant) {
+CellulesEnTete litCellulesCourrier(Destinataire d, common::NumeroPatient numero, bool* lienManquant) {
     const common::Session& s = common::session();
-    CellulesEnTete c = common::LitCellulesEnTete(s.codePraticien, patient, 10, EchecEnTete::Arrete);
+    CellulesEnTete c = common::LitCellulesEnTete(s.codePraticien, numero, 10, EchecEnTete::Arrete);
+    const long long patient = numero.valeur();  // the key the readings bind
     CellulesEnTete adresse(5);
     if (d == Destinataire::Enfant) {
         if (auto parent = litParentOrtho(patient))
@@ -167,7 +168,7 @@ common::ApplicationWord& nouveauWord(std::unique_ptr<common::ApplicationWord>& l
 
 void editeCourrier(const Courrier& courrier) {
     const auto patient = [] {
-        std::optional<long long> p;
+        std::optional<common::NumeroPatient> p;
         try {
             p = common::PatientOuvertOuMessage();
         } catch (const DbError& e) {
@@ -259,10 +260,11 @@ namespace {
 using Signets = std::vector<std::pair<QString, QString>>;
 
 std::optional<QString> nomPraticienOrtho() {
-    const auto prat = common::NumeroPraticienEnTete(common::session().codePraticien);
+    const auto prat = common::LitCodePraticien(common::session().codePraticien);
     if (!prat) return std::nullopt;
-    const auto l = premiereLigneOrtho(common::Bases::Param(),
-                                      QStringLiteral("select Nom from Praticien where clng(codeprat)=?"), {Variant(*prat)});
+    const auto l =
+        premiereLigneOrtho(common::Bases::Param(), QStringLiteral("select Nom from Praticien where clng(codeprat)=?"),
+                           {Variant(prat->valeur())});
     if (!l) return std::nullopt;
     return l->at(0).trimmed();
 }
@@ -279,13 +281,13 @@ std::vector<const char*> signetsModele(const QString& modele) {
 
 void editeModeleOrtho(const QString& modele, const QString& prefixe,
                       const std::function<Signets(long long patient)>& litSignets) {
-    std::optional<long long> patient;
+    std::optional<common::NumeroPatient> patient;
     Signets signets;
     try {
         patient = common::PatientOuvertOuMessage();
         if (!patient) return;
         platform::ui::HourglassGuard sablier;
-        signets = litSignets(*patient);
+        signets = litSignets(patient->valeur());
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return;

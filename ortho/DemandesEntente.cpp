@@ -3,12 +3,14 @@
 #include "common/donnees/Bases.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <algorithm>
 
@@ -44,12 +46,8 @@ int plusGrandNumero(Database& db, long long patient, int groupe) {
 }
 
 // The columns of a request compared at its save: every one but the key.
-QStringList colonnesDemande() {
-    QStringList c;
-    for (const auto& col : common::clsFeuille::definition().colonnes)
-        if (qstrcmp(col.nom, "Id") != 0) c << QString::fromUtf8(col.nom);
-    return c;
-}
+// The columns the save compares are those the deletion compares.
+QStringList colonnesDemande() { return common::ColonnesDemandeEntente(); }
 
 bool estColonneEntiere(const QString& nom) {
     return nom == QLatin1String("NumPatient") || nom == QLatin1String("NumGroupe") || nom == QLatin1String("NumDemande") ||
@@ -92,16 +90,16 @@ EnteteDemande LitEnteteDemande(long long numPatient, const QString& codePraticie
         e.NumeroSS = texteDe(p, "NumeroSS");
     }
     Database liens(common::Bases::LienAssurSocial());
-    const Variant assure = liens.scalar(QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"),
-                                        {Variant(numPatient)});
-    if (assure.isNull() || assure.isEmpty()) {
+    Recordset lien = liens.openRecordset(
+        QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"), {Variant(numPatient)});
+    if (!lien.hasCurrentRow() || lien.field(0).isNull() || lien.field(0).isEmpty()) {
         e.NumeroSSAssure = e.NumeroSS;
         return e;
     }
     e.AssureLie = true;
-    const std::optional<long long> numAssure = common::LitNumeroPatient(assure);
-    e.AssureAutre = numAssure != numPatient;
-    Recordset a = patients.openRecordset(selectPatient, {Variant(numAssure.value_or(0))});
+    const std::optional<common::NumeroPatient> numAssure = common::LitNumeroPatient(lien, 0);
+    e.AssureAutre = !numAssure || numAssure->valeur() != numPatient;
+    Recordset a = patients.openRecordset(selectPatient, {Variant(numAssure ? numAssure->valeur() : 0)});
     if (a.hasCurrentRow()) {
         e.NumeroSSAssure = texteDe(a, "NumeroSS");
         e.NomAssure = texteDe(a, "Nom");
@@ -212,7 +210,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     // The request's row.
     if (d.nouvelle) {
         // Numbered here, inside the unit's write lock: another workstation's save waits for it.
-        r.numero = plusGrandNumero(ortho, numPatient, d.groupe) + 1;
+        r.numero = plusGrandNumero(ortho, numPatient.valeur(), d.groupe) + 1;
         std::vector<std::pair<QString, Variant>> colonnes;
         for (const auto& c : common::clsFeuille::definition().colonnes) {
             const QString nom = QString::fromUtf8(c.nom);
@@ -244,7 +242,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     } else {
         r.numero = d.numero;
         // The row the windows were opened on must still be there and open.
-        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(numPatient, d.groupe, d.numero));
+        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(numPatient.valeur(), d.groupe, d.numero));
         if (!rs.hasCurrentRow()) {
             r.issue = IssueEnregistrement::Absente;
             return r;
@@ -279,11 +277,14 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     if (auto l = common::LitLigneLue(ortho, QStringLiteral("Feuille"), QStringLiteral("Id"), idEcrit, colonnesDemande()))
         r.lue = std::move(*l);
     // The previous request of the group is no longer open; a missing one is passed over.
+    // The previous request of the group closed: a predicate update by patient, group and request.
+    const platform::db::WriteWithoutComparison sansComparaisonDemandePrecedente(
+        platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Feuille")});
     if (r.numero > 1)
         ortho.execute(
             QStringLiteral(
                 "update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),
-            cleDemande(numPatient, d.groupe, r.numero - 1));
+            cleDemande(numPatient.valeur(), d.groupe, r.numero - 1));
 
     // The history comment: inserted at the first save (its key is the one the insert received),
     // rewritten afterwards.
@@ -294,6 +295,11 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
                              Variant(QStringLiteral("Demande d'Entente (%1) : ").arg(r.numero) + d.phase),
                              Variant(QString::number(d.groupe)), patient,
                              Variant(static_cast<long long>(d.codePraticien.toInt()))};
+    // The request's history comment and its reminder, written from the request compared above (a reminder
+    // replaced by IdAlarme, a counter key).
+    const platform::db::WriteWithoutComparison sansComparaisonCommentaireEtRappel(
+        platform::db::NoComparisonNeeded::FollowsComparedRow,
+        {QStringLiteral("Commentaires"), QStringLiteral("Alarme")});
     long long modifies = 0;
     if (!d.nouvelle && d.commentaire != 0) {
         Params p = commentaire;
@@ -334,6 +340,8 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
                         p);
     }
     u.commit();
+    // Its history comment, written or rewritten: the history is rebuilt.
+    common::AnnonceChangement(numPatient, common::Changement::Historique);
     return r;
 }
 
@@ -342,13 +350,17 @@ IssueCloture ClotureDemandesEntente(common::NumeroPatient numPatient, bool clotu
         Recordset rs = db.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumDemande = (select "
                            "max(NumDemande) from Feuille where NumPatient = ?) order by Id"),
-            {Variant(numPatient), Variant(numPatient)});
+            {Variant(numPatient.valeur()), Variant(numPatient.valeur())});
         if (!rs.hasCurrentRow()) return IssueCloture::Aucune;
         // The state wanted, never a flip of what is stored: the other workstation's closing stays.
         const bool cloturee = rs.field(1).toText() == QLatin1String("C");
         if (cloturee == cloturer) return IssueCloture::DejaAinsi;
         const Variant id = rs.field(0);
         rs.close();
+        // The latest request set to the state the menu offered, read in the one transaction and refused when
+        // already so.
+        const platform::db::WriteWithoutComparison sansComparaisonEtatDemande(
+            platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Feuille")});
         db.execute(QStringLiteral("update Feuille set EstModifiable = ? where Id = ?"),
                    {Variant(cloturer ? QStringLiteral("C") : QStringLiteral("O")), id});
         return cloturer ? IssueCloture::Cloturee : IssueCloture::Decloturee;

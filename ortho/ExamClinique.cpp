@@ -183,6 +183,7 @@ void ExamClinique::btn_enregistrer_Click() {
         }
         NouvelleFiche = false;
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         services().msgBox(QStringLiteral("La fiche d'examen clinique n'a pas été enregistrée : ") + e.description(),
                           vbOKOnly | vbExclamation, TitreExamen);
         return;

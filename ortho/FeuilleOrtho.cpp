@@ -609,6 +609,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     try {
         r = EnregistreDemande(d);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return std::nullopt;
         message(QStringLiteral("La demande d'entente n'a pas été enregistrée : ") + e.description());
         return std::nullopt;
     } catch (const common::BaseOccupee& e) {
@@ -637,8 +638,6 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     s.NumCommentaireDemande = r.commentaire;
     s.NouvelleDemandeEntente = false;
     lue_ = r.lue;
-    // The history shows the new comment (its rebuild failing leaves the saved request as it is).
-    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RafraichitHisto(); });
     return nouvelle ? QStringLiteral("Demande d'entente créée avec succès.")
                     : QStringLiteral("Demande d'entente modifiée avec succès.");
 }
@@ -654,6 +653,9 @@ void FeuilleOrtho::btn_enregistrer_Click() {
 // Saved first when it may be, told, then printed; the windows close on request once printed.
 void FeuilleOrtho::btn_Imprimer_Click() {
     const EtatDemandes& s = EtatDesDemandes;
+    // The request's patient as stored at the click: one deleted on another workstation is refused,
+    // nothing saved nor printed.
+    if (!common::PatientPresentOuMessage(s.NumPatientDemande)) return;
     QString m = QStringLiteral("Impression lancée...");
     if (s.NouvelleDemandeEntente || s.DemandeModifiable) {
         const auto enregistree = Enregistre();
@@ -682,20 +684,22 @@ void FeuilleOrtho::Supprime() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer cette demande?"), vbYesNo, TitreMessage) != vbYes)
         return;
     try {
-        if (!common::SupprimeDemandeEntente(common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente,
-                                            s.NumDemandeEntente, s.NumCommentaireDemande))
+        // The request as this window shows it: one saved elsewhere since is not deleted unseen.
+        if (!common::SupprimeDemandeEntente(common::LitDemandeEntenteASupprimer(
+                common::NumeroPatientPourEcrire(s.NumPatientDemande), s.NumGroupeEntente, s.NumDemandeEntente,
+                s.NumCommentaireDemande, &lue_)))
             return;
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         message(QStringLiteral("La demande d'entente n'a pas été supprimée : ") + e.description());
         return;
     } catch (const common::BaseOccupee& e) {
         message(e.texte);
         return;
-    } catch (const common::PatientDisparu&) {
-        common::SignaleAucunPatient();
+    } catch (const common::PatientDisparu& d) {
+        common::SignalePatientDisparu(d.numero);
         return;
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RafraichitHisto();
     unload();
 }
 

@@ -7,7 +7,9 @@
 //
 // The window works on EtatDesDemandes (ortho/Etat.h), set by the opener (ortho/OuvreDemande.h), which
 // also shows the pages in turn. A request whose row is gone cannot be loaded: the window tells it and
-// is not shown (charge() false).
+// is not shown (charge() false). Each page's print reads the request's patient at its click: one
+// another workstation deleted is refused with the one sentence of common::SignalePatientDisparu,
+// nothing saved nor printed.
 #include "ortho/DemandesEntente.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"

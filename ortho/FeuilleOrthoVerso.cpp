@@ -2,6 +2,7 @@
 
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrtho.h"
 #include "ortho/ImpressionDemande.h"
@@ -150,6 +151,9 @@ void FeuilleOrthoVerso::btn_imprime_Click() {
     const EtatDemandes& s = EtatDesDemandes;
     const bool enregistrer = s.NouvelleDemandeEntente || s.DemandeModifiable;
     if (enregistrer && !recto.VerifieDatesDemande()) return;
+    // The request's patient as stored at the click: one deleted on another workstation is refused,
+    // nothing printed nor saved.
+    if (!common::PatientPresentOuMessage(s.NumPatientDemande)) return;
     const bool imprimee = ImprimeDemandeVerso(LitPageDemande(*this));
     const QString lancee = QStringLiteral("Impression lancée...");
     if (!enregistrer) {

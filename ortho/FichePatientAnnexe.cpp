@@ -235,6 +235,7 @@ void FichePatientAnnexe::btn_Valider_Click() {
         }
         NouvelleFiche = false;
     } catch (const DbError& err) {
+        if (common::SignaleSiPatientDisparu(err)) return;
         services().msgBox(QStringLiteral("La fiche patient annexe n'a pas été enregistrée : ") + err.description(),
                           vbOKOnly | vbExclamation, TitreAnnexe);
         return;

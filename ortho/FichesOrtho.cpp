@@ -68,7 +68,7 @@ struct LectureFiche {
     template <class Fiche>
     static IssueFiche enregistre(const QString& base, const Fiche& fiche, common::NumeroPatient numPatient,
                                  const FicheLue<Fiche>& lue) {
-        const std::int32_t numero = numeroFiche(numPatient);
+        const std::int32_t numero = numeroFiche(numPatient.valeur());
         common::UnitePatient patient({}, numPatient);
         patient.exigePresent();
         auto donnees = ouvreFiches(base);

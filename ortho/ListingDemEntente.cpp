@@ -134,13 +134,10 @@ void ListingDemEntente::ListingDemande_DblClick() {
     bool ok = false;
     const int groupe = ListingDemande->textMatrix(r, 4).remove(QLatin1Char(' ')).toInt(&ok);
     if (!ok) return;  // the empty line
-    const std::optional<common::NumeroPatient> patient = common::LitNumeroPatient(ListingDemande->textMatrix(r, 3));
+    const std::optional<common::NumeroPatient> patient = common::LitNumeroPatient(*ListingDemande, r, 3);
     if (!patient) return;
-    if (common::FenetrePrincipale) {
-        common::FenetrePrincipale->ChangePatientEnCours(*patient);
-        // Rebuilt, then shown as the main window shows it: complete when the complete history is on.
-        common::FenetrePrincipale->RafraichitHisto();
-    }
+    // His history rebuilt, then shown as the main window shows it: complete when the complete history is on.
+    if (common::FenetrePrincipale) common::FenetrePrincipale->ChangePatientEnCours(*patient);
     unload();
     OuvreDemandeSuivante(*patient, groupe);
 }

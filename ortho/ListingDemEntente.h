@@ -5,7 +5,7 @@
 // or the last day of a shorter month): its follow-up falls due in the period. Latest document date
 // first. It opens on the current practitioner and today. A date that is no date lists nothing, without
 // a message; a code that is no practitioner's lists nothing; a request whose patient is gone is left
-// out. A double click on a line makes its patient current, redraws the history, closes the listing and
+// out. A double click on a line makes its patient current (his history shown), closes the listing and
 // opens the next request of the line's group, its diagnosis copied from the latest one.
 #include "ortho/SuiviDemandes.h"
 #include "platform/ui/FlexGrid.h"

@@ -65,8 +65,8 @@ void OuvreNouvelleDemandeEntente(bool refuseCloturees) {
     bool refusee = false;
     bool lue = false;
     common::ExecuteSansArret([&] {
-        const NumeroDemande n = NumeroteDemandeEntente(*patient, 1);
-        refusee = refuseCloturees && n.numero > 1 && DemandeEstCloturee(*patient, n.numero - 1);
+        const NumeroDemande n = NumeroteDemandeEntente(patient->valeur(), 1);
+        refusee = refuseCloturees && n.numero > 1 && DemandeEstCloturee(patient->valeur(), n.numero - 1);
         EtatDemandes& s = EtatDesDemandes;
         s.NouvelleDemandeEntente = true;
         s.DemandeModifiable = true;
@@ -97,7 +97,7 @@ void OuvreDemandeSuivante(common::NumeroPatient numPatient, int groupe) {
         s.PremiereDemandeEntente = false;
         s.NumCommentaireDemande = 0;
         s.NumPatientDemande = numPatient;
-        s.NumDemandeEntente = NumeroteDemandeEntente(numPatient, groupe).numero;
+        s.NumDemandeEntente = NumeroteDemandeEntente(numPatient.valeur(), groupe).numero;
         lue = true;
     });
     if (lue) montreDemande();

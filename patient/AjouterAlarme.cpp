@@ -83,6 +83,7 @@ void AjouterAlarme::btn_enregistrer_Click() {
         try {
             EnregistreAlarme(a, services().now().date());
         } catch (const DbError& e) {
+            if (common::SignaleSiPatientDisparu(e)) return;
             services().msgBox(QStringLiteral("L'alarme n'a pas été enregistrée.\n") + common::TexteErreurBase(e),
                               vbOKOnly | vbCritical, QStringLiteral("Erreur"));
             DateAlarme->setFocus();

@@ -4,6 +4,7 @@
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 namespace patient {
 
@@ -32,9 +33,9 @@ bool AlarmesPatientDues(Database& alarmes, long long patient, const QDate& aujou
                 .isNull();
 }
 
-bool AlarmesPatientDues(long long patient, const QDate& aujourdhui) {
+bool AlarmesPatientDues(common::NumeroPatient patient, const QDate& aujourdhui) {
     Database db(Bases::Alarmes());
-    return AlarmesPatientDues(db, patient, aujourdhui);
+    return AlarmesPatientDues(db, patient.valeur(), aujourdhui);
 }
 
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {
@@ -86,6 +87,10 @@ void SupprimeAlarmes(const std::vector<long long>& ids) {
     if (ids.empty()) return;
     Database db(Bases::Alarmes());
     db.inWriteTransaction([&] {
+        // Reminders deleted by IdAlarme, a counter key (AUTOINCREMENT) never handed out again: those the list
+        // shows, or none.
+        const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+            platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Alarme")});
         for (long long id : ids) db.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(id)});
     });
 }

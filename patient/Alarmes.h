@@ -31,7 +31,7 @@ struct LigneAlarme {
 // The two selections every reader of the table uses: a general alarm due (the main window's alarm
 // picture), an alarm reserved to that patient due (the alarm light, "Patient spécial").
 bool AlarmesGeneralesDues(const QDate& aujourdhui);
-bool AlarmesPatientDues(long long patient, const QDate& aujourdhui);
+bool AlarmesPatientDues(common::NumeroPatient patient, const QDate& aujourdhui);
 bool AlarmesPatientDues(platform::db::Database& alarmes, long long patient, const QDate& aujourdhui);
 
 // The due alarms: the general selection, or the patient selection of `patient`.

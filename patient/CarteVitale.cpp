@@ -99,7 +99,7 @@ HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, 
     bool numeroTrouve = false, dateTrouvee = false;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         ++h.nombre;
-        const long long cptid = rs.field(0).toLong();
+        const auto cptid = common::LitNumeroPatient(rs, 0);
         const QString date = rs.field(3).isNull() ? QString() : rs.field(3).toText().trimmed();
         const QString numero = rs.field(4).isNull() ? QString() : rs.field(4).toText().trimmed();
         // The namesake holding the card's number wins, wherever the query puts him; then one with the

@@ -7,6 +7,7 @@
 // A card image is filed only under a stored patient number (digits, above 0): with none nothing is
 // written. Images are written whole or not at all (a temporary file renamed over the old one), so a
 // workstation reading an image never sees half of it.
+#include "common/programme/Session.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QByteArray>
@@ -37,7 +38,8 @@ bool EstIdentifiantCMU(const QString& idMutuelle);
 // The namesakes (same name and first name) of a card's beneficiary in TabPat.
 struct HomonymesCarte {
     long long nombre = 0;
-    long long cptid = 0;  // the namesake to take: the one holding the card's number when there is one
+    std::optional<common::NumeroPatient>
+        cptid;            // the namesake to take: the one holding the card's number when there is one
     QString libelle;      // the question's wording; empty when a namesake holds the card's number
 };
 HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, const QString& dateNais,

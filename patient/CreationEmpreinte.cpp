@@ -84,9 +84,8 @@ void CreationEmpreinte::onLoad() {
 void CreationEmpreinte::btn_sortie_Click() { unload(); }
 
 void CreationEmpreinte::btn_enregistrer_Click() {
-    const auto cptid = common::LitNumeroPatient(numPatient);
-    if (NumeroImageCarteValide(numPatient) && cptid) {
-        const QString chemin = common::CheminImageCarte(numPatient.trimmed());
+    if (numPatient && numPatient->valeur() > 0) {
+        const QString chemin = common::CheminImageCarte(numPatient->texte());
         if (!chemin.isEmpty() && platform::fs::fileExists(chemin) &&
             services().msgBox(
                 QStringLiteral(
@@ -107,8 +106,9 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     QString erreur;
     bool ecrite = false;
     try {
-        ecrite = EnregistreEmpreinteDegradee(common::NumeroOu(cptid, 0), s, &erreur);
+        ecrite = EnregistreEmpreinteDegradee(numPatient, s, &erreur);
     } catch (const DbError& e) {
+        if (common::SignaleSiPatientDisparu(e)) return;
         erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + common::TexteErreurBase(e);
     }
     if (!ecrite) {

@@ -29,7 +29,7 @@ public:
     platform::ui::CommandButton *btn_enregistrer{}, *btn_sortie{};
 
     // The patient the image is for (the record's IdPat), set by the opener.
-    QString numPatient;
+    std::optional<common::NumeroPatient> numPatient;
 
     void btn_enregistrer_Click();
     void btn_sortie_Click();

@@ -1,6 +1,7 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
 #include "common/donnees/Erreurs.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
@@ -19,22 +20,17 @@ using platform::db::Recordset;
 
 namespace {
 
-bool patientExiste(long long n) {
+bool patientExiste(common::NumeroPatient n) {
     Database db(Bases::Patient());
-    return db.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(n)}).toLong() > 0;
-}
-
-// The patient number as the medical tables compare it; nothing when it is no number.
-std::optional<common::NumeroPatient> numeroPatient(const QString& numPatient) {
-    return common::LitNumeroPatient(numPatient);
+    return db.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(n.valeur())}).toLong() > 0;
 }
 
 QString texteChamp(const Recordset& rs, const QString& champ) { return common::trimSpaces(rs.field(champ).toText()); }
 
 // The trimmed text of one field of the patient's first row in a table; empty when there is none.
-QString lit(Database& db, const QString& table, const QString& champ, long long n) {
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table), {Variant(n)});
+QString lit(Database& db, const QString& table, const QString& champ, common::NumeroPatient n) {
+    Recordset rs = db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table),
+                                    {Variant(n.valeur())});
     const QString texte = rs.eof() ? QString() : texteChamp(rs, champ);
     rs.close();
     return texte;
@@ -44,12 +40,12 @@ const QString kChampsCI[4] = {QStringLiteral("ContreIndication"), QStringLiteral
                               QStringLiteral("ContreIndication3"), QStringLiteral("ContreIndication4")};
 
 // The patient's first row of the table, opened for editing (added with NumPatient when missing).
-Recordset ligneAModifier(Database& db, const QString& table, long long n) {
+Recordset ligneAModifier(Database& db, const QString& table, common::NumeroPatient n) {
     Recordset rs =
-        db.openRecordset(QStringLiteral("select * from %1 where clng(NumPatient)=?").arg(table), {Variant(n)});
+        db.openRecordset(QStringLiteral("select * from %1 where clng(NumPatient)=?").arg(table), {Variant(n.valeur())});
     if (rs.eof()) {
         rs.addNew();
-        rs.setField(QStringLiteral("NumPatient"), n);
+        rs.setField(QStringLiteral("NumPatient"), n.valeur());
     } else {
         rs.edit();
     }
@@ -74,16 +70,15 @@ IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const 
     return r;
 }
 
-IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIndicateurs variante) {
-    const auto n = numeroPatient(numPatient);
+IndicateursMedicaux LitIndicateursMedicaux(std::optional<common::NumeroPatient> n, VarianteIndicateurs variante) {
     if (!n) return CalculeIndicateursMedicaux(QString(), QString(), false, variante);
     Database db(Bases::Ordonnances());
     const QString antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     const QString divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
     bool contreIndication = false;
     if (variante == VarianteIndicateurs::Complete) {
-        Recordset rs =
-            db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(*n)});
+        Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
+                                        {Variant(n->valeur())});
         if (!rs.eof())
             for (const QString& champ : kChampsCI)
                 if (rs.field(champ).toText() != QStringLiteral(" ")) contreIndication = true;
@@ -93,7 +88,7 @@ IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIn
     return CalculeIndicateursMedicaux(antecedent, divers, contreIndication, variante);
 }
 
-DossierMedical LitDossierMedical(const QString& numPatient) {
+DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> n) {
     DossierMedical d;
     {
         Database med(Bases::Medicaments());
@@ -105,34 +100,33 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
         rs.close();
         med.close();
     }
-    const auto n = numeroPatient(numPatient);
     if (!n || !patientExiste(*n)) return d;
     d.patientExiste = true;
     // The rows the save writes, read before the values shown: a save made between the two is told.
     d.lues = {{Bases::Ordonnances(),
                QStringLiteral("Antecedants"),
                QStringLiteral("clng(NumPatient)=?"),
-               {Variant(*n)},
+               {Variant(n->valeur())},
                {QStringLiteral("Antecedant")},
                {}},
               {Bases::Ordonnances(),
                QStringLiteral("Divers"),
                QStringLiteral("clng(NumPatient)=?"),
-               {Variant(*n)},
+               {Variant(n->valeur())},
                {QStringLiteral("Divers")},
                {}},
               {Bases::Ordonnances(),
                QStringLiteral("ContreIndication"),
                QStringLiteral("clng(NumPatient)=?"),
-               {Variant(*n)},
+               {Variant(n->valeur())},
                {kChampsCI[0], kChampsCI[1], kChampsCI[2], kChampsCI[3]},
                {}}};
     common::LitLignesSuivies(d.lues);
     Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(*n)});
+    Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
+                                    {Variant(n->valeur())});
     if (!rs.eof()) {
         d.aContreIndications = true;
         for (int k = 0; k < 4; ++k) d.contreIndications[k] = rs.field(kChampsCI[k]).toText();
@@ -142,14 +136,14 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
     return d;
 }
 
-bool EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
+bool EnregistreDossierMedical(std::optional<common::NumeroPatient> n, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues) {
-    const auto n = numeroPatient(numPatient);
-    if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
+    if (!n)
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
-    if (!n) throw common::Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
+    // Deleted on another workstation since the file was shown: the one refusal for a patient gone.
+    if (!patientExiste(*n)) throw common::Erreurs::PatientSupprime(n, QStringLiteral("EnregistreDossierMedical"));
     // The patient read again inside the write: deleted on another workstation since, he is refused.
     const bool ecrit = common::EcritPourPatient(Bases::Ordonnances(), *n, [&](Database& db) {
         if (lues && common::VerifieLignesSuivies(db, *lues) != common::EtatLigneLue::LigneInchangee) return false;
@@ -165,6 +159,7 @@ bool EnregistreDossierMedical(const QString& numPatient, const QString& antecede
         c.update();
         return true;
     });
+    if (ecrit) common::AnnonceChangement(*n, common::Changement::DossierMedical);
     return ecrit;
 }
 

@@ -33,8 +33,9 @@ inline constexpr platform::ui::ColorNumber CouleurIndicateurVide = 0xFFFFFF;   /
 IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const QString& divers, bool contreIndication,
                                                common::VarianteIndicateurs variante);
 // Reads the patient's rows and works the indicator out (the contra-indications are read only for
-// the complete variant). A number that is no number has no rows. Database errors go to the caller.
-IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, common::VarianteIndicateurs variante);
+// the complete variant). No patient has no rows. Database errors go to the caller.
+IndicateursMedicaux LitIndicateursMedicaux(std::optional<common::NumeroPatient> numPatient,
+                                           common::VarianteIndicateurs variante);
 
 // A patient's medical file as the window shows it.
 struct DossierMedical {
@@ -46,16 +47,16 @@ struct DossierMedical {
     bool patientExiste = false;                // TabPat holds the patient; otherwise the file is empty
     std::vector<common::LigneSuivie> lues;     // the three rows as read, the columns the save writes
 };
-DossierMedical LitDossierMedical(const QString& numPatient);
+DossierMedical LitDossierMedical(std::optional<common::NumeroPatient> numPatient);
 
 // Saves the file: Antecedant and Divers trimmed, the four contra-indications (an empty one stored as
 // the single blank " "), each row added with NumPatient when missing, in one write transaction.
-// A patient number that is no number is refused (DbError 13), a patient that TabPat does not hold
-// (no patient in hand on a new practice) with DbError 3021; in both cases nothing is written.
+// No patient, or a patient that TabPat does not hold (no patient in hand on a new practice), is refused
+// with DbError 3021, nothing written.
 // Given the rows as the window read them (DossierMedical::lues), nothing is written and false returned
 // when another workstation saved the file meanwhile.
-bool EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
-                              const std::array<QString, 4>& contreIndications,
+bool EnregistreDossierMedical(std::optional<common::NumeroPatient> numPatient, const QString& antecedent,
+                              const QString& divers, const std::array<QString, 4>& contreIndications,
                               const std::vector<common::LigneSuivie>* lues = nullptr);
 
 }  // namespace patient

@@ -1,6 +1,7 @@
 #include "patient/EmpreinteDegradee.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 #include "common/textes/Dates.h"
 #include "common/programme/Globals.h"
 #include "patient/CarteVitale.h"
@@ -47,13 +48,15 @@ ListesEmpreinte LitListesEmpreinte() {
     return l;
 }
 
-bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur) {
+bool EnregistreEmpreinteDegradee(std::optional<common::NumeroPatient> patient, const SaisieEmpreinte& s,
+                                 QString* erreur) {
     auto refus = [&](const QString& m) {
         if (erreur) *erreur = m;
         return false;
     };
-    if (!NumeroImageCarteValide(QString::number(cptid)))
+    if (!patient || patient->valeur() <= 0)
         return refus(QStringLiteral("Aucun patient enregistré n'est affiché : l'empreinte n'a pas été créée."));
+    const long long cptid = patient->valeur();  // the key the statements bind
     QString nom, prenom, dateNais, numeroSS;
     bool trouve = false;
     {
@@ -68,9 +71,7 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
             numeroSS = texte(rs.field(3));
         }
     }
-    if (!trouve)
-        return refus(
-            QStringLiteral("Ce patient n'existe plus dans le fichier des patients : l'empreinte n'a pas été créée."));
+    if (!trouve) throw common::Erreurs::PatientSupprime(patient);
     QStringList manque;
     if (numeroSS.isEmpty()) manque << QStringLiteral("le numéro de sécurité sociale");
     if (nom.isEmpty()) manque << QStringLiteral("le nom");

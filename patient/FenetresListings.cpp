@@ -1,12 +1,13 @@
 #include "patient/FenetresListings.h"
 
+#include "common/documents/ListeTableau.h"
+#include "common/documents/ModeleEnTete.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
-#include "common/textes/GrilleMarquee.h"
 #include "common/programme/Session.h"
-#include "common/documents/ListeTableau.h"
-#include "common/documents/ModeleEnTete.h"
+#include "common/regles/CodePraticien.h"
+#include "common/textes/GrilleMarquee.h"
 #include "patient/Ident_Pat.h"
 #include "patient/Patient.h"
 #include "platform/ui/FormRegistry.h"
@@ -38,10 +39,7 @@ bool RendCourant(common::NumeroPatient numero) {
         messageAbsent();
         return false;
     }
-    if (common::FenetrePrincipale) {
-        common::FenetrePrincipale->ChangePatientEnCours(numero);
-        common::FenetrePrincipale->RafraichitHisto();
-    }
+    if (common::FenetrePrincipale) common::FenetrePrincipale->ChangePatientEnCours(numero);
     return true;
 }
 }  // namespace
@@ -267,7 +265,7 @@ void ListingJournalPatients::ListingPatient_DblClick() {
     const int r = ListingPatient->row();
     if (r < 1 || r >= ListingPatient->rows()) return;
     ListingPatient->setCol(2);
-    const auto numero = common::LitNumeroPatient(ListingPatient->textMatrix(r, 2).trimmed());
+    const auto numero = common::LitNumeroPatient(*ListingPatient, r, 2);
     if (!numero) return;
     try {
         if (!PatientExiste(*numero)) {
@@ -276,7 +274,7 @@ void ListingJournalPatients::ListingPatient_DblClick() {
         }
         Ident_Pat& fiche = platform::ui::form<Ident_Pat>();
         fiche.RemplitListes();
-        if (!fiche.AfficheDonneesPatient(QString::number(*numero))) return;
+        if (!fiche.AfficheDonneesPatient(numero)) return;
         AjoutePatientVisualise(*numero, services().now().date());
     } catch (const DbError& e) {
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
@@ -325,7 +323,7 @@ void ListingPatientsAnniv::ListingPatient_DblClick() {
     const int r = ListingPatient->row();
     if (r < 1 || r >= ListingPatient->rows()) return;
     ListingPatient->setCol(0);
-    const auto numero = common::LitNumeroPatient(ListingPatient->textMatrix(r, 0).trimmed());
+    const auto numero = common::LitNumeroPatient(*ListingPatient, r, 0);
     if (!numero) return;
     try {
         if (!RendCourant(*numero)) return;
@@ -376,10 +374,10 @@ void ListingPatientsRDV::onLoad() {
 void ListingPatientsRDV::DateJour_Change() {
     const QDate jour = QDate::fromString(DateJour->text(), QStringLiteral("dd/MM/yyyy"));
     if (!jour.isValid()) return;  // the day loaded before stays
-    const auto praticien = common::LitNumeroPatient(common::session().codePraticien);
+    const auto praticien = common::LitCodePraticien(common::session().codePraticien);
     HourglassGuard sablier;
     try {
-        lignes_ = LitRendezVousDuJour(jour, common::NumeroOu(praticien, 0));
+        lignes_ = LitRendezVousDuJour(jour, praticien ? praticien->valeur() : 0);
         jour_ = jour;
     } catch (const DbError& e) {
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
@@ -424,9 +422,9 @@ void ListingPatientsRDV::ListingPatient_DblClick() {
     std::optional<common::NumeroPatient> numero;
     if (r >= 1 && r < ListingPatient->rows()) {
         ListingPatient->setCol(0);
-        numero = common::LitNumeroPatient(ListingPatient->textMatrix(r, 0).trimmed());
+        numero = common::LitNumeroPatient(*ListingPatient, r, 0);
     }
-    if (!numero || *numero == 0) {
+    if (!numero || numero->valeur() == 0) {
         messageAbsent();
         return;
     }

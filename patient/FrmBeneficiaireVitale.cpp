@@ -98,7 +98,7 @@ void FrmBeneficiaireVitale::GrilleBenefVitale_Click() {
         f.cmdCreerPatient_Click();
     } else {
         if (h.nombre == 1) {
-            f.AfficheDonneesPatient(QString::number(h.cptid));
+            f.AfficheDonneesPatient(h.cptid);
         } else {
             f.Viensde->setText(QStringLiteral("1"));
             f.cmdBlanc_Click();

@@ -84,7 +84,7 @@ void FrmListing::TxtPatient_Change() {
     Grille1->setRows(1);
     std::vector<LignePatientTrouve> lignes;
     try {
-        lignes = RecherchePatients(TxtPatient->text());
+        lignes = RecherchePatients(TxtPatient->text(), common::LitNumeroPatient(*TxtPatient));
     } catch (const DbError& e) {
         erreurBase(QStringLiteral("La recherche des patients n'a pas pu être faite."), e);
         Grille1->setRows(2);
@@ -111,7 +111,7 @@ void FrmListing::BTN_ANNULER_Click() { unload(); }
 
 void FrmListing::Grille1_Click() {
     const int r = Grille1->row();
-    const auto numero = r >= Grille1->fixedRows() ? common::LitNumeroPatient(Grille1->textMatrix(r, 2)) : std::nullopt;
+    const auto numero = r >= Grille1->fixedRows() ? common::LitNumeroPatient(*Grille1, r, 2) : std::nullopt;
     const QString nom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 0).trimmed() : QString();
     const QString prenom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 1).trimmed() : QString();
     // A click on the header or in an empty list chooses nobody and changes nothing.
@@ -129,7 +129,9 @@ void FrmListing::Grille1_Click() {
                 if (LitFichePatient(n, jour))
                     common::FenetrePrincipale->RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e))
+                    erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
         }
     } else if (EtatFenetre.ModeListing == 1) {
@@ -140,7 +142,7 @@ void FrmListing::Grille1_Click() {
         } catch (const DbError& e) {
             erreurBase(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
         }
-        if (f.AfficheDonneesPatient(QString::number(n))) {
+        if (f.AfficheDonneesPatient(n)) {
             try {
                 AjoutePatientVisualise(n, jour);
             } catch (const DbError&) {
@@ -162,7 +164,8 @@ void FrmListing::Grille1_Click() {
                         ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
                         : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
             } catch (const DbError& e) {
-                erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
+                setScreenMousePointer(vbDefault);
+                if (!common::SignaleSiPatientDisparu(e)) erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
                 unload();
                 return;
             }

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/donnees/Preferences.h"
@@ -279,7 +280,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     connect(Photopat, &Control::dblClick, this, [this] { Photopat_DblClick(); });
     branche(MenuCreationEmpreinte, [this] {
         auto& e = form<CreationEmpreinte>();
-        e.numPatient = IdPat->caption();
+        e.numPatient = numeroAffiche();
         e.show(vbModal);
         AfficheEtatCarteVitale();
     });
@@ -390,18 +391,17 @@ bool Ident_Pat::AfficheNouveauPatient() {
     return true;
 }
 
-bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
-    if (common::trimSpaces(numero).isEmpty()) {
+bool Ident_Pat::AfficheDonneesPatient(std::optional<common::NumeroPatient> n) {
+    if (!n) {
         services().msgBox(QStringLiteral("Le n° du Patient à afficher est vide.\nVeuillez contacter Korsa !"),
                           vbCritical, QStringLiteral("Procédure AfficheDonnéesPatient"));
         return false;
     }
     std::optional<FichePatient> fiche;
     QStringList praticiens;
-    const auto n = common::LitNumeroPatient(numero);
     try {
         praticiens = LitPraticiens();
-        if (n) fiche = LitFichePatient(*n, aujourdhui());
+        fiche = LitFichePatient(*n, aujourdhui());
         lue_.reset();
         lienFamilialLu = {};
         lienAssureLu = {};
@@ -444,9 +444,8 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     AdPar->setText(s.adrPar);
     dervisite->setCaption(fiche->dateDerLg);
     // The current patient's balance is the one his history computed, when it did.
-    const auto numeroLu = common::LitNumeroPatient(numero);
     const auto soldeAffiche = common::SoldeAffiche();
-    if (numeroLu && numeroLu == common::NumeroPatientEnCours() && soldeAffiche) {
+    if (n == common::NumeroPatientEnCours() && soldeAffiche) {
         soldehisto->setCaption(common::FormateTotal(*soldeAffiche));
     } else {
         soldehisto->setCaption(fiche->montantHis);
@@ -526,9 +525,7 @@ SaisiePatient Ident_Pat::saisie() const {
     return s;
 }
 
-std::optional<common::NumeroPatient> Ident_Pat::numeroAffiche() const {
-    return common::LitNumeroPatient(IdPat->caption());
-}
+std::optional<common::NumeroPatient> Ident_Pat::numeroAffiche() const { return common::LitNumeroPatient(*IdPat); }
 
 // A birth date or an end of rights that is neither empty nor a real date, or a name or first name
 // longer than their columns: said, focus on the field, true.
@@ -684,13 +681,13 @@ bool Ident_Pat::ModifiePatient() {
     try {
         Sablier s;
         const QString prat = common::CodePratEnCours();
-        const common::LigneLue* lue = lue_ && lueCptid_ == *n ? &*lue_ : nullptr;
+        const common::LigneLue* lue = lue_ && lueCptid_ == n->valeur() ? &*lue_ : nullptr;
         resultat =
             EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui(), lue);
         // The row as now stored is what the next save checks against.
         if (resultat == ResultatModificationPatient::Ecrite) {
-            lueCptid_ = *n;
-            lue_ = LitLignePatientLue(*n);
+            lueCptid_ = n->valeur();
+            lue_ = LitLignePatientLue(n->valeur());
         }
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Les données du patient n'ont pas été modifiées : rien n'a été enregistré."), e);
@@ -699,10 +696,9 @@ bool Ident_Pat::ModifiePatient() {
     switch (resultat) {
         case ResultatModificationPatient::Ecrite: return true;
         case ResultatModificationPatient::Absente:
-            services().msgBox(
-                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé "
-                               "depuis un autre poste) : rien n'a été enregistré."),
-                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            // Deleted on another workstation since he was shown: nothing written, and the main window
+            // lets go of him when he is its patient.
+            common::SignalePatientDisparu(*n);
             return false;
         case ResultatModificationPatient::ChangeeAilleurs: break;
     }
@@ -710,7 +706,7 @@ bool Ident_Pat::ModifiePatient() {
                                      "rien n'a été enregistré.\nLa fiche est affichée telle qu'elle est maintenant "
                                      "enregistrée ; refaites vos modifications si besoin."),
                       vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
-    AfficheDonneesPatient(QString::number(*n));
+    AfficheDonneesPatient(n);
     return false;
 }
 
@@ -774,7 +770,10 @@ void Ident_Pat::RendPatientEnCours() {
             Sablier s;
             FenetrePrincipale->RendPatientEnCours(*n, common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
-            erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
+            // One deleted on another workstation while his record was shown is told in the one sentence.
+            setScreenMousePointer(vbDefault);
+            if (!common::SignaleSiPatientDisparu(e))
+                erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
     }
     hide();
@@ -815,7 +814,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
         return;
     HistoriquePatient h;
     try {
-        h = LitHistoriquePatient(*n);
+        h = LitHistoriquePatient(n->valeur());
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Le patient n'a pas été supprimé."), e);
         return;
@@ -839,16 +838,9 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
         erreurBaseIdent(QStringLiteral("Le patient n'a pas été supprimé : rien n'a été effacé."), e);
         return;
     }
+    // The main window lets go of him (the deletion says so).
     PrepareNouveauPatient();
     IdPat->setCaption(QString());
-    // The main window does not keep a patient who no longer exists.
-    if (FenetrePrincipale && common::NumeroPatientEnCours() == n) {
-        try {
-            FenetrePrincipale->OubliePatientEnCours();
-        } catch (const DbError& e) {
-            erreurBaseIdent(QStringLiteral("La fenêtre principale n'a pas pu être vidée."), e);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1051,7 +1043,7 @@ void Ident_Pat::CAM_LostFocus() {
 // ---------------------------------------------------------------------------------------------
 // Openers
 
-void OuvreFichePatient(std::optional<long long> numPatientEnCours) {
+void OuvreFichePatient(std::optional<common::NumeroPatient> numPatientEnCours) {
     auto& f = form<Ident_Pat>();
     f.Visuplein->setVisible(false);
     {
@@ -1065,7 +1057,7 @@ void OuvreFichePatient(std::optional<long long> numPatientEnCours) {
         const auto n = numPatientEnCours;
         if (!n) {
             f.AfficheNouveauPatient();
-        } else if (f.AfficheDonneesPatient(QString::number(*n))) {
+        } else if (f.AfficheDonneesPatient(n)) {
             try {
                 AjoutePatientVisualise(*n, aujourdhui());
             } catch (const DbError&) {
@@ -1100,9 +1092,8 @@ void SignaleActesFamille() {
         return;
     }
     for (const MembreActesNonValides& m : membres)
-        services().msgBox(QStringLiteral("Le Patient (n° ") + QString::number(m.numero) + QStringLiteral(") : ") +
-                              m.nom + QStringLiteral("  ") + m.prenom +
-                              QStringLiteral(" possède des actes non validés !"),
+        services().msgBox(QStringLiteral("Le Patient (n° ") + m.numero.texte() + QStringLiteral(") : ") + m.nom +
+                              QStringLiteral("  ") + m.prenom + QStringLiteral(" possède des actes non validés !"),
                           vbOKOnly, QStringLiteral("Patients de la même Famille"));
 }
 
@@ -1168,12 +1159,9 @@ void Ident_Pat::cmdImprimer_Click() {
     std::vector<std::pair<QString, QString>> textes;
     try {
         Sablier s;
+        // He is read at the click: one deleted on another workstation is refused, nothing staged nor printed.
         if (!common::EnregistrePatientAImprimer(*numero)) {
-            setScreenMousePointer(vbDefault);
-            services().msgBox(
-                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
-                               "un autre poste) : sa fiche n'a pas été imprimée."),
-                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            common::SignalePatientDisparu(*numero);
             return;
         }
         textes = common::LitTextesFichePatient(common::CodePratEnCours());

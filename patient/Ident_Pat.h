@@ -16,7 +16,10 @@
 //
 // Two workstations: an update checks, inside its write, that the patient's row still holds what the
 // window read; when another workstation saved the patient meanwhile, nothing is written, a message
-// says so and the window shows the patient as now stored.
+// says so and the window shows the patient as now stored. A patient another workstation deleted while
+// he is shown is read at the click of the update, the sheet's print and the card image's creation:
+// each is refused with the one sentence of common::SignalePatientDisparu, nothing written nor printed,
+// and the main window lets go of him when he is its patient.
 #include "common/programme/FenetrePrincipale.h"
 #include "patient/Patient.h"
 #include "platform/ui/Form.h"
@@ -81,7 +84,7 @@ public:
 
     // Fills the window for a patient number (AfficheDonnéesPatient); a number without a row prepares a
     // new patient. False when the number is empty (said) or a database could not be read (said).
-    bool AfficheDonneesPatient(const QString& numero);
+    bool AfficheDonneesPatient(std::optional<common::NumeroPatient> numero);
     // Fills the window blank for a new patient (the practitioners listed), as the main window opens it
     // with no patient. False when a database could not be read (said).
     bool AfficheNouveauPatient();
@@ -161,7 +164,7 @@ private:
 
 // The main window's patient button: fills the window for the current patient (blank for a new one when
 // there is none), adds him to the visited list and shows the window modally.
-void OuvreFichePatient(std::optional<long long> numPatientEnCours);
+void OuvreFichePatient(std::optional<common::NumeroPatient> numPatientEnCours);
 // The main window's search button: the patient list in mode 5 (the chosen patient becomes current).
 void OuvreListingPatients(const QString& nomRecherche);
 // The family warning of the paper care-sheet action: one message per family member of the current

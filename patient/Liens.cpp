@@ -2,10 +2,13 @@
 
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/programme/Session.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 
@@ -34,11 +37,11 @@ QString MotifRecherche(const QString& texte) {
     return m + QLatin1Char('*');
 }
 
-std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
+std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie,
+                                                  const std::optional<common::NumeroPatient>& numero) {
     std::vector<LignePatientTrouve> lignes;
     Database db(Bases::Patient());
     const QString texteRecherche = common::trimSpaces(saisie);
-    const auto numero = common::LitNumeroPatient(texteRecherche);
     std::vector<QString> codes;
     auto litLigne = [&](const platform::db::Row& r) {
         LignePatientTrouve l;
@@ -53,7 +56,7 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
     if (numero && !texteRecherche.isEmpty()) {
         db.forEachRow(
             QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Cptid = ?"),
-            {Variant(static_cast<long long>(*numero))}, litLigne);
+            {Variant(numero->valeur())}, litLigne);
     } else {
         // A prefix of plain letters and digits is first narrowed to the range of names that begin with
         // it in the column's order (case-folded codes), which the index on Nom answers; LIKE decides.
@@ -113,25 +116,27 @@ const QStringList& colonnesLienAssure() {
 // The patient's link row of a table, found by the patient's key, with what `db` (the write's own
 // connection, inside its transaction) reads of it now.
 common::LigneSuivie lienLu(const QString& base, const QString& table, const QString& cle, const QStringList& colonnes,
-                           long long patient, Database* db) {
-    common::LigneSuivie l{base, table, QStringLiteral("[%1] = ?").arg(cle), {Variant(patient)}, colonnes, std::nullopt};
-    if (db) l.lue = common::LitLigneLue(*db, table, cle, Variant(patient), colonnes);
+                           common::NumeroPatient patient, Database* db) {
+    common::LigneSuivie l{base,     table,       QStringLiteral("[%1] = ?").arg(cle), {Variant(patient.valeur())},
+                          colonnes, std::nullopt};
+    if (db) l.lue = common::LitLigneLue(*db, table, cle, Variant(patient.valeur()), colonnes);
     return db ? l : common::LitLigneSuivie(std::move(l));
 }
-common::LigneSuivie lienFamilial(long long patient, Database* db = nullptr) {
+common::LigneSuivie lienFamilial(common::NumeroPatient patient, Database* db = nullptr) {
     return lienLu(Bases::Lienfam(), QStringLiteral("TabLienFam"), QStringLiteral("NumPat"), colonnesLienFamilial(),
                   patient, db);
 }
-common::LigneSuivie lienAssure(long long patient, Database* db = nullptr) {
+common::LigneSuivie lienAssure(common::NumeroPatient patient, Database* db = nullptr) {
     return lienLu(Bases::LienAssurSocial(), QStringLiteral("LiensAssSocial"), QStringLiteral("NumPatient"),
                   colonnesLienAssure(), patient, db);
 }
 
-bool litNoms(long long cptid, NomsLien* noms) {
+bool litNoms(common::NumeroPatient cptid, NomsLien* noms) {
     Database db(Bases::Patient());
-    Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid.valeur())});
     if (!rs.hasCurrentRow()) return false;
-    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1))};
+    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), {}};
     return true;
 }
 }  // namespace
@@ -141,50 +146,67 @@ ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString
     NomsLien noms;
     if (!litNoms(chef, &noms)) return ResultatLien::ChoisiAbsent;
     if (chef == patient) return ResultatLien::LuiMeme;
-    Database db(Bases::Lienfam());
-    return db.inWriteTransaction([&] {
-        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef)}).toLong() > 0)
+    // The patient read inside the write: one deleted on another workstation gets no link.
+    common::UnitePatient u({Bases::Lienfam()}, patient);
+    u.exigePresent();
+    Database& db = u.base(Bases::Lienfam());
+    const ResultatLien r = [&] {
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef.valeur())})
+                .toLong() > 0)
             return ResultatLien::ChoisiDejaMembre;
-        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient)})
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient.valeur())})
                 .toLong() > 0)
             return ResultatLien::PatientDejaChef;
+        // A link set by choosing a patient (an action, not a form written back), its rules checked in this
+        // transaction.
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("TabLienFam")});
         const long long n =
             db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
-                       {Variant(chef), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+                       {Variant(chef.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
         if (n == 0)
             db.execute(QStringLiteral("insert into TabLienFam (NumPat, NLienFam, PLienfam, NumLien, Nom, Prenom) "
                                       "values (?, ?, ?, ?, ?, ?)"),
-                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
-                        Variant(chef), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+                       {Variant(patient.valeur()), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
+                        Variant(chef.valeur()), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
         noms.lue = lienFamilial(patient, &db);
         if (choisi) *choisi = noms;
         return ResultatLien::Enregistre;
-    });
+    }();
+    u.commit();
+    return r;
 }
 
 ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& nomPatient,
                                   const QString& prenomPatient, common::NumeroPatient assure, NomsLien* choisi) {
     NomsLien noms;
     if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
-    Database db(Bases::LienAssurSocial());
-    db.inWriteTransaction([&] {
-        const long long n = db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
-                                                      "PrenomAssSocial = ? where NumPatient = ?"),
-                                       {Variant(assure), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+    common::UnitePatient u({Bases::LienAssurSocial()}, patient);
+    u.exigePresent();
+    Database& db = u.base(Bases::LienAssurSocial());
+    {
+        // A link set by choosing a patient (an action, not a form written back).
+        const platform::db::WriteWithoutComparison sansComparaisonLienChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("LiensAssSocial")});
+        const long long n =
+            db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
+                                      "PrenomAssSocial = ? where NumPatient = ?"),
+                       {Variant(assure.valeur()), Variant(noms.nom), Variant(noms.prenom), Variant(patient.valeur())});
         if (n == 0)
             db.execute(
                 QStringLiteral("insert into LiensAssSocial (NumPatient, NomPatient, PrenomPatient, NumAssurSocial, "
                                "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
-                {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure),
-                 Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+                {Variant(patient.valeur()), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
+                 Variant(assure.valeur()), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
         noms.lue = lienAssure(patient, &db);
-    });
+    }
+    u.commit();
     if (choisi) *choisi = noms;
     return ResultatLien::Enregistre;
 }
 
-common::LigneSuivie LitLienFamilial(long long patient) { return lienFamilial(patient); }
-common::LigneSuivie LitLienAssure(long long patient) { return lienAssure(patient); }
+common::LigneSuivie LitLienFamilial(common::NumeroPatient patient) { return lienFamilial(patient); }
+common::LigneSuivie LitLienAssure(common::NumeroPatient patient) { return lienAssure(patient); }
 
 namespace {
 common::EtatLigneLue supprimeLien(const common::LigneSuivie& lue) {
@@ -197,13 +219,13 @@ common::EtatLigneLue supprimeLien(const common::LigneSuivie& lue) {
 common::EtatLigneLue SupprimeLienFamilial(const common::LigneSuivie& lue) { return supprimeLien(lue); }
 common::EtatLigneLue SupprimeLienAssure(const common::LigneSuivie& lue) { return supprimeLien(lue); }
 
-std::vector<LigneFamille> LitListeFamille(long long patient) {
+std::vector<LigneFamille> LitListeFamille(common::NumeroPatient patient) {
     std::vector<LigneFamille> l;
     Database db(Bases::Lienfam());
-    long long chef = patient;
+    long long chef = patient.valeur();
     {
         Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom, NumLien from TabLienFam where NumPat = ?"),
-                                        {Variant(patient)});
+                                        {Variant(patient.valeur())});
         if (rs.hasCurrentRow()) {
             l.push_back(
                 {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2))});
@@ -217,26 +239,31 @@ std::vector<LigneFamille> LitListeFamille(long long patient) {
     return l;
 }
 
-std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEnCours, long long praticien) {
-    std::vector<long long> famille;
+std::vector<MembreActesNonValides> LitMembresActesNonValides(common::NumeroPatient patientEnCours,
+                                                             long long praticien) {
+    std::vector<common::NumeroPatient> famille;
     {
         Database db(Bases::Lienfam());
-        const Variant chef =
-            db.scalar(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"), {Variant(patientEnCours)});
-        const long long tete = common::NumeroOu(common::LitNumeroPatient(chef), patientEnCours);
-        if (!chef.isNull()) famille.push_back(tete);
-        db.forEachRow(QStringLiteral("select NumPat from TabLienFam where NumLien = ?"), {Variant(tete)},
-                      [&](const platform::db::Row& r) { famille.push_back(r.value(0).toLong()); });
+        Recordset lien = db.openRecordset(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"),
+                                          {Variant(patientEnCours.valeur())});
+        const bool membre = lien.hasCurrentRow() && !lien.field(0).isNull();
+        const common::NumeroPatient tete =
+            (membre ? common::LitNumeroPatient(lien, 0) : std::nullopt).value_or(patientEnCours);
+        if (membre) famille.push_back(tete);
+        db.forEachRow(QStringLiteral("select NumPat from TabLienFam where NumLien = ?"), {Variant(tete.valeur())},
+                      [&](const platform::db::Row& r) {
+                          if (const auto n = common::LitNumeroPatient(r, 0)) famille.push_back(*n);
+                      });
     }
     std::vector<MembreActesNonValides> membres;
     Database actes(Bases::Actes());
     Database patients(Bases::Patient());
-    for (long long m : famille) {
+    for (const common::NumeroPatient m : famille) {
         if (m == patientEnCours) continue;
         bool enAttente = false;
         actes.forEachRow(QStringLiteral("select MontantEuros, CodeSecu, Validé from Actes where NumPatient = ? and "
                                         "clng(NumPraticien) = ?"),
-                         {Variant(m), Variant(praticien)}, [&](const platform::db::Row& r) {
+                         {Variant(m.valeur()), Variant(praticien)}, [&](const platform::db::Row& r) {
                              const QString montant = common::trimSpaces(r.text(0));
                              const auto v = Variant(montant).tryDouble();
                              const bool nonNul = !montant.isEmpty() && !(v && qAbs(*v) < 0.005);
@@ -244,10 +271,9 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
                                  enAttente = true;
                          });
         if (!enAttente) continue;
-        MembreActesNonValides a;
-        a.numero = m;
-        Recordset rs =
-            patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(m)});
+        MembreActesNonValides a{m, QString(), QString()};
+        Recordset rs = patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"),
+                                              {Variant(m.valeur())});
         if (rs.hasCurrentRow()) {
             a.nom = common::TexteValeur(rs.field(0));
             a.prenom = common::TexteValeur(rs.field(1));

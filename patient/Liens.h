@@ -23,7 +23,9 @@ struct LignePatientTrouve {
 // The search text as typed: a number finds that patient; any other text the patients whose name
 // begins with it (case-blind, "*" and "?" keeping their wildcard meaning, every other character
 // literal), by name then first name.
-std::vector<LignePatientTrouve> RecherchePatients(const QString& texte);
+// `numero`: the text as the search box's patient number reads it (common::LitNumeroPatient).
+std::vector<LignePatientTrouve> RecherchePatients(const QString& texte,
+                                                  const std::optional<common::NumeroPatient>& numero);
 // The LIKE pattern of a typed name: "[" and "#" made literal, "*" appended.
 QString MotifRecherche(const QString& texte);
 
@@ -39,7 +41,9 @@ struct NomsLien {
     QString nom, prenom;      // the chosen patient's names as stored
     common::LigneSuivie lue;  // the link row as written, the token of its removal
 };
-// Makes `chef` the family head of `patient` (names of the patient as shown in the window).
+// Makes `chef` the family head of `patient` (names of the patient as shown in the window). Both link
+// writes read `patient` inside their unit and raise Erreurs::PatientSupprime, nothing written, when
+// another workstation deleted him.
 ResultatLien EnregistreLienFamilial(common::NumeroPatient patient, const QString& nomPatient,
                                     const QString& prenomPatient, common::NumeroPatient chef, NomsLien* choisi);
 // Makes `assure` the insured person of `patient`.
@@ -47,8 +51,8 @@ ResultatLien EnregistreLienAssure(common::NumeroPatient patient, const QString& 
                                   const QString& prenomPatient, common::NumeroPatient assure, NomsLien* choisi);
 // The patient's link row as the window reads it (head or insured person, names), the token of its
 // removal; nothing read when he has none.
-common::LigneSuivie LitLienFamilial(long long patient);
-common::LigneSuivie LitLienAssure(long long patient);
+common::LigneSuivie LitLienFamilial(common::NumeroPatient patient);
+common::LigneSuivie LitLienAssure(common::NumeroPatient patient);
 // Removes the patient's own row as the window read it (LitLienFamilial, LitLienAssure, or the row a
 // choice wrote), only while it still holds that: a link removed and set again elsewhere is another
 // workstation's, and stays. LigneInchangee: removed; LigneAbsente: none (nothing removed);
@@ -62,16 +66,16 @@ struct LigneFamille {
 };
 // A member (he has his own row): the head, then every member of that head, himself included;
 // otherwise every member whose head is the patient.
-std::vector<LigneFamille> LitListeFamille(long long patient);
+std::vector<LigneFamille> LitListeFamille(common::NumeroPatient patient);
 
 // ---- Family warning ----
 struct MembreActesNonValides {
-    long long numero = 0;
+    common::NumeroPatient numero;
     QString nom, prenom;
 };
 // The members of the current patient's family (the branch follows his own TabLienFam row) whose last
 // act with the practitioner is pending (amount not zero, key letter, not validated); the patient
 // himself is left out.
-std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEnCours, long long praticien);
+std::vector<MembreActesNonValides> LitMembresActesNonValides(common::NumeroPatient patientEnCours, long long praticien);
 
 }  // namespace patient

@@ -1,13 +1,14 @@
 #include "patient/ListingClient.h"
 
+#include "common/documents/LettresEnTete.h"
+#include "common/documents/ListeTableau.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
-#include "common/textes/GrilleMarquee.h"
 #include "common/programme/Session.h"
-#include "common/documents/LettresEnTete.h"
-#include "common/documents/ListeTableau.h"
+#include "common/regles/CodePraticien.h"
 #include "common/textes/Dates.h"
+#include "common/textes/GrilleMarquee.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -228,10 +229,10 @@ void ListingClient::btn_valides_Click() {
         DateDer->setFocus();
         return;
     }
-    std::optional<long long> praticien;
+    std::optional<common::CodePraticien> praticien;
     const QString p = ListPraticien->text().trimmed();
     if (!p.isEmpty()) {
-        praticien = common::LitNumeroPatient(p);
+        praticien = common::LitCodePraticien(p);
         if (!praticien) {
             services().msgBox(QStringLiteral("Le numéro de praticien doit être un nombre."),
                               platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Molvex"));
@@ -306,7 +307,7 @@ void ListingClient::lettres(bool imprime) {
         const size_t i = size_t(r - 1);
         if (i >= lignes_.size()) continue;
         const LigneListing& l = lignes_[i];
-        destinataires.push_back({(l.nom + u' ' + l.prenom).trimmed(), common::LitNumeroPatient(l.cptid), std::nullopt});
+        destinataires.push_back({(l.nom + u' ' + l.prenom).trimmed(), l.numero, std::nullopt});
     }
     if (Var->text() == QStringLiteral("1")) {
         services().msgBox(QStringLiteral("Vous devez sélectionner au moins un contact pour imprimer une lettre"),

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QRegularExpression>
 #include <unordered_set>
@@ -35,6 +36,7 @@ QString derniereVisite(const Row& r, int i) {
 LigneListing ligneListing(const Row& r, bool numeroSS = true) {
     LigneListing l;
     l.cptid = r.text(0);
+    l.numero = common::LitNumeroPatient(r, 0);
     l.nom = r.text(1);
     l.prenom = r.text(2);
     l.adresse = r.text(3) + QLatin1Char('\t') + r.text(4);
@@ -117,7 +119,7 @@ std::vector<LigneListing> LitListingCriteres(const CriteresListing& c) {
     return lignes;
 }
 
-std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::optional<long long> praticien,
+std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::optional<common::CodePraticien> praticien,
                                           const QString& codeActe) {
     std::unordered_set<long long> numeros;
     {
@@ -130,7 +132,7 @@ std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::opt
         Database actes(Bases::Actes());
         actes.forEachRow(sql, p, [&](const Row& r) {
             if (r.isNull(0)) return;
-            if (praticien && common::LitNumeroPatient(r.text(1)) != praticien) return;
+            if (praticien && common::LitCodePraticien(r.text(1)) != praticien) return;
             numeros.insert(r.value(0).toLong());
         });
     }
@@ -191,8 +193,7 @@ ListesListing LitListesListing() {
     {
         Database poste(BasesPoste::Param());
         poste.forEachRow(QStringLiteral("select distinct(codeprat) from Praticien"), {}, [&](const Row& r) {
-            const auto n = common::LitNumeroPatient(r.text(0));
-            if (n) l.praticiensPoste << QStringLiteral("%1").arg(*n, 2, 10, QLatin1Char('0'));
+            if (const auto code = common::LitCodePraticien(r.text(0))) l.praticiensPoste << code->texte();
         });
     }
     return l;
@@ -238,6 +239,9 @@ long long CompteCorrections(const std::vector<Correction>& corrections) {
 long long EnregistreCorrections(const std::vector<Correction>& corrections) {
     long long n = 0;
     platform::db::UnitOfWork u({Bases::Patient()});
+    // The post-code and town corrections: predicate updates that name the old value.
+    const platform::db::WriteWithoutComparison sansComparaisonCorrections(platform::db::NoComparisonNeeded::Predicate,
+                                                                          {QStringLiteral("TabPat")});
     Database& p = u.base(Bases::Patient());
     for (const Correction& c : corrections) {
         if (!kChampsCorriges.contains(c.champ)) continue;
@@ -287,6 +291,9 @@ std::vector<LigneJournal> LitCreesEntre(const QString& de, const QString& a) {
 long long LimiteFichesVisualisees() {
     platform::db::UnitOfWork u({Bases::ListingPatientsVisu()});
     Database& v = u.base(Bases::ListingPatientsVisu());
+    // The list of records seen, trimmed to its hundred newest: a predicate delete.
+    const platform::db::WriteWithoutComparison sansComparaisonListeTronquee(platform::db::NoComparisonNeeded::Predicate,
+                                                                            {QStringLiteral("LesPatients")});
     // Everything older than the 100th newest row goes, counted and deleted inside one write.
     const long long n = v.execute(QStringLiteral(
         "delete from LesPatients where NumeroAuto not in (select TOP 100 NumeroAuto from LesPatients order by "
@@ -302,9 +309,9 @@ std::vector<LigneJournal> LitFichesVisualisees() {
                       {}, false);
 }
 
-bool PatientExiste(long long cptid) {
+bool PatientExiste(common::NumeroPatient cptid) {
     Database db(Bases::Patient());
-    return !db.scalar(QStringLiteral("select cptid from TabPat where Cptid = ?"), {Variant(cptid)}).isNull();
+    return !db.scalar(QStringLiteral("select cptid from TabPat where Cptid = ?"), {Variant(cptid.valeur())}).isNull();
 }
 
 // ---- Appointments of a day ----
@@ -321,6 +328,7 @@ QString heure(const QString& texte) {
 std::vector<LigneRDVJour> LitRendezVousDuJour(const QDate& jour, long long praticien) {
     struct RDV {
         Variant numPatient;
+        std::optional<common::NumeroPatient> numero;  // NumPatient as read
         QString debut, fin, description, nom, prenom;
     };
     std::vector<RDV> rdvs;
@@ -328,10 +336,9 @@ std::vector<LigneRDVJour> LitRendezVousDuJour(const QDate& jour, long long prati
         Database carnet(Bases::CarnetRDV());
         carnet.forEachRow(QStringLiteral("select NumPatient, HeureDebut, HeureFin, Description, Nom, Prenom from RDV "
                                          "where DateInv = ? and NumPraticien = ? order by HeureDebut asc"),
-                          {Variant(jour.toString(QStringLiteral("yyyyMMdd"))), Variant(praticien)},
-                          [&](const Row& r) {
-                              rdvs.push_back({r.value(0), heure(r.text(1)), heure(r.text(2)), r.text(3), r.text(4),
-                                              r.text(5)});
+                          {Variant(jour.toString(QStringLiteral("yyyyMMdd"))), Variant(praticien)}, [&](const Row& r) {
+                              rdvs.push_back({r.value(0), common::LitNumeroPatient(r, 0), heure(r.text(1)),
+                                              heure(r.text(2)), r.text(3), r.text(4), r.text(5)});
                           });
     }
     std::vector<LigneRDVJour> lignes;
@@ -339,9 +346,9 @@ std::vector<LigneRDVJour> LitRendezVousDuJour(const QDate& jour, long long prati
     for (const RDV& a : rdvs) {
         LigneRDVJour l{a.numPatient.toText(), a.debut, a.fin, a.description, a.nom, a.prenom, QString()};
         // An empty or non-numeric number is no patient: nothing to look up.
-        if (const auto n = common::LitNumeroPatient(l.numPatient)) {
-            patients.forEachRow(QStringLiteral("select Nom, NumeroSS from TabPat where Cptid = ?"), {Variant(*n)},
-                                [&](const Row& r) {
+        if (a.numero) {
+            patients.forEachRow(QStringLiteral("select Nom, NumeroSS from TabPat where Cptid = ?"),
+                                {Variant(a.numero->valeur())}, [&](const Row& r) {
                                     l.numeroSS = r.text(1);
                                     if (r.text(0) != a.nom) l.numPatient = QStringLiteral("0");
                                 });

@@ -6,6 +6,9 @@
 // The rows a listing shows are kept in memory by its window (never in a table shared by the
 // workstations): what its grid shows, its count, its letters and its printing are one list.
 // Every typed value is bound; a typed "%", "_", "*" or "?" is compared as itself.
+#include "common/programme/Session.h"
+#include "common/regles/CodePraticien.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,7 @@ namespace patient {
 // One listed patient, as the listing shows and prints him.
 struct LigneListing {
     QString cptid;       // the patient number, as text
+    std::optional<common::NumeroPatient> numero;  // the same, as the one reading reads it
     QString nom, prenom;
     QString telephone, portable, numeroSS, dateNais;
     QString adresse;     // both address lines, a tab between them
@@ -40,7 +44,7 @@ std::vector<LigneListing> LitListingCriteres(const CriteresListing& c);
 
 // The patients who had an act since the day (included), of that practitioner and that act code when
 // given; each once, by name.
-std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::optional<long long> praticien,
+std::vector<LigneListing> LitListingActes(const QString& depuisInverse, std::optional<common::CodePraticien> praticien,
                                           const QString& codeActe);
 
 // The patients born on that day and month of a year up to the day's, by name.
@@ -80,7 +84,7 @@ std::vector<LigneJournal> LitCreesEntre(const QString& de, const QString& a);
 // Keeps the 100 newest rows of the viewed log, in one write transaction; returns the rows deleted.
 long long LimiteFichesVisualisees();
 std::vector<LigneJournal> LitFichesVisualisees();  // the 100 newest
-bool PatientExiste(long long cptid);
+bool PatientExiste(common::NumeroPatient cptid);
 
 // ---- The appointments of a day ----
 struct LigneRDVJour {

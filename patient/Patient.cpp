@@ -1,11 +1,13 @@
 #include "patient/Patient.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Alarmes.h"
 #include "patient/Liens.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QRegularExpression>
 
@@ -115,7 +117,8 @@ const QStringList& colonnesModification() {
 }
 }  // namespace
 
-std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujourdhui) {
+std::optional<FichePatient> LitFichePatient(common::NumeroPatient numero, const QDate& aujourdhui) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     FichePatient f;
     f.cptid = cptid;
     {
@@ -167,12 +170,12 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
     }
     // The links shown are those of their rows as read: the names are the tokens' own.
-    f.lienFamilialLu = LitLienFamilial(cptid);
+    f.lienFamilialLu = LitLienFamilial(numero);
     if (f.lienFamilialLu.lue) {
         f.nLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(1));
         f.pLienFam = nettoie(f.lienFamilialLu.lue->valeurs().at(2));
     }
-    f.lienAssureLu = LitLienAssure(cptid);
+    f.lienAssureLu = LitLienAssure(numero);
     if (f.lienAssureLu.lue) {
         f.assureSocN = nettoie(f.lienAssureLu.lue->valeurs().at(1));
         f.assureSocP = nettoie(f.lienAssureLu.lue->valeurs().at(2));
@@ -293,9 +296,10 @@ std::optional<LigneLue> LitLignePatientLue(long long cptid) {
                                colonnesModification());
 }
 
-ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
-                                                          const QString& pratEnCours, const QDate& aujourdhui,
-                                                          const LigneLue* lue) {
+ResultatModificationPatient EnregistreModificationPatient(common::NumeroPatient numero, const SaisiePatient& s,
+                                                          bool patientSpecial, const QString& pratEnCours,
+                                                          const QDate& aujourdhui, const LigneLue* lue) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     const auto r = [](const QString& v) { return Variant(RetourNonVide(v)); };
     const QString prenom = EstLigneAssureur(s.nomJF) ? common::AjusteLongueur(QString(), 15) : s.prenom;
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
@@ -386,10 +390,16 @@ HistoriquePatient LitHistoriquePatient(long long cptid) {
     return h;
 }
 
-void EnregistreSuppressionPatient(long long cptid) {
-    const Variant n(cptid);
+void EnregistreSuppressionPatient(common::NumeroPatient patient) {
+    const Variant n(patient.valeur());
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Lienfam(), Bases::LienAssurSocial(), Bases::Actes(),
                                 Bases::Reglements(), Bases::Commentaires(), Bases::Prescriptions()});
+    // A patient and his lines deleted by Cptid, a counter key (AUTOINCREMENT) never handed out again.
+    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+        platform::db::NoComparisonNeeded::CounterKey,
+        {QStringLiteral("TabPat"), QStringLiteral("TabLienFam"), QStringLiteral("LiensAssSocial"),
+         QStringLiteral("Actes"), QStringLiteral("Règlements"), QStringLiteral("Commentaires"),
+         QStringLiteral("Prescriptions")});
     u.base(Bases::Patient()).execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
     u.base(Bases::Lienfam()).execute(QStringLiteral("delete from TabLienFam where NumLien = ? or NumPat = ?"), {n, n});
     u.base(Bases::LienAssurSocial())
@@ -399,11 +409,13 @@ void EnregistreSuppressionPatient(long long cptid) {
     u.base(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires where clng(NumPatient)=?"), {n});
     u.base(Bases::Prescriptions()).execute(QStringLiteral("delete from Prescriptions where clng(NumPatient)=?"), {n});
     u.commit();
+    common::AnnonceChangement(patient, common::Changement::PatientSupprime);
 }
 
 // ---- Lists ----
 
-void AjoutePatientVisualise(long long cptid, const QDate& aujourdhui) {
+void AjoutePatientVisualise(common::NumeroPatient numero, const QDate& aujourdhui) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     Database patient(Bases::Patient());
     Recordset rs = patient.openRecordset(QStringLiteral("select * from TabPat where Cptid = ?"), {Variant(cptid)});
     if (!rs.hasCurrentRow()) return;

@@ -9,8 +9,9 @@
 // the files attached to one connection, one commit), so a refused value (a name over 150 characters,
 // error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
 // database as it was. Database errors go to the caller as DbError.
-#include "common/regles/IdentitePatient.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
+#include "common/regles/IdentitePatient.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -57,7 +58,7 @@ struct FichePatient {
 };
 
 // The patient of that number with his links, reminder and alarm state; none when TabPat has no such row.
-std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujourdhui);
+std::optional<FichePatient> LitFichePatient(common::NumeroPatient cptid, const QDate& aujourdhui);
 
 // ---- Entry rules ----
 
@@ -96,8 +97,9 @@ std::optional<common::LigneLue> LitLignePatientLue(long long cptid);
 // given and the row no longer holds it in the columns the update writes (another workstation saved
 // the patient since the window read him).
 enum class ResultatModificationPatient { Ecrite, Absente, ChangeeAilleurs };
-ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
-                                                          const QString& pratEnCours, const QDate& aujourdhui,
+ResultatModificationPatient EnregistreModificationPatient(common::NumeroPatient cptid, const SaisiePatient& s,
+                                                          bool patientSpecial, const QString& pratEnCours,
+                                                          const QDate& aujourdhui,
                                                           const common::LigneLue* lue = nullptr);
 
 // True when the current practitioner asked to confirm updates (ModifPatient of PreferencesKORSA.mdb).
@@ -110,11 +112,12 @@ struct HistoriquePatient {
 HistoriquePatient LitHistoriquePatient(long long cptid);
 // Deletes the patient in one unit: his TabPat row, the family rows where he is head or member, the
 // insured-person rows where he is insured or covered, his acts, payments, comments and prescriptions.
-void EnregistreSuppressionPatient(long long cptid);
+// Once it is committed, he is announced deleted (the main window lets go of him when he is current).
+void EnregistreSuppressionPatient(common::NumeroPatient patient);
 
 // ---- Lists ----
 // Adds the patient to the list of opened files unless he is there already; nothing for no such patient.
-void AjoutePatientVisualise(long long cptid, const QDate& aujourdhui);
+void AjoutePatientVisualise(common::NumeroPatient cptid, const QDate& aujourdhui);
 
 struct ListesFiche {
     QStringList titres, villes, codesPostaux, cams;  // cams starts with an empty entry when TabPat has rows

@@ -1,4 +1,5 @@
 #include "patient/fdossier.h"
+#include "common/donnees/ErreurBase.h"
 
 #include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
@@ -61,9 +62,9 @@ void fdossier::SignaleImpressionIndisponible() {
                       vbOKOnly, QStringLiteral("Message KORSA"));
 }
 
-void fdossier::affiche(const DossierMedical& dossier, const QString& numPatient) {
+void fdossier::affiche(const DossierMedical& dossier, std::optional<common::NumeroPatient> numPatient) {
     // With no patient in hand (a new practice) the file opens empty and cannot be saved.
-    NumPatient->setText(dossier.patientExiste ? numPatient : QString());
+    NumPatient->setText(dossier.patientExiste && numPatient ? numPatient->texte() : QString());
     lues_ = dossier.lues;
     Zantm->setText(dossier.antecedent);
     Zdivers->setText(dossier.divers);
@@ -88,25 +89,19 @@ void fdossier::Image2_Click() {
     std::array<QString, 4> ci;
     for (int k = 1; k <= 4; ++k) ci[k - 1] = liste(k)->text();
     try {
-        if (!EnregistreDossierMedical(NumPatient->text(), Zantm->text(), Zdivers->text(), ci,
+        if (!EnregistreDossierMedical(common::LitNumeroPatient(*NumPatient), Zantm->text(), Zdivers->text(), ci,
                                       lues_.empty() ? nullptr : &lues_)) {
             common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le dossier médical de ce patient a été modifié"));
-            const QString n = NumPatient->text();
+            const auto n = common::LitNumeroPatient(*NumPatient);
             affiche(LitDossierMedical(n), n);
             return;
         }
     } catch (const DbError& e) {
         // Nothing was written: the window stays open with what the user typed.
+        if (common::SignaleSiPatientDisparu(e)) return;
         services().msgBox(QStringLiteral("Le dossier médical n'a pas pu être enregistré :\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur"));
         return;
-    }
-    if (common::FenetrePrincipale) {
-        try {
-            common::FenetrePrincipale->MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
-        } catch (const DbError&) {
-            // The file is saved; the indicators catch up at the next refresh.
-        }
     }
     unload();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The window fdossier ("Dossier") shows one patient's medical file (patient/DossierMedical.h): the
 // opener fills Zantm, Zdivers and the four sorted lists, sets NumPatient and shows it modally. Image2
-// saves the file, refreshes the main window's indicators (FenetrePrincipale) and unloads the window;
+// saves the file (the main window's indicators follow: the save announces it) and unloads the window;
 // Image3 and the close box unload it without saving; Image1 only says that printing is not offered.
 #include "patient/DossierMedical.h"
 #include "platform/ui/Form.h"
@@ -36,7 +36,7 @@ public:
     platform::ui::ComboBox* liste(int k) const;
     // Shows a patient's file as read (NumPatient empty when he is not in TabPat: it cannot be saved),
     // kept as read for the save's check.
-    void affiche(const DossierMedical& dossier, const QString& numPatient);
+    void affiche(const DossierMedical& dossier, std::optional<common::NumeroPatient> numPatient);
 
     void Image1_Click();
     void SignaleImpressionIndisponible();

@@ -45,7 +45,7 @@ void flist2::onLoad() {
 }
 
 void flist2::txtNumPatient_Change() {
-    const auto n = common::LitNumeroPatient(txtNumPatient->text());
+    const auto n = common::LitNumeroPatient(*txtNumPatient);
     if (txtNumPatient->text().isEmpty()) return;
     listepatient->setRows(2);
     for (int c = 0; c < 3; ++c) listepatient->setTextMatrix(1, c, QString());
@@ -69,17 +69,13 @@ void flist2::txtNumPatient_Change() {
 
 void flist2::listepatient_Click() {
     const int r = listepatient->row();
-    const QString numero = r >= listepatient->fixedRows() ? listepatient->textMatrix(r, 2).trimmed() : QString();
+    const auto n = r >= listepatient->fixedRows() ? common::LitNumeroPatient(*listepatient, r, 2) : std::nullopt;
     auto& f = form<Ident_Pat>();
-    if (!numero.isEmpty()) {
-        if (f.AfficheDonneesPatient(numero)) {
-            if (const auto n = common::LitNumeroPatient(numero)) {
-                try {
-                    AjoutePatientVisualise(*n, services().now().date());
-                } catch (const DbError&) {
-                    // The list of opened files is a log: the record is shown without it.
-                }
-            }
+    if (n && f.AfficheDonneesPatient(n)) {
+        try {
+            AjoutePatientVisualise(*n, services().now().date());
+        } catch (const DbError&) {
+            // The list of opened files is a log: the record is shown without it.
         }
     }
     unload();

@@ -1,9 +1,11 @@
 #include "prescriptions/FichierMedicaments.h"
 
+#include "common/documents/SignetsModele.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/word/WordDocument.h"
 
 #include <QHashFunctions>
@@ -335,6 +337,9 @@ ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional
         }
     } else {
         numero = db.nextNumber(QStringLiteral("Medicament"), QStringLiteral("numpoint"));
+        // Dosage rows left under a new number by an older deletion: a predicate delete of rows no drug has.
+        const platform::db::WriteWithoutComparison sansComparaisonOrphelines(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Posologies")});
         // Dosage rows left under this number by an older deletion belong to no drug.
         db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(numero)});
         platform::db::Params p{Variant(numero), nomCourt, Variant(s.nom)};
@@ -412,6 +417,10 @@ EcritureFamille RenommeFamille(const ListeFamilles& liste, const QString& ancien
                       });
         if (existe) return EcritureFamille::NomExistant;
     }
+    // A family renamed: the first row of the name the editor shows (the one value it shows of a family),
+    // found in the write transaction, a predicate on that name.
+    const platform::db::WriteWithoutComparison sansComparaisonFamille(platform::db::NoComparisonNeeded::Predicate,
+                                                                      {liste.table});
     db.execute(QStringLiteral("update [%1] set [%2] = ? where rowid = ?").arg(liste.table, liste.champNom),
                {Variant(n), cible});
     t.commit();
@@ -457,18 +466,23 @@ QString ModeleListeMedicaments() {
     return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeMedicaments.doc");
 }
 
-bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes) {
-    if (!doc.open(ModeleListeMedicaments())) return false;
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
+bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes,
+                             QString* erreur) {
+    if (!common::OuvreFormeModele(doc, ModeleListeMedicaments(), {{QStringLiteral("Début")}}, erreur)) return false;
+    const auto echec = [&] {
+        if (erreur) *erreur = doc.error();
+        return false;
+    };
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         const LigneListeMedicaments& l = lignes[i];
-        if (!doc.typeText(l.nom)) return false;
-        if (!doc.moveRightCell()) return false;
-        if (l.aPosologie && !doc.typeText(l.posologie)) return false;
-        if (!doc.moveRightCell()) return false;
-        if (l.aPosologie && !doc.typeText(l.contreIndication)) return false;
+        if (!doc.typeText(l.nom)) return echec();
+        if (!doc.moveRightCell()) return echec();
+        if (l.aPosologie && !doc.typeText(l.posologie)) return echec();
+        if (!doc.moveRightCell()) return echec();
+        if (l.aPosologie && !doc.typeText(l.contreIndication)) return echec();
         // The next row's first cell; the table grows by one row per drug, none after the last.
-        if (i + 1 < lignes.size() && !doc.moveRightCell()) return false;
+        if (i + 1 < lignes.size() && !doc.moveRightCell()) return echec();
     }
     return true;
 }

@@ -182,9 +182,10 @@ struct LigneListeMedicaments {
 std::vector<LigneListeMedicaments> LitListeMedicaments();
 // The template of the list: program folder's Documents\ImprimeMedicaments.doc.
 QString ModeleListeMedicaments();
-// Opens the template in `doc` and writes one table row per drug from the bookmark "Début": drug,
-// posology, first contra-indication (two empty cells without dosage row). False, with doc.error()
-// saying why, when the template cannot be used.
-bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes);
+// Opens the template in `doc` (with its bookmark "Début", once: common::OuvreFormeModele) and writes one
+// table row per drug from there: drug, posology, first contra-indication (two empty cells without dosage
+// row). False, with *erreur saying why (French), when the template cannot be used.
+bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes,
+                             QString* erreur = nullptr);
 
 }  // namespace prescriptions

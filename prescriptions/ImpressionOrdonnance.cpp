@@ -10,6 +10,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/MousePointer.h"
@@ -69,7 +70,7 @@ void afficheEchecRapport(const QString& description) {
 }
 
 // Fills the template and saves the values document.
-void remplitValeurs(long long numPatient, long long praticien) {
+void remplitValeurs(std::optional<common::NumeroPatient> numPatient, long long praticien) {
     const auto cellules = CellulesModeleOrdonnance(numPatient, praticien);
     WordDocument modele;
     QString refus;
@@ -100,7 +101,8 @@ void reporteValeurs(WordDocument& miseEnPage) {
     valeurs.close();
 }
 
-bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long long praticien) {
+bool routeWord(const DemandeImpressionOrdonnance& d, std::optional<common::NumeroPatient> numPatient,
+               long long praticien) {
     HourglassGuard sablier;
     try {
         // The layout first: one that lost a bookmark the print writes through is refused before anything
@@ -115,7 +117,8 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
         QString dossier;
         if (d.dossierPatient && !d.apercu) {
             try {
-                dossier = common::CreeDossierDocument(QStringLiteral("ORDONNANCE"), QString::number(numPatient));
+                dossier = common::CreeDossierDocument(QStringLiteral("ORDONNANCE"),
+                                                      numPatient ? numPatient->texte() : QStringLiteral("0"));
             } catch (const DbError& e) {
                 throw EchecWord{e.description()};
             }
@@ -159,12 +162,13 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
     }
 }
 
-bool routeRapport(const DemandeImpressionOrdonnance& d, long long numPatient, long long praticien) {
+bool routeRapport(const DemandeImpressionOrdonnance& d, std::optional<common::NumeroPatient> numPatient,
+                  long long praticien) {
     ReportDefinition def;
     ReportData donnees;
     {
         HourglassGuard sablier;
-        def = DefinitionImpressionOrdonnance(LitEnTeteOrdonnance(numPatient, praticien));
+        def = DefinitionImpressionOrdonnance(LitEnTeteOrdonnance(common::NumeroOu(numPatient, 0), praticien));
         donnees = DonneesImpressionOrdonnance();
     }
     if (d.apercu) {
@@ -204,6 +208,9 @@ std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrd
     }
     Database db(BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
+        // The prescription print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeOrdonnance")});
         db.execute(QStringLiteral("delete from ImprimeOrdonnance"));
         int n = 0;
         for (const LigneOrdonnance& l : mises)
@@ -291,7 +298,8 @@ const QStringList& NomsCellulesOrdonnance() {
 
 QStringList SignetsMiseEnPageOrdonnance() { return NomsCellulesOrdonnance(); }
 
-std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
+std::vector<std::optional<QString>> CellulesModeleOrdonnance(std::optional<common::NumeroPatient> numPatient,
+                                                             long long praticien) {
     std::vector<std::optional<QString>> c = common::LitCellulesEnTete(QString::number(praticien), numPatient, 15);
     const auto lignes = LitImprimeOrdonnance();
     std::vector<QString> numeros;
@@ -311,10 +319,8 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
     return c;
 }
 
-
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
-    common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
-    const long long patient = common::NumeroOu(common::NumeroPatientEnCours(), 0);
+    const std::optional<common::NumeroPatient> patient = common::NumeroPatientEnCours();
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
     try {
@@ -332,7 +338,6 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     try {
         if (!d.apercu && LitPreferenceOrdonnance(QStringLiteral("ImpressionLigneCommentaire"), prat))
             EnregistreCommentaireImpression(common::NumeroPatientPourEcrire(), praticien, d.commentaire);
-        h.RedessineHisto();
     } catch (const DbError& e) {
         // The prescription is out: only what follows it failed.
         setScreenMousePointer(vbDefault);
@@ -345,6 +350,7 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 }
 
 bool ImprimeOrdonnanceDuJour() {
+    if (!common::PatientOuvertLuOuMessage()) return false;
     const long long patient = common::NumeroOu(common::NumeroPatientEnCours(), 0);
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);

@@ -16,8 +16,8 @@
 //     printed, as a failure of the word route;
 //   - report (ImpressionOrdonnance, in code): the letterhead, patient, place-and-date and practitioner
 //     captions over the staged rows; printed on the program's printer, or previewed.
-// Then, for a print, the history comment when the practitioner's ImpressionLigneCommentaire is on,
-// and the history redraw of the main window.
+// Then, for a print, the history comment when the practitioner's ImpressionLigneCommentaire is on
+// (which the main window's history then shows).
 //
 // Output names never replace an earlier file: a name already taken (two prints in one second) gets
 // "_2", "_3"... before its extension.
@@ -27,7 +27,7 @@
 // produite, fermez Word et enregistrez de nouveau!!!" then the failure's description under
 // "Description de l'erreur"; the report route tells
 // that the prescription was not printed, with the reason. Nothing after the failure runs (no
-// duplicate, no comment, no redraw) and the caller's window stays open.
+// duplicate, no comment) and the caller's window stays open.
 #include "common/documents/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "prescriptions/Ordonnance.h"
@@ -57,8 +57,9 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& demande);
 // The print of the prescription line window ("Imp. Ordo."), once its line is saved: today's
 // prescriptions of the patient by the practitioner (the first seven), each with the posology of
 // LitPosologieImpression; the output in the program folder's Word folder; the duplicate asked when
-// the practitioner's ImprimeDouble is on; the comment "Impression Ordonnance ". True when it went to
-// its end (the line window then closes).
+// the practitioner's ImprimeDouble is on; the comment "Impression Ordonnance ". The current patient is
+// read first (common::PatientOuvertLuOuMessage): one deleted elsewhere prints nothing. True when it went
+// to its end (the line window then closes).
 bool ImprimeOrdonnanceDuJour();
 
 // ---- Parts, for tests and the main window's template menu ----
@@ -74,7 +75,8 @@ platform::print::ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrd
 platform::print::ReportData DonneesImpressionOrdonnance();
 
 // The 55 cells of the template in order: a value to write, or nothing for a line cell passed over.
-std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien);
+std::vector<std::optional<QString>> CellulesModeleOrdonnance(std::optional<common::NumeroPatient> numPatient,
+                                                             long long praticien);
 // The names of the 55 cells, which are also the layout's bookmark names: "Entete1".."Entete15",
 // "PatientTitre", "PatientNom", "PatientPrenom", "PatientAdresse1", "PatientAdresse2",
 // "PatientCodePostal", "PatientVille", "PraticienTitre", "PraticienNom", "PraticienPrenom", "Ville",

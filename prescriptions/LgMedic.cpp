@@ -185,7 +185,7 @@ void LgMedic::remplitContreIndicationsPatient() {
     const auto numero = common::NumeroPatientEnCours();
     if (!numero) return;
     // A patient without a row keeps the labels as designed (empty).
-    if (const auto c = LitContreIndicationsPatient(*numero)) {
+    if (const auto c = LitContreIndicationsPatient(numero->valeur())) {
         LabelContreIndic->setCaption((*c)[0]);
         LabelContreIndic2->setCaption((*c)[1]);
         LabelContreIndic3->setCaption((*c)[2]);
@@ -335,9 +335,7 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
         LmDate->setFocus();
         return false;
     }
-    if (!EnregistreLignePrescription()) return false;
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
-    return true;
+    return EnregistreLignePrescription();
 }
 
 bool LgMedic::EnregistreLignePrescription() {
@@ -358,6 +356,7 @@ bool LgMedic::EnregistreLignePrescription() {
         if (ecrite) return true;
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(QStringLiteral("La ligne de prescription n'a pas été enregistrée : aucune base n'a été "
                                          "modifiée.\n") +
                               e.description(),
@@ -369,7 +368,6 @@ bool LgMedic::EnregistreLignePrescription() {
     services().msgBox(QStringLiteral("Cette ligne de prescription a été supprimée ou modifiée sur un autre poste "
                                      "depuis l'ouverture de la fenêtre : rien n'a été enregistré."),
                       vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
     unload();
     return false;
 }

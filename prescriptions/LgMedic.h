@@ -6,7 +6,7 @@
 // OK and "Autre M." check the line (a drug chosen, a practitioner code from 1 to 20, a real date),
 // warn when one of the drug's four contra-indications is one of the patient's four (a No saves
 // nothing and leaves the window as it was), then write the Prescriptions row and its history row as
-// one unit (prescriptions/LignesPrescription.h) and redraw the main window's history. OK closes the
+// one unit (prescriptions/LignesPrescription.h), which the main window's history shows. OK closes the
 // window; "Autre M." empties the drug fields for another line. A refusal or a failure writes nothing
 // and keeps the window's fields.
 //

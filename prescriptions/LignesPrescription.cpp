@@ -2,11 +2,13 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 #include <QRegularExpression>
@@ -151,7 +153,7 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
     u.exigePresent();
     QStringList noms, marques;
     platform::db::Params valeurs;
-    for (const auto& [nom, v] : colonnes(s, numPatient, heure)) {
+    for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) {
         noms << QLatin1Char('[') + nom + QLatin1Char(']');
         marques << QStringLiteral("?");
         valeurs.push_back(v);
@@ -162,13 +164,13 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, commo
                   valeurs);
     const long long n = presc.lastInsertRowId();
     u.base(BasesPoste::ActesEffectues())
-        .execute(
-            QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
-                           "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
-                           "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
-            {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
-             QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
+        .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                                "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
+                                "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
+                 {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite),
+                  numPatient.texte(), QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
 }
 
@@ -177,6 +179,12 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
     common::UnitePatient u({Bases::Prescriptions(), BasesPoste::ActesEffectues()}, numPatient);
     u.exigePresent();
     Database& presc = u.base(Bases::Prescriptions());
+    // Removed or changed on another workstation since the window read it: nothing is written, and the
+    // history shows what the files now hold (once the unit is left).
+    const auto refuse = [&] {
+        common::AnnonceChangement(numPatient, common::Changement::Historique);
+        return false;
+    };
     // Within the unit the row cannot change under us: it is read again and compared with what the
     // window opened on.
     {
@@ -184,21 +192,25 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
                                            {Variant(lue.numero)});
         if (!rs.hasCurrentRow() ||
             common::VerifieValeursLues(presc, ligneDe(rs), lue) != common::EtatLigneLue::LigneInchangee)
-            return false;
+            return refuse();
     }
     const bool trouve = presc.editThroughTwin(lue.numero, EditionPrescription, [&](Recordset& rs) {
-        for (const auto& [nom, v] : colonnes(s, numPatient, heure)) rs.setField(nom, v);
+        for (const auto& [nom, v] : colonnes(s, numPatient.valeur(), heure)) rs.setField(nom, v);
     });
-    if (!trouve) return false;
+    if (!trouve) return refuse();
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = ?, "
                            "MontantFrancs = '', MontantEuros = '', NumPatient = ?, NumPraticien = ?, "
                            "NumerosDent = '', typeligne = '3', Heure = ? "
                            "where NumLigneHisto = ? and typeligne = '3'"),
-            {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
+            {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), numPatient.texte(),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure, QString::number(lue.numero)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return true;
 }
 

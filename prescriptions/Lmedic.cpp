@@ -31,20 +31,26 @@ long long patient() { return common::NumeroOu(common::NumeroPatientEnCours(), 0)
 }  // namespace
 
 QString AideLigneOrdonnance() {
-    return QStringLiteral("Les lignes de l'ordonnance viennent des médicaments prescrits aujourd'hui (bouton "
-                          "« Médic. » de la fenêtre principale, puis « Tout » ou la liste ci-dessous) ou d'une "
+    return QStringLiteral("Les lignes ne se tapent pas : prenez les médicaments prescrits aujourd'hui (bouton « Médic. ») "
+                          "par la liste ci-dessous ou « Tout », ou choisissez une ordonnance type.");
+}
+
+QString TexteOrdonnanceVide() {
+    return QStringLiteral("L'ordonnance n'a aucune ligne : rien n'a été imprimé.\nAjoutez les médicaments prescrits "
+                          "aujourd'hui (« Tout » ou la liste « Médicaments prescrits aujourd'hui ») ou choisissez une "
                           "ordonnance type.");
 }
 
 Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 9840, 6300) {
     build(
-        {{Ligne, "Ligne", 0, QString(), 240, 480, 5400, 360},
-         {Ligne, "Ligne", 1, QString(), 240, 900, 5400, 360},
-         {Ligne, "Ligne", 2, QString(), 240, 1320, 5400, 360},
-         {Ligne, "Ligne", 3, QString(), 240, 1740, 5400, 360},
-         {Ligne, "Ligne", 4, QString(), 240, 2160, 5400, 360},
-         {Ligne, "Ligne", 5, QString(), 240, 2580, 5400, 360},
-         {Ligne, "Ligne", 6, QString(), 240, 3000, 5400, 360},
+        {{lblLignes, "lblLignes", AideLigneOrdonnance(), 240, 60, 5400, 690},
+         {Ligne, "Ligne", 0, QString(), 240, 780, 5400, 360},
+         {Ligne, "Ligne", 1, QString(), 240, 1200, 5400, 360},
+         {Ligne, "Ligne", 2, QString(), 240, 1620, 5400, 360},
+         {Ligne, "Ligne", 3, QString(), 240, 2040, 5400, 360},
+         {Ligne, "Ligne", 4, QString(), 240, 2460, 5400, 360},
+         {Ligne, "Ligne", 5, QString(), 240, 2880, 5400, 360},
+         {Ligne, "Ligne", 6, QString(), 240, 3300, 5400, 360},
          {txtQuantite, "txtQuantite", 0, QString(), 0, 0, 600, 285},
          {txtQuantite, "txtQuantite", 1, QString(), 0, 0, 600, 285},
          {txtQuantite, "txtQuantite", 2, QString(), 0, 0, 600, 285},
@@ -59,9 +65,9 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
          {POSOLOGIE, "POSOLOGIE", 4, QString(), 0, 0, 600, 285},
          {POSOLOGIE, "POSOLOGIE", 5, QString(), 0, 0, 600, 285},
          {POSOLOGIE, "POSOLOGIE", 6, QString(), 0, 0, 600, 285},
-         {lblMedicaimpr, "lblMedicaimpr", QStringLiteral("Médicaments prescrits aujourd'hui :"), 240, 3600, 3600, 255},
-         {medicaimpr, "medicaimpr", QString(), 240, 3900, 4200, 315},
-         {btn_tout, "btn_tout", QStringLiteral("Tout"), 4560, 3870, 1080, 375},
+         {lblMedicaimpr, "lblMedicaimpr", QStringLiteral("Médicaments prescrits aujourd'hui :"), 240, 3900, 3600, 255},
+         {medicaimpr, "medicaimpr", QString(), 240, 4200, 4200, 315},
+         {btn_tout, "btn_tout", QStringLiteral("Tout"), 4560, 4170, 1080, 375},
          {Label1, "Label1", QStringLiteral("Ordonnances Types"), 6000, 240, 3600, 285},
          {messageordo, "messageordo",
           QStringLiteral("Entrez le nom de l'ordonnance type (8 caractères maximum) à créer ou à consulter."), 6000,
@@ -77,8 +83,8 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
          {LabelContreIndic2, "LabelContreIndic2", QString(), 6000, 3810, 3600, 255},
          {LabelContreIndic3, "LabelContreIndic3", QString(), 6000, 4080, 3600, 255},
          {LabelContreIndic4, "LabelContreIndic4", QString(), 6000, 4350, 3600, 255},
-         {ImpressionEnDouble, "ImpressionEnDouble", QString(), 240, 4620, 300, 285},
-         {Label3, "Label3", QStringLiteral("Impression en Double"), 600, 4650, 2400, 255},
+         {ImpressionEnDouble, "ImpressionEnDouble", QString(), 240, 4920, 300, 285},
+         {Label3, "Label3", QStringLiteral("Impression en Double"), 600, 4950, 2400, 255},
          {btn_visua, "btn_visua", QStringLiteral("Aperçu"), 4560, 5460, 1500, 495},
          {btn_imprim, "btn_imprim", QStringLiteral("Imprimer"), 6180, 5460, 1500, 495},
          {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 7800, 5460, 1500, 495}});
@@ -253,8 +259,8 @@ bool Lmedic::verifieModele() {
     return !deconseillee || ConfirmeMedicamentDeconseille(*deconseillee, medicament, TitreAlerte);
 }
 
-void Lmedic::enregistreModele() {
-    if (!modeleChoisi()) return;
+bool Lmedic::enregistreModele() {
+    if (!modeleChoisi()) return false;
     const auto l = lignes();
     std::vector<LigneOrdonnance> aEnregistrer;
     std::vector<int> indices;
@@ -263,26 +269,35 @@ void Lmedic::enregistreModele() {
         aEnregistrer.push_back(l[i]);
         indices.push_back(i);
     }
-    if (aEnregistrer.empty()) return;
+    if (aEnregistrer.empty()) return false;
     HourglassGuard sablier;
     EnregistreLignesOrdonnance(common::NumeroPatientPourEcrire(), praticien(), aEnregistrer);
     for (size_t k = 0; k < indices.size(); ++k) enregistrees_[indices[k]] = aEnregistrer[k];
+    return true;
 }
 
 bool Lmedic::modeleChoisi() const { return !ListNomOrdoType->text().isEmpty() && Label1->visible(); }
 
 bool Lmedic::imprime(bool apercu) {
+    // The current patient as stored at the click: one deleted on another workstation is refused, nothing
+    // recorded, staged nor printed.
+    if (!common::PatientOuvertLuOuMessage()) return false;
+    const std::vector<LigneOrdonnance> l = lignes();
+    if (!apercu && (l.empty() || l.front().libelle.trimmed().isEmpty())) {
+        services().msgBox(TexteOrdonnanceVide(), vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+        return false;
+    }
     if (!verifieModele()) return false;
-    // A template's lines become the patient's prescriptions when they are printed; a preview records
-    // nothing.
-    if (!apercu) enregistreModele();
     DemandeImpressionOrdonnance d;
-    d.lignes = lignes();
+    d.lignes = l;
     d.apercu = apercu;
     d.dossierPatient = true;
     d.regle = ImpressionEnDouble->value() == 1 ? RegleDouble::Automatique : RegleDouble::Aucune;
     d.commentaire = QStringLiteral("Impression Ordonnance ") + NomOrdoType->text();
-    return LanceImpressionOrdonnance(d);
+    if (!LanceImpressionOrdonnance(d)) return false;
+    // A template's lines become the patient's prescriptions once printed; a preview records nothing.
+    if (!apercu) enregistreModele();
+    return true;
 }
 
 void Lmedic::btn_imprim_Click() {

@@ -9,11 +9,14 @@
 // prescription for the template save and the print. The hidden quantity and posology of a line keep
 // their values until something writes them.
 //
-// When a template was picked, print and preview first check every filled line's drug against the
-// patient's four contra-indications (one question naming the first flagged drug and its
-// contra-indication, No by default; No records, stages and shows nothing). The print then records the
-// lines as today's prescriptions with their history rows; a preview records nothing. A line recorded
-// in this opening and unchanged since is not recorded again by a later print.
+// Print and preview start from the current patient as TabPat holds him at the click: one deleted on
+// another workstation is refused (common::PatientOuvertLuOuMessage), nothing recorded, staged nor
+// printed; a print with no line filled is refused (TexteOrdonnanceVide). When a template was picked,
+// print and preview first check every filled line's drug against the patient's four contra-indications
+// (one question naming the first flagged drug and its contra-indication, No by default; No records,
+// stages and shows nothing). Once printed, the print records the lines as today's prescriptions with
+// their history rows (a prescription the printer refused records nothing); a preview records nothing.
+// A line recorded in this opening and unchanged since is not recorded again by a later print.
 //
 // Failures: database errors of a handler are told by the main window's error box; printing failures
 // as ImpressionOrdonnance.h says. The window stays open after any failure.
@@ -24,14 +27,18 @@
 
 namespace prescriptions {
 
-// What each line of the window tells under the pointer: where its drugs come from (a line is never typed).
+// What the window says above its lines, and each line under the pointer: where its drugs come from (a
+// line is never typed).
 QString AideLigneOrdonnance();
+// The refusal of a print with no line filled.
+QString TexteOrdonnanceVide();
 
 class Lmedic : public platform::ui::Form {
     Q_OBJECT
 public:
     Lmedic();
 
+    platform::ui::Label* lblLignes{};  // how the lines are filled
     platform::ui::ControlArray<platform::ui::Label> Ligne;
     platform::ui::ControlArray<platform::ui::TextBox> txtQuantite;
     platform::ui::ControlArray<platform::ui::TextBox> POSOLOGIE;
@@ -81,7 +88,8 @@ private:
     // The template steps of print and preview: false when the user refused a contra-indicated drug.
     bool modeleChoisi() const;
     bool verifieModele();
-    void enregistreModele();
+    // Records the template's lines as the patient's prescriptions of the day; true when it wrote any.
+    bool enregistreModele();
     bool imprime(bool apercu);
 
     // The template lines recorded in this opening, by line.

@@ -258,13 +258,13 @@ void Medic::btn_supp_Click() {
 bool Medic::btn_impr_Click(QString* fichier) {
     HourglassGuard sablier;
     platform::word::WordDocument doc;
-    auto echec = [&] {
+    QString pourquoi;
+    if (!RemplitListeMedicaments(doc, LitListeMedicaments(), &pourquoi)) {
         setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("La liste des médicaments n'a pas pu être imprimée.\n") + doc.error(),
+        services().msgBox(QStringLiteral("La liste des médicaments n'a pas pu être imprimée.\n") + pourquoi,
                           vbOKOnly | vbExclamation, QStringLiteral("Impression"));
         return false;
-    };
-    if (!RemplitListeMedicaments(doc, LitListeMedicaments())) return echec();
+    }
     // Saved before printing, so the list is kept even when no printer can take it.
     const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));

@@ -1,6 +1,7 @@
 #include "prescriptions/Ordonnance.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
@@ -221,9 +222,10 @@ std::vector<long long> EnregistreLignesOrdonnance(common::NumeroPatient numPatie
             QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, "
                            "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
                            "typeligne, CodeSoin, Heure) values (?, ?, ?, '', '1', '', '', ?, ?, '', '3', '', ?)"),
-            {QString::number(n), date, libelle, QString::number(numPatient), QString::number(praticien), heure});
+            {QString::number(n), date, libelle, numPatient.texte(), QString::number(praticien), heure});
     }
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return numeros;
 }
 
@@ -241,8 +243,9 @@ long long EnregistreCommentaireImpression(common::NumeroPatient numPatient, long
     u.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, typeligne, NumPatient, "
                                 "NumPraticien, CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, ?, '', '', ?)"),
-                 {QString::number(n), date, texteComm, QString::number(numPatient), QString::number(praticien), heure});
+                 {QString::number(n), date, texteComm, numPatient.texte(), QString::number(praticien), heure});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return n;
 }
 

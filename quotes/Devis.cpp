@@ -230,12 +230,12 @@ std::optional<double> LitQuantiteDevis(const QString& texte) {
 
 namespace {
 
-// n / d for d > 0, halves away from zero.
-long long diviseArrondi(long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+// n / d for d > 0, halves away from zero; worked out wide, so that only the result meets the range.
+__int128 diviseArrondi(__int128 n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
 
 // A quantity (two decimals at most) times an amount, exact for an amount in cents.
 Currency produit(double quantite, Currency montant) {
-    return Currency::fromRaw(diviseArrondi(std::llround(quantite * 100) * montant.raw(), 100));
+    return Currency::fromWideRaw(diviseArrondi(__int128(std::llround(quantite * 100)) * montant.raw(), 100));
 }
 
 }  // namespace
@@ -246,7 +246,8 @@ ValeursLigneDevis CalculeLigneDevis(double quantiteFacturee, double quantiteRemb
     v.honoraire = produit(quantiteFacturee, montant);
     v.basess = produit(quantiteRemboursee, base);
     // fee − 70 % of the base in hundred-thousandths, then to the cent.
-    v.restacharg = Currency::fromRaw(diviseArrondi(v.honoraire.raw() * 10 - v.basess.raw() * 7, 1000) * 100);
+    v.restacharg = Currency::fromWideRaw(
+        diviseArrondi(__int128(v.honoraire.raw()) * 10 - __int128(v.basess.raw()) * 7, 1000) * 100);
     return v;
 }
 
@@ -257,8 +258,8 @@ ValeursLigneDevis SaisieLigneDevis::valeurs() const {
 long long AjouteLigneDevis(common::NumeroPatient numPatient, long long numDevis, const SaisieLigneDevis& s,
                            const QString& date) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        const long long n = prochainNumero(db, numPatient, numDevis);
-        insere(db, numPatient, numDevis, n, ecritureLigne(s), date);
+        const long long n = prochainNumero(db, numPatient.valeur(), numDevis);
+        insere(db, numPatient.valeur(), numDevis, n, ecritureLigne(s), date);
         return n;
     });
 }
@@ -266,9 +267,9 @@ long long AjouteLigneDevis(common::NumeroPatient numPatient, long long numDevis,
 bool InsereLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
                       const SaisieLigneDevis& s, const QString& date) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (!inchangee(db, numPatient, numDevis, avant)) return false;
-        renumerote(db, numPatient, numDevis, avant.NumLigneDevis);
-        insere(db, numPatient, numDevis, avant.NumLigneDevis, ecritureLigne(s), date);
+        if (!inchangee(db, numPatient.valeur(), numDevis, avant)) return false;
+        renumerote(db, numPatient.valeur(), numDevis, avant.NumLigneDevis);
+        insere(db, numPatient.valeur(), numDevis, avant.NumLigneDevis, ecritureLigne(s), date);
         return true;
     });
 }
@@ -277,7 +278,7 @@ bool ModifieLigneDevis(common::NumeroPatient numPatient, long long numDevis, con
                        const SaisieLigneDevis& s, const QString& date) {
     const Ecriture e = ecritureLigne(s);
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (!inchangee(db, numPatient, numDevis, lue)) return false;
+        if (!inchangee(db, numPatient.valeur(), numDevis, lue)) return false;
         db.execute(QStringLiteral("update Devis set Code = ?, Nature = ?, Nature2 = ?, LcDev = ?, CoeffDev = ?, "
                                   "element = ?, honoraire = ?, basess = ?, restacharg = ?, DateDevis = ? where rowid = ?"),
                    {Variant(e.code), Variant(e.nature), Variant(e.nature2), Variant(e.lc), Variant(e.coeff),
@@ -290,10 +291,10 @@ bool ModifieLigneDevis(common::NumeroPatient numPatient, long long numDevis, con
 long long AjouteSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const QString& date) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
         Sommes s;
-        for (const LigneDevis& l : lignes(db, numPatient, numDevis)) s.compte(l);
-        const long long n = prochainNumero(db, numPatient, numDevis);
+        for (const LigneDevis& l : lignes(db, numPatient.valeur(), numDevis)) s.compte(l);
+        const long long n = prochainNumero(db, numPatient.valeur(), numDevis);
         // The line form's sub-total leaves Nature empty; the quote window's writes "Sous Total" there.
-        insere(db, numPatient, numDevis, n, ecritureSousTotal(s, QString()), date);
+        insere(db, numPatient.valeur(), numDevis, n, ecritureSousTotal(s, QString()), date);
         return n;
     });
 }
@@ -301,20 +302,20 @@ long long AjouteSousTotalDevis(common::NumeroPatient numPatient, long long numDe
 bool InsereSousTotalDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& avant,
                           const QString& date) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (!inchangee(db, numPatient, numDevis, avant)) return false;
+        if (!inchangee(db, numPatient.valeur(), numDevis, avant)) return false;
         Sommes s;
-        for (const LigneDevis& l : lignes(db, numPatient, numDevis))
+        for (const LigneDevis& l : lignes(db, numPatient.valeur(), numDevis))
             if (l.NumLigneDevis < avant.NumLigneDevis) s.compte(l);
-        renumerote(db, numPatient, numDevis, avant.NumLigneDevis);
-        insere(db, numPatient, numDevis, avant.NumLigneDevis, ecritureSousTotal(s, QStringLiteral("Sous Total")),
-               date);
+        renumerote(db, numPatient.valeur(), numDevis, avant.NumLigneDevis);
+        insere(db, numPatient.valeur(), numDevis, avant.NumLigneDevis,
+               ecritureSousTotal(s, QStringLiteral("Sous Total")), date);
         return true;
     });
 }
 
 bool SupprimeLigneDevis(common::NumeroPatient numPatient, long long numDevis, const LigneDevis& lue) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (!inchangee(db, numPatient, numDevis, lue)) return false;
+        if (!inchangee(db, numPatient.valeur(), numDevis, lue)) return false;
         db.execute(QStringLiteral("delete from Devis where rowid = ?"), {Variant(lue.cle)});
         return true;
     });
@@ -322,9 +323,10 @@ bool SupprimeLigneDevis(common::NumeroPatient numPatient, long long numDevis, co
 
 bool SupprimeToutDevis(common::NumeroPatient numPatient, long long numDevis, const std::vector<LigneDevis>& lues) {
     return common::EcritPourPatient(Bases::Devis(), numPatient, [&](Database& db) {
-        if (common::VerifieValeursLues(db, lignes(db, numPatient, numDevis), lues) != common::EtatLigneLue::LigneInchangee)
+        if (common::VerifieValeursLues(db, lignes(db, numPatient.valeur(), numDevis), lues) !=
+            common::EtatLigneLue::LigneInchangee)
             return false;
-        db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient, numDevis));
+        db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient.valeur(), numDevis));
         return true;
     });
 }
@@ -440,7 +442,7 @@ bool EnregistreEnTeteDevis(common::NumeroPatient numPatient, const QString& numD
         if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
         const long long devis = Variant(numDevis).toLong();
         const Variant rowid = db.scalar(QStringLiteral("select min(rowid) from [DétailDevis] where %1").arg(kEnTete),
-                                        cle(numPatient, devis));
+                                        cle(numPatient.valeur(), devis));
         QStringList noms{QStringLiteral("NumPatient"), QStringLiteral("NumDevis")};
         Params valeurs{Variant(numPatient.texte()), Variant(numDevis)};
         auto pose = [&](const QString& n, const QString& v) {

@@ -1,15 +1,16 @@
 #include "quotes/DocumentsDevis.h"
 
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/DossiersPatient.h"
 #include "common/donnees/Erreurs.h"
 #include "common/programme/Globals.h"
-#include "common/documents/ApplicationWord.h"
-#include "common/documents/ModeleEnTete.h"
-#include "common/documents/NomsDates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "quotes/EnTeteDevis.h"
@@ -26,6 +27,9 @@ using platform::db::DbError;
 std::vector<LigneImprimeDevis> RemplitImprimeDevis(const std::vector<std::array<QString, 9>>& grille) {
     Database db(common::BasesPoste::ImpressionMolvex());
     return db.inWriteTransaction([&] {
+        // The quote print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImprimeDevis")});
         db.execute(QStringLiteral("delete from ImprimeDevis"));
         auto montant = [](const QString& t) {
             const auto v = NombreDevis(t);

@@ -465,11 +465,13 @@ void videEnTete(Fdevis& f) {
 }  // namespace
 
 void Fdevis::cmdImprimerDevis_Click() {
+    if (!common::PatientOuvertLuOuMessage()) return;
     if (!LanceImpressionDevis(DemandeImpression(), false)) videEnTete(*this);
     Rafraichit(true);
 }
 
 void Fdevis::cmdisualiserDevis_Click() {
+    if (!common::PatientOuvertLuOuMessage()) return;
     if (!LanceImpressionDevis(DemandeImpression(), true)) videEnTete(*this);
     Rafraichit(true);
 }

@@ -4,6 +4,7 @@
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/donnees/LigneLue.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/regles/Historique.h"
@@ -20,7 +21,6 @@ using namespace platform::print;
 namespace quotes {
 
 namespace Bases = common::Bases;
-using common::FenetrePrincipale;
 
 using platform::Variant;
 using platform::db::Database;
@@ -228,6 +228,7 @@ long long EcritCommentaireCreationDevis(common::NumeroPatient numPatient, const 
                  {Variant(QString::number(cle)), Variant(date), Variant(libelle), Variant(QStringLiteral("2")),
                   Variant(QString::number(praticien)), Variant(QString()), Variant(QString()), Variant(heure)});
     u.commit();
+    common::AnnonceChangement(numPatient, common::Changement::LignesHisto);
     return cle;
 }
 
@@ -244,12 +245,15 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         const bool classe =
             *d.modele == ModeleDevis::PlanTraitement
                 ? PhrasesDevis::Ouvre(d, apercu ? QStringLiteral("VISUALISER") : QStringLiteral("IMPRIMER"))
-                : !FaitDocumentDevis(d, *d.modele, sortie).classe.isEmpty();
+                : [&] {
+                      const ResultatDocumentDevis r = FaitDocumentDevis(d, *d.modele, sortie);
+                      return !r.classe.isEmpty() && r.fait;
+                  }();
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-        // Only a quote filed by "Imprimer" is noted in the history.
+        // Only a quote filed and printed by "Imprimer" is noted in the history: one the printer refused
+        // stays filed (the refusal said where), with no comment.
         if (!apercu && classe) {
             EcritCommentaireCreationDevis(patient, prat, d.numDevis);
-            if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
         }
         return true;
     }
@@ -257,7 +261,7 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
     {
         platform::ui::HourglassGuard sablier;
         const long long praticien = Variant(prat).tryLong().value_or(0);
-        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient, praticien), d);
+        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient.valeur(), praticien), d);
         RemplitImprimeDevis(d.grille);
     }
     const ReportData donnees = DonneesImpressionDevis();
@@ -272,7 +276,6 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         return true;
     }
     EcritCommentaireCreationDevis(patient, prat, d.numDevis);
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     return true;
 }
 

@@ -13,7 +13,7 @@
 //
 // A report print that came out, or a word-processor quote filed by "Imprimer", then adds, under the practitioner's ImpressionLigneCommentaire3, the history
 // comment "Création DEVIS n°NN" (its Commentaires row and its AffichageHisto row written as one
-// unit, the history row keyed by the comment just inserted) and redraws the history. A preview
+// unit, the history row keyed by the comment just inserted), which the history shows. A preview
 // does neither. A printer failure is told ("Le devis n'a pas été imprimé") and writes no comment.
 #include "common/documents/EnTeteDocument.h"
 #include "platform/print/Report.h"

@@ -168,7 +168,8 @@ void PhrasesDevis::BTN_GO_Click() {
         VientDe->text() == QLatin1String("IMPRIMER") ? SortieDevis::Imprime : SortieDevis::Visualise;
     const ResultatDocumentDevis r = FaitDocumentDevis(demande_, ModeleDevis::PlanTraitement, sortie);
     if (r.classe.isEmpty()) return;  // told; the picker stays for another try
-    classe_ = true;
+    // Filed; printed (or shown) too, or refused by the printer (told, with where it is filed).
+    classe_ = r.fait;
     unload();
 }
 

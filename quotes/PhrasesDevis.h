@@ -49,7 +49,7 @@ public:
     platform::ui::CommandButton* BTN_Click{};
 
     // Shows the picker modally for the quote `d`, coming from "IMPRIMER" or "VISUALISER"; true when a
-    // document was filed for the patient.
+    // document was filed for the patient and printed (or shown).
     static bool Ouvre(const DemandeImpressionDevis& d, const QString& vientDe);
 
     void LesPhrases_Click();

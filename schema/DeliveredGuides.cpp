@@ -50,7 +50,10 @@ const Guide& guideMolvex() {
               "remplacé.",
               "Les chemins « C:\\… » que le cabinet emploie sont rangés dans un dossier de ce poste, la racine "
               "MOLVEX_ROOT (par défaut ~/.local/share/molvex) : « C:\\Molvex » y devient « c/Molvex ». Un autre poste "
-              "du cabinet se prépare avec « molvex-install --poste <dossier des données> ».",
+              "du cabinet se prépare avec « molvex-install --poste <dossier des données> » : le dossier des données "
+              "tel que le premier poste le nomme (« S:\\Molvex », ou un dossier de ce poste, avec « \\ » ou « / »), ou "
+              "la racine que l'installation a affichée sur le premier poste (« Racine : … », la ligne entière ou le "
+              "dossier seul), dont les réglages de dossiers donnent alors le dossier des données.",
               "Au démarrage, Molvex lit ses dossiers. S'ils ne sont pas encore connus, la fenêtre de choix des "
               "dossiers s'ouvre : indiquez le dossier du programme de ce poste et le dossier des données partagé par "
               "les postes (Menu > Source de données permet de les changer plus tard). Si le cabinet a un mot de passe "
@@ -63,8 +66,12 @@ const Guide& guideMolvex() {
               "Radio, Devis, Comm. et Règl.",
               "Le praticien en cours est dans la case « Praticien » en bas à gauche : tapez son code (01 à 20) ou "
               "utilisez « + » et « - » pour passer au suivant ou au précédent. Chaque praticien a ses réglages, ses "
-              "documents et ses couleurs. Le voyant rouge donne les alarmes du patient en cours : cliquez dessus pour "
-              "les voir ; celles du cabinet s'affichent à l'ouverture.",
+              "documents et ses couleurs.",
+              "À droite des totaux, sous l'historique, le voyant rond est celui de la carte Vitale du patient en "
+              "cours : rouge tant que sa carte n'a pas été lue (« Carte Vitale à lire »), vert une fois lue (« Carte "
+              "Vitale déjà lue »). Les alarmes ont leurs voyants à côté, qui n'apparaissent que lorsqu'une alarme "
+              "est due : un voyant orange et rouge, qui clignote en 1024 x 768, pour celles du patient en cours, et "
+              "un carré jaune marqué « ! » pour celles du cabinet ; un clic sur l'un ou l'autre les montre.",
               "Pour quitter : Menu > Quitter (Ctrl+Q), ou Menu > Quitter en sauvegardant (Ctrl+S) qui fait d'abord "
               "une sauvegarde (voir « La sauvegarde »).",
               "Le premier jour, avant le premier patient, réglez dans cet ordre :",
@@ -81,7 +88,12 @@ const Guide& guideMolvex() {
               "• les honoraires : Fichiers > Actes, code par code (« Montant ») ;",
               "• pour les FSE, la carte du praticien (bouton « Lire la carte CPS » de sa fiche), le « Code WebFSE » "
               "et le « N° Lecteur » (cadre « Paramètres télétransmission ») et l'« Identifiant Facturation » ;",
-              "• les comptes des règlements : « Saisie Compte » dans la fenêtre des règlements."}},
+              "• les comptes des règlements : « Saisie Compte » dans la fenêtre des règlements. Le praticien 01 a "
+              "déjà le compte 01, « Caisse » ; un compte en banque s'ajoute avec le bouton « Ajouter » à côté de la "
+              "liste : un numéro à lui (deux caractères : 02, 03…), un nom et deux comptes comptables commençant "
+              "par 5, « Compte de virement associé » et « Compte de trésorerie associé » (une case vide propose "
+              "5810000 et 5120000 pour une banque, 5800000 et 5300000 pour un compte nommé « Caisse », dès qu'on "
+              "y entre)."}},
             {"Le patient",
              {"Le bouton Patient ouvre la fiche d'identification du patient en cours. On y trouve son identité "
               "(titre, nom, prénom, nom de jeune fille, date de naissance, numéro de sécurité sociale, profession), "

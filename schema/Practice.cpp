@@ -128,7 +128,7 @@ QStringList createPractice(const PracticeSetup& setup) {
         const QString missing = firstMissingMark(folders.dataRoot, dataRootMarks());
         if (!missing.isEmpty())
             throw PracticeError(QStringLiteral("Aucun cabinet n'est installé dans « %1 » : la base %2 est introuvable.")
-                                    .arg(folders.dataRoot, missing));
+                                    .arg(folders.dataRoot, platform::fs::windowsPath(platform::fs::nativePath(missing))));
         version = sharedVersion(folders);
     }
 

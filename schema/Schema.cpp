@@ -110,10 +110,15 @@ TableDef editTwin(const TableDef& lines, const QString& twinName, const QString&
         if (f.type == JetType::Counter) f.type = JetType::Long;
         f.required = false;
     }
+    twin.protocol = true;
     return withRows(std::move(twin), {lineNumber}, {{0}});
 }
 
-TableDef parameterTable() { return withRows(table("TEST", {"NumPatient LONG"}), {"NumPatient"}, {{0}}); }
+TableDef parameterTable() {
+    TableDef t = withRows(table("TEST", {"NumPatient LONG"}), {"NumPatient"}, {{0}});
+    t.protocol = true;
+    return t;
+}
 
 std::vector<QueryDef> lineQueries(const TableDef& lines, const QString& twin, const QString& lineNumber,
                                   const LineQueryNames& names) {
@@ -161,6 +166,19 @@ const DatabaseDef* findDatabase(const QString& fileName) {
     for (const auto& db : allDatabases())
         if (db.fileName.compare(fileName, Qt::CaseInsensitive) == 0) return &db;
     return nullptr;
+}
+
+bool shownTable(const QString& file, const QString& table) {
+    static const QSet<QString> shown = [] {
+        QSet<QString> s;
+        for (const DatabaseDef& db : allDatabases()) {
+            if (!(db.places & DataFiles)) continue;
+            for (const TableDef& t : db.tables)
+                if (!t.protocol) s.insert(db.fileName.toLower() + u'\n' + t.name.toLower());
+        }
+        return s;
+    }();
+    return shown.contains(file.toLower() + u'\n' + table.toLower());
 }
 
 QString installedVersion() { return QStringLiteral("1.0"); }

@@ -35,6 +35,9 @@ struct TableDef : platform::db::TableDef {
     // Columns as a practice of an older version holds them, which the start-up upgrade turns into the
     // columns above of the same name (a type changed).
     std::vector<FieldDef> earlierFields;
+    // A table of the database layer's protocols (the parameter table TEST, a line table's edit twin):
+    // written by the layer's selection and edit, never shown as it is by a window.
+    bool protocol = false;
 
     const FieldDef* field(const QString& name) const;  // case-blind
     QStringList keyFields() const;                     // fields of the primary index
@@ -69,6 +72,11 @@ struct DatabaseDef {
 const std::vector<DatabaseDef>& allDatabases();
 // One database by file name (case-blind); nullptr when unknown.
 const DatabaseDef* findDatabase(const QString& fileName);
+
+// True for a table whose rows a window shows, as the database layer's write check asks it
+// (platform/db/WriteCheck.h): every table of a database of the data folder (DataFiles), which the
+// workstations share, but the protocol tables. `file` is the database's name, case-blind.
+bool shownTable(const QString& file, const QString& table);
 
 // The version a new practice is installed with (both Version.MDB files).
 QString installedVersion();

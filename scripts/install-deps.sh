@@ -12,11 +12,13 @@ PACKAGES=(
   postgresql  # the server the tests run the suite on a second time (a private cluster, test.sh)
   libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
   libglib2.0-dev  # the desktop's program entries, read through GIO (the program that shows a file)
+  libxcb1-dev  # the X display asked before a program opens its windows (one that does not answer is told in French)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils  # the report tests read their PDFs back (pdftotext)
   universal-ctags  # the one-definition check (tests/layers/CheckOneDefinition.sh)
   python3-clang  # the include, write-back and alias checks read the sources through the compiler's lexer
+  clang-tidy  # the analyser of the program's code (tests/analysis)
 )
 # What ./run.sh needs beyond the build (--run); the tests do without it (those that need the office suite
 # say they skip).

@@ -30,6 +30,8 @@ common::LigneSuivie ligneCabinet() {
 }
 }  // namespace
 
+common::LigneSuivie LitLigneCabinet() { return common::LitLigneSuivie(ligneCabinet()); }
+
 std::optional<FicheCabinet> LitCabinet() {
     // Read before the values shown, so that a save made between the two is told, never lost.
     common::LigneSuivie lue = common::LitLigneSuivie(ligneCabinet());

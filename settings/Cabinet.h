@@ -22,6 +22,10 @@ struct FicheCabinet {
 
 // The first row; nothing when the table has none.
 std::optional<FicheCabinet> LitCabinet();
+// The columns the practice window writes back, as read now: what a window that found no row keeps for
+// its save (read before the values it shows), so that a row another workstation made meanwhile is not
+// written over unseen.
+common::LigneSuivie LitLigneCabinet();
 
 enum class TypeEnregistre {
     Aucun,           // no type chosen: the stored type and the globals stay

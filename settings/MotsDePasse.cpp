@@ -1,9 +1,10 @@
 #include "settings/MotsDePasse.h"
 
 #include "common/donnees/Bases.h"
-#include "common/programme/Globals.h"
 #include "common/donnees/MotDePasse.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 
 #include <QDir>
@@ -79,6 +80,9 @@ ResultatMotsDePasse EnregistreMotsDePasse(const ChangementMotsDePasse& c) {
         {ColonneMotDePasse::Statistiques, c.statistiques, "update Praticien set PasPratStat = ? where codeprat = ?"},
         {ColonneMotDePasse::Logiciel, c.logiciel, "update Cabinet set PasGene = ?"},
     };
+    // A password replaced once the old one is checked: a secret, never shown.
+    const platform::db::WriteWithoutComparison sansComparaisonSecret(
+        platform::db::NoComparisonNeeded::NotShown, {QStringLiteral("Cabinet"), QStringLiteral("Praticien")});
     for (const Colonne& col : colonnes) {
         if (!col.valeur) continue;
         const std::optional<Variant> stocke = lit(db, col.quoi, c.codePraticien);

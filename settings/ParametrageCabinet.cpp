@@ -61,14 +61,16 @@ void ParametrageCabinet::onLoad() {
 
 void ParametrageCabinet::afficheCabinet() {
     std::optional<FicheCabinet> f;
+    common::LigneSuivie sansLigne;  // read before the values: what a save compares when none is shown
     try {
+        sansLigne = LitLigneCabinet();
         f = LitCabinet();
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le cabinet ne peut pas être lu :\n%1").arg(e.description()), vbCritical,
                           QStringLiteral("Erreur Bases de données"));
         return;
     }
-    lue_.reset();
+    lue_ = sansLigne;
     if (!f) return;
     lue_ = f->lue;
     PCraisonsociale->setText(f->raisonsociale);

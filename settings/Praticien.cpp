@@ -3,12 +3,13 @@
 #include "common/donnees/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
 #include "common/passerelles/CopieCatalogue.h"
-#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -344,6 +345,10 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
             QStringLiteral("update Praticien set %1 where codeprat = ?").arg(colonnes.join(QStringLiteral(", "))),
             valeurs);
 
+        // The workstation's own copy of the practitioner's row (its Param.mdb): its choices, no other
+        // workstation's.
+        const platform::db::WriteWithoutComparison sansComparaisonRangeeDuPoste(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("Praticien")});
         // 2. The workstation's row, added when missing so that its choices are kept.
         Database& poste = u.base(BasesPoste::Param());
         const platform::db::Params posteValeurs{

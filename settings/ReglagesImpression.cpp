@@ -5,6 +5,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 
 #include <QFile>
@@ -109,6 +110,9 @@ std::optional<int> LitEntierCase(const QString& texte) {
 std::optional<QString> EnregistreReglagesImpression(const ReglagesImpression& r, const QString& code) {
     try {
         Database param(common::BasesPoste::Param());
+        // Print margins and fonts of this workstation, in its own Param.mdb.
+        const platform::db::WriteWithoutComparison sansComparaisonMargesDuPoste(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("Cabinet")});
         param.inWriteTransaction([&] {
             QStringList colonnes;
             platform::db::Params valeurs;

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace acts {
 
@@ -112,10 +113,16 @@ bool EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const Q
     if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
     Database& couleurs = u.base(baseCouleurs(fenetre));
     Database& codes = u.base(baseCodes(fenetre));
+    // The colour the user picks for the button, set by its key: no other value written back.
+    const platform::db::WriteWithoutComparison sansComparaisonCouleurChoisie(platform::db::NoComparisonNeeded::Action,
+                                                                             {QStringLiteral("CouleurActe")});
     if (!tous) {
         ecritCouleur(couleurs, numero, codePraticien, i, couleur);
         ecritCode(codes, numero, i, code);
     } else {
+        // The code given to every practitioner's button at once: an action over all of them, as chosen.
+        const platform::db::WriteWithoutComparison sansComparaisonCodeATousLesPraticiens(
+            platform::db::NoComparisonNeeded::Action, {QStringLiteral("PsoinPrat")});
         for (const QString& p : praticiens) {
             const long long n = NumeroPraticien(p);
             ecritCouleur(couleurs, n, p, i, couleur);
@@ -130,6 +137,9 @@ bool SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indic
     const QString i = QString::number(indice);
     UnitOfWork u({baseCouleurs(fenetre), baseCodes(fenetre)});
     if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
+    // The button's colour goes with its code, compared above.
+    const platform::db::WriteWithoutComparison sansComparaisonCouleurDuBouton(platform::db::NoComparisonNeeded::Action,
+                                                                              {QStringLiteral("CouleurActe")});
     supprimePremier(u.base(baseCouleurs(fenetre)),
                     QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"), numero,
                     i);

@@ -65,7 +65,7 @@ GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichi
     // A "." typed at the end of an amount becomes the decimal comma.
     for (auto* groupe : {&MtCodeSS, &MtCodeSSAt})
         for (auto& [i, t] : *groupe)
-            connect(t, &TextBox::change, this, [t] {
+            connect(t, &TextBox::change, this, [t = t] {
                 QString s = t->text();
                 if (s.endsWith(QLatin1Char('.'))) {
                     s.chop(1);

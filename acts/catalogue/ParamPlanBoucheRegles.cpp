@@ -5,6 +5,7 @@
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 
 namespace acts {
 
@@ -60,6 +61,12 @@ ReglePlanBoucheRefusee EnregistreReglePlanBouche(VuePlanBouche vue, const QStrin
     if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee)
         return ReglePlanBoucheRefusee::ChangeeAilleurs;
     for (const QString& p : praticiens) {
+        // The rule given to every practitioner at once: an action over all of them, as chosen; the one the
+        // window shows is compared above.
+        std::optional<platform::db::WriteWithoutComparison> aTous;
+        if (p != codePraticien)
+            aTous.emplace(platform::db::NoComparisonNeeded::Action,
+                          std::initializer_list<QString>{TableReglesPlanBouche(vue)});
         ecritRegle(db, TableReglesPlanBouche(vue), code, p, typeActe, couleur, true);
         if (vue != VuePlanBouche::Actes) continue;
         ecritRegle(db, TableReglesPlanBouche(VuePlanBouche::Traitement), code, p, typeActe, couleur, false);
@@ -75,6 +82,9 @@ bool EnregistreMatierePlanBouche(VuePlanBouche vue, const QString& codePraticien
     if (!code || code->isEmpty()) return false;
     Database db(Bases::ParamPlanBouche());
     Database::WriteTransaction t(db);
+    // One colour chosen for one material, set by its key: what the user chose, no other value written back.
+    const platform::db::WriteWithoutComparison sansComparaisonCouleurChoisie(platform::db::NoComparisonNeeded::Action,
+                                                                             {common::TableMatieresPlanBouche(vue)});
     Recordset rs = db.openRecordset(QStringLiteral("select * from ") + common::TableMatieresPlanBouche(vue) +
                                         QStringLiteral(" where Matières = ? and clng(NumPrat) = ?"),
                                     {Variant(*code), Variant(NumeroPraticien(codePraticien))});

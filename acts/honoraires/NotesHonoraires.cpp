@@ -10,9 +10,12 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
+#include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -87,7 +90,7 @@ ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& perio
     }
     QString sql = QStringLiteral(
         "select DateActe, CodeSoin, CodeSecu, Coefficient, NumerosDent, retienlettress, MontantEuros, NumLigneHisto, "
-        "Codefamille from AffichageHisto where typeligne = '1' and ");
+        "Codefamille, AFaire from AffichageHisto where typeligne = '1' and ");
     platform::db::Params params;
     if (periode) {
         sql += QStringLiteral("DateActe >= ? and DateActe <= ?");
@@ -98,6 +101,7 @@ ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& perio
     sql += QStringLiteral(" order by DateActe desc, retienlettress desc");
     Database histo(BasesPoste::ActesEffectues());
     histo.forEachRow(sql, params, [&](const Row& l) {
+        if (!common::ActeCompte(l.value(9).toBool())) return;
         ActeHonoraires a;
         a.date = InverseeVersDate(l.text(0));
         const auto libelle = libelles.constFind(l.text(1).toUpper());
@@ -187,6 +191,9 @@ std::optional<LignesHonoraires> CalculeLignesHonoraires(const NoteHonoraires& no
 void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
     Database db(BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
+        // ImpHonoraire is the fee note print table of this workstation, refilled at each print.
+        const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+            platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("ImpHonoraire")});
         db.execute(QStringLiteral("delete from ImpHonoraire"));
         long long n = 0;
         for (const LigneImpHonoraire& l : lignes) {
@@ -205,11 +212,11 @@ void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
 }
 
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<long long> patient,
-                                                   const QDate& jour) {
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour) {
     using common::EchecEnTete;
     TextesRapportHonoraires t;
-    const auto praticien = common::NumeroPraticienEnTete(codePraticien);
+    const auto praticien = common::LitCodePraticien(codePraticien);
     // The letterhead from its first non-empty line; every later line adds a line feed and its text.
     for (const common::CelluleEnTete& l : common::LignesEnTete(praticien, 30, EchecEnTete::Arrete)) {
         const QString texte = l.value_or(QString());
@@ -398,6 +405,9 @@ bool routeRapport(const NoteHonoraires& note, const LignesHonoraires& lignes, bo
 }  // namespace
 
 bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
+    // The current patient as stored at the click: one deleted on another workstation is refused,
+    // nothing staged, filed nor printed.
+    if (!common::PatientOuvertLuOuMessage()) return false;
     if (aucunActeMarque(note)) {
         services().msgBox(QStringLiteral("Aucun acte n'est choisi : cliquez sur les actes à porter sur la note."),
                           vbOKOnly | vbExclamation, TitreNoteHonoraires);
@@ -420,7 +430,6 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
             EnregistreNouveauCommentaire(
                 {jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
                 common::NumeroPatientPourEcrire());
-            common::FenetrePrincipale->RedessineHisto();
         }
     } catch (const DbError& e) {
         // The note is out: only the history comment failed.

@@ -11,6 +11,7 @@
 // number refuses the note before anything is written. Failures are told in French (the word processor
 // through common::SignaleErreurDocument, the printing by the layer that failed), the pointer restored:
 // the print then writes no history comment and the window stays as it was.
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/print/Report.h"
 
@@ -47,9 +48,10 @@ struct ActesHonoraires {
     platform::Currency total;  // over every listed line
 };
 
-// The act lines of the history table: the validated ones, or every one of the period (bounds
-// included), newest first, then by letter from "Z" down, lines without a letter last. The labels come
-// from one reading of the practitioner's catalogue.
+// The act lines of the history table performed (common::ActeCompte: a planned act is billed once done):
+// the validated ones, or every one of the period (bounds included), newest first, then by letter from
+// "Z" down, lines without a letter last. The labels come from one reading of the practitioner's
+// catalogue.
 ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& periode, const QString& codePraticien);
 // "Solde au dd/mm/yyyy 123,50 €"
 QString LibelleSoldeHonoraires(platform::Currency total, const QDate& jour);
@@ -91,14 +93,16 @@ struct TextesRapportHonoraires {
     bool detaillee = false;
 };
 TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, const LignesHonoraires& lignes,
-                                                   const QString& codePraticien, std::optional<long long> patient,
-                                                   const QDate& jour);
+                                                   const QString& codePraticien,
+                                                   std::optional<common::NumeroPatient> patient, const QDate& jour);
 platform::print::ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t);
 platform::print::ReportData DonneesNoteHonoraires();
 
 // The print (`apercu` false) or the preview of a note through the current practitioner's route. The
-// print files and prints, then writes the history comment when the practitioner's preference asks for
-// it and redraws the history; true when the note went out. The preview saves and shows it (report:
+// current patient is read first: one deleted on another workstation is refused as
+// common::PatientOuvertLuOuMessage tells it, nothing staged, filed nor printed. The print files and
+// prints, then writes the history comment when the practitioner's preference asks for it (the
+// history shows it); true when the note went out. The preview saves and shows it (report:
 // modally), writes nothing else.
 bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu);
 // The bookmarks the word-processor route writes through in Documents\HonnoraireType.doc: a type document

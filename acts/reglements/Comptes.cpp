@@ -3,8 +3,9 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
-#include "platform/db/dialect/JetCollation.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/ui/Services.h"
 
 #include <algorithm>
@@ -112,10 +113,27 @@ std::optional<double> pourcentageSaisi(const QString& texte) {
 
 }  // namespace
 
-RefusCompte CompteExistant() {
-    return RefusCompte{QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !"), QString(),
-                       platform::ui::vbCritical, QStringLiteral("ActionImpossible")};
+RefusCompte CompteExistant(const QString& praticien, const QString& numero) {
+    QString message = QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
+    // The account that holds the number, named (a new practice has 01 « Caisse »).
+    if (const auto existant = LitCompte(praticien, common::trimSpaces(numero)))
+        message += QStringLiteral("\nLe compte %1 du praticien %2 est « %3 » : donnez un autre N° de compte au "
+                                  "nouveau (02, 03...).")
+                       .arg(existant->numero, common::trimSpaces(praticien), existant->libelle.trimmed());
+    return RefusCompte{message, QString(), platform::ui::vbCritical, QStringLiteral("ActionImpossible")};
 }
+
+namespace {
+
+// A ledger box left without its account: the box by its caption, and the accounts it proposes when it is
+// entered blank (CompteComptablePropose).
+QString CompteAttendu(const QString& caption, bool virement) {
+    return QStringLiteral("\nCase « %1 » : %2 pour un compte en banque, %3 pour la caisse (la case les propose quand "
+                          "on y entre alors qu'elle est vide).")
+        .arg(caption, CompteComptablePropose(QString(), virement), CompteComptablePropose(QStringLiteral("caisse"), virement));
+}
+
+}  // namespace
 
 std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
     using platform::ui::vbCritical;
@@ -124,15 +142,17 @@ std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
         return RefusCompte{QStringLiteral("Vous devez saisir un N° de compte !"), QStringLiteral("OCNum"), vbCritical,
                            QStringLiteral("Erreur de saisie")};
     if (!common::trimSpaces(c.compteVirement).startsWith(QLatin1Char('5')))
-        return RefusCompte{QStringLiteral("Vous devez saisir un compte de virement, commençant par 5"),
+        return RefusCompte{QStringLiteral("Vous devez saisir un compte de virement, commençant par 5") +
+                               CompteAttendu(QStringLiteral("Compte de virement associé"), true),
                            QStringLiteral("OCCptA"), vbExclamation, QString()};
     if (!common::trimSpaces(c.compteTresorerie).startsWith(QLatin1Char('5')))
-        return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5"),
+        return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5") +
+                               CompteAttendu(QStringLiteral("Compte de trésorerie associé"), false),
                            QStringLiteral("OCCptT"), vbExclamation, QString()};
     if (!pourcentageSaisi(c.pourcentage))
         return RefusCompte{QStringLiteral("Le pourcentage de rétrocession doit être un nombre de 0 à 100 (par exemple 2,5) !"),
                            QStringLiteral("PourcentageRétrocession"), vbCritical, QStringLiteral("Erreur de saisie")};
-    if (ajout && LitCompte(c.praticien, common::trimSpaces(c.numero))) return CompteExistant();
+    if (ajout && LitCompte(c.praticien, common::trimSpaces(c.numero))) return CompteExistant(c.praticien, c.numero);
     return std::nullopt;
 }
 
@@ -201,8 +221,14 @@ EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const
     rs.close();
     Database& tele = u.base(Bases::Teletrans());
     if (cmuAuto) {
+        // The CMU account the user chose for the practitioner, set by its key: no other value written back.
+        const platform::db::WriteWithoutComparison sansComparaisonCompteChoisi(platform::db::NoComparisonNeeded::Action,
+                                                                               {QStringLiteral("Teletrans")});
         ecritCompteCMU(tele, c.praticien, numero);
     } else {
+        // A predicate update: the CMU account cleared only where it still names this account.
+        const platform::db::WriteWithoutComparison sansComparaisonCompteNomme(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Teletrans")});
         tele.execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
             {Variant(codePratCompte(c.praticien)), numero});
@@ -234,6 +260,9 @@ SuppressionCompte SupprimeCompte(const QString& praticien, const QString& numero
         e = common::EtatLigneLue::LigneChangeeAilleurs;
     if (e == common::EtatLigneLue::LigneChangeeAilleurs) return SuppressionCompte::ChangeAilleurs;
     if (e == common::EtatLigneLue::LigneAbsente) return SuppressionCompte::Supprime;  // gone already
+    // A predicate update: the CMU account cleared only where it still names the account deleted.
+    const platform::db::WriteWithoutComparison sansComparaisonCompteNomme(platform::db::NoComparisonNeeded::Predicate,
+                                                                          {QStringLiteral("Teletrans")});
     u.base(Bases::Teletrans())
         .execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),

@@ -42,8 +42,9 @@ bool LitLibelleVide(const QString& praticien);
 bool EstCompteCMU(const QString& praticien, const QString& numero);
 
 // The checks of the account editor's save, in order: the message (its icon and title) and the box to
-// correct, or nothing when it may be saved. A percentage that is blank is 0; one that does not read
-// as a number (decimal comma or point) is refused.
+// correct, or nothing when it may be saved. A ledger box refused names its caption and the accounts it
+// proposes; a percentage that is blank is 0; one that does not read as a number (decimal comma or point)
+// is refused.
 struct RefusCompte {
     QString message;
     QString champ;  // OCNum, OCCptA, OCCptT or PourcentageRétrocession; empty when no box is to blame
@@ -51,8 +52,8 @@ struct RefusCompte {
     QString titre;  // empty: the program's name
 };
 std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout);
-// The refusal of an add whose number the practitioner already has.
-RefusCompte CompteExistant();
+// The refusal of an add whose number the practitioner already has, naming the account that holds it.
+RefusCompte CompteExistant(const QString& praticien, const QString& numero);
 // The ledger account the editor proposes in a blank transfer box (virement) or treasury box: those of
 // the cash box for an account named "caisse" (any case, blanks around: 5800000, 5300000), those of a
 // bank account otherwise (5810000, 5120000).

@@ -102,7 +102,7 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
     dus_.clear();
     for (const LigneFamille& l : lignes) parts_[l.numero] = dus_[l.numero] = l.du;
     for (const LigneFamille& l : lignes)
-        Famille->addItem(l.nom + QLatin1Char('\t') + QString::number(l.numero) + QLatin1Char('\t') + l.montantF +
+        Famille->addItem(l.nom + QLatin1Char('\t') + l.numero.texte() + QLatin1Char('\t') + l.montantF +
                          QLatin1Char('\t') + l.montantE + QLatin1Char('\t') + l.montantE);
     if (!lignes.empty()) Famille->removeItem(1);
     metEnForme();
@@ -111,7 +111,7 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
 bool FFamille::estChoisie(int ligne) const { return Famille->model()->cell(ligne, 4).back == Jaune; }
 
 std::optional<common::NumeroPatient> FFamille::numero(int ligne) const {
-    return common::LitNumeroPatient(Famille->textMatrix(ligne, 1));
+    return common::LitNumeroPatient(*Famille, ligne, 1);
 }
 
 std::vector<PartFamille> FFamille::partsChoisies() const {
@@ -143,8 +143,7 @@ void FFamille::Famille_Click() {
         // Unmarked: the share goes back to what the member owes.
         colorieLigne(r, Blanc);
         Famille->setTextMatrix(r, 4, Famille->textMatrix(r, 3));
-        const long long n = common::NumeroOu(numero(r), 0);
-        parts_[n] = dus_[n];
+        if (const auto n = numero(r)) parts_[*n] = dus_[*n];
         Label22->setCaption(FormateSolde(total()));
     } else {
         détailpaiemnt->setVisible(true);
@@ -172,7 +171,7 @@ void FFamille::Command1_Click() {
     }
     const int r = Famille->row();
     if (r >= 1 && r < Famille->rows()) {
-        parts_[common::NumeroOu(numero(r), 0)] = *montant;
+        if (const auto n = numero(r)) parts_[*n] = *montant;
         Famille->setTextMatrix(r, 4, FormateSolde(*montant));
     }
     Label22->setCaption(FormateSolde(total()));

@@ -52,8 +52,8 @@ protected:
 
 private:
     // Each member's share (column 4) by patient number: what he owes until an amount is typed for him.
-    std::map<long long, platform::Currency> parts_;
-    std::map<long long, platform::Currency> dus_;  // what each member owes (column 3)
+    std::map<common::NumeroPatient, platform::Currency> parts_;
+    std::map<common::NumeroPatient, platform::Currency> dus_;  // what each member owes (column 3)
     std::optional<common::NumeroPatient> numero(int ligne) const;
     platform::Currency total() const;
     void metEnForme();

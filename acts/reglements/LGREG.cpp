@@ -260,11 +260,11 @@ void LGREG::OuvreNouveauReglement() {
     if (solde) f.LRmontant->setText(francsDe(*solde));
     f.SurPlace->setValue(true);
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::NumeroOu(p.numero, 0));
+    const LienFamille lien = LitLienFamille(p.numero);
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
-        f.NumChefFamille->setText(QString::number(lien.chef));
+        f.NumChefFamille->setText(lien.chef ? lien.chef->texte() : QStringLiteral("0"));
         EtatModesLignes.LienFamilleTrouve = 1;
     }
     EtatModesLignes.LigneEnModification = false;
@@ -298,7 +298,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     EtatModesLignes.LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::NumeroOu(common::session().patient.numero(), 0));
+    const LienFamille lien = LitLienFamille(common::session().patient.numero());
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -437,29 +437,17 @@ void LGREG::btn_autre_Click() {
 
 void LGREG::cmdValiderReglement_Click() {
     if (!enregistre(false)) return;
-    redessine();
     unload();
 }
 
+// The payment written, the history, its totals and the balance are shown again from the stored lines, as
+// a fresh opening shows them (the data side says what it changed: common/programme/Changements.h).
 void LGREG::cmdAutreRèglement_Click() {
     if (!enregistre(true)) return;
-    redessine();
     // The next payment is offered what the patient still owes, as the refreshed history shows it.
     const std::optional<Currency> solde = common::SoldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
     if (solde) LRmontant->setText(francsDe(*solde));
-}
-
-// Every payment written changes the current patient's figures: the history, its totals and the balance
-// are shown again from the stored lines, as a fresh opening shows them. A single or changed payment wrote
-// its own history row as the payment row holds it, so the history table is shown again as it stands; a
-// family payment wrote rows for several patients, so the current patient's table is rebuilt.
-void LGREG::redessine() {
-    if (familleEnregistree_)
-        principale().RafraichitHisto();
-    else
-        principale().RedessineHisto();
-    familleEnregistree_ = false;
 }
 
 bool LGREG::enregistre(bool autre) {
@@ -469,7 +457,6 @@ bool LGREG::enregistre(bool autre) {
         if (Control* c = control(refus->champ)) c->setFocus();
         return false;
     }
-    FenetrePrincipaleInterface& h = principale();
     const PatientReglement p = patientEnCours();
     const bool famille = !common::trimSpaces(LblSoldeEuro->caption()).isEmpty();
     setScreenMousePointer(vbHourglass);
@@ -489,7 +476,6 @@ bool LGREG::enregistre(bool autre) {
                                                  "qu'il est maintenant enregistré."),
                                   vbOKOnly | vbExclamation, QString());
                 EtatModesLignes.LigneEnModification = false;
-                h.RafraichitHisto();
                 unload();
                 return false;
             }
@@ -505,9 +491,8 @@ bool LGREG::enregistre(bool autre) {
         } else if (famille) {
             FFamille& ff = form<FFamille>();
             EnregistreReglementFamille(
-                s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(common::NumeroPatientPourEcrire()),
+                s, p, common::LitNumeroPatient(*NumChefFamille).value_or(common::NumeroPatientPourEcrire()),
                 ff.partsChoisies());
-            familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
             LblSoldeEuro->setCaption(QString());
@@ -519,6 +504,7 @@ bool LGREG::enregistre(bool autre) {
         }
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
+        if (common::SignaleSiPatientDisparu(e)) return false;
         services().msgBox(QStringLiteral("Le règlement n'a pas été enregistré :\n") + e.description(),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
@@ -531,13 +517,15 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     if (s.mode != 0 || !EtatPraticien.PratWord || !LitRecuVoulu(prat)) return;
     if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
+    // The patient as stored at the click: one deleted on another workstation while the question was
+    // on screen gets no receipt (the payment was recorded while he existed).
+    if (!common::PatientOuvertLuOuMessage()) return;
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier =
-        EditeRecuEspeces(LitEnteteRecu(prat, common::NumeroOu(common::session().patient.numero(), 0),
-                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                         common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
+    const QString fichier = EditeRecuEspeces(
+        LitEnteteRecu(prat, common::session().patient.numero(), maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+        common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

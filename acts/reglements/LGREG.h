@@ -131,11 +131,9 @@ private:
     bool enregistre(bool autre);
     void proposeRecu(const SaisieReglement& s);
     int modeChoisi() const;
-    void redessine();
     // False, with the message, when no account is chosen (LRcb empty).
     bool compteChoisi();
     bool sansReaction_ = false;
-    bool familleEnregistree_ = false;  // the last payment written was a family's
 };
 
 }  // namespace acts

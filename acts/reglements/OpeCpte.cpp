@@ -40,7 +40,7 @@ OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération 
     cmdAnnuler->setCancel(true);
     // A blank ledger box entered gets the usual account, selected so that typing replaces it.
     for (auto [boite, virement] : {std::pair{OCCptA, true}, std::pair{OCCptT, false}})
-        connect(boite, &Control::gotFocus, this, [this, boite, virement] {
+        connect(boite, &Control::gotFocus, this, [this, boite = boite, virement = virement] {
             if (!common::EstVide(platform::Variant(boite->text()))) return;
             boite->setText(CompteComptablePropose(OCNom->text(), virement));
             boite->setSelStart(0);
@@ -93,7 +93,7 @@ void OpeCpte::cmdEnregistrer_Click() {
     }
     const EcritureCompte e = EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_);
     if (e == EcritureCompte::Existant) {
-        refuse(CompteExistant());
+        refuse(CompteExistant(c.praticien, c.numero));
         return;
     }
     if (e == EcritureCompte::ModifieAilleurs) {

@@ -5,6 +5,7 @@
 
 #include "acts/reglements/Comptes.h"
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/EtatCommun.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
@@ -12,6 +13,7 @@
 #include "common/regles/CodePraticien.h"
 #include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
@@ -19,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
@@ -28,12 +31,12 @@ namespace acts {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
+using common::AjouteAuSolde;
 using common::EtatChemins;
 using common::EtatDuCommun;
 using common::FormateSolde;
 using common::InverseeVersDate;
 using common::LitMontant;
-using common::RemetRelanceAZero;
 
 using platform::Currency;
 using platform::Variant;
@@ -76,22 +79,30 @@ QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::F
 // the history reads back as the amount recorded.
 QString eurosStockes(const SaisieReglement& s) { return common::TexteMontant(montantDe(s)); }
 
-void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
+void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, common::NumeroPatient patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
     histo.execute(
         QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
                        "NumerosDent, CodeSoin, MontantFrancs, MontantEuros, NumPatient, NumPraticien, typeligne, "
                        "Heure, Solde) values (?, ?, ?, '', '', '', '', ?, ?, ?, ?, '4', ?, ?)"),
-        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, QString::number(patient),
-         s.praticien, heure, solde});
+        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, patient.texte(), s.praticien,
+         heure, solde});
 }
 
-// The receipts-journal row of a payment, under the receipt number taken in the unit.
-void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& s, const PatientReglement& p,
-                   const QString& francs, const QString& euros, bool payeurCoupe) {
-    common::LigneRecette l;
+// The practitioner of a payment, as its checks read him (VerifieReglement refuses one that is no code).
+common::CodePraticien praticienDe(const SaisieReglement& s) {
+    const auto code = common::LitCodePraticien(s.praticien);
+    if (!code)
+        throw DbError(DbError::NoCurrentRecord, QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("Reglements"));
+    return *code;
+}
+
+// The receipts-journal row of a payment, under the receipt number taken in the unit, naming the patient
+// the payment is recorded from.
+void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& s, common::NumeroPatient patient,
+                   const PatientReglement& p, const QString& francs, const QString& euros, bool payeurCoupe) {
+    common::LigneRecette l(patient, praticienDe(s));
     l.date = dateStockee(s.dateSoin);
-    l.numPatient = common::NumeroOu(p.numero, 0);
     l.montantFrancs = francs;
     l.montantEuros = euros;
     l.nomPatient = p.nom.left(20);
@@ -100,7 +111,6 @@ void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& 
     l.prenomPayeur = payeurCoupe ? s.prenomPayeur.left(15) : s.prenomPayeur;
     l.libelle = s.libelle;
     l.compte = Variant(s.compte).tryLong().value_or(0);
-    l.praticien = s.praticien;
     l.codeLieu = s.surPlace ? QStringLiteral("1") : QStringLiteral("2");
     l.mode = codeMode(s);
     l.dateDepot = DateDepotStockee(s.dateDepot);
@@ -110,15 +120,13 @@ void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& 
 
 // The payment row of a payment line.
 common::LigneReglement ligneReglement(const SaisieReglement& s, const QString& date, const QString& francs,
-                                      const QString& euros, long long patient, long long recette, const QString& heure,
-                                      const QString& solde, const QString& depot) {
-    common::LigneReglement l;
+                                      const QString& euros, common::NumeroPatient patient, long long recette,
+                                      const QString& heure, const QString& solde, const QString& depot) {
+    common::LigneReglement l(patient, praticienDe(s));
     l.date = date;
     l.libelle = s.libelle;
     l.montantFrancs = francs;
     l.montantEuros = euros;
-    l.numPatient = patient;
-    l.praticien = s.praticien;
     l.compte = s.compte;
     l.nomPayeur = trim(s.nomPayeur);
     l.prenomPayeur = trim(s.prenomPayeur);
@@ -131,10 +139,11 @@ common::LigneReglement ligneReglement(const SaisieReglement& s, const QString& d
     return l;
 }
 
-DbError patientAbsent(long long numero, const QString& source) {
+DbError patientAbsent(common::NumeroPatient numero, const QString& source) {
     return DbError(
         DbError::NoCurrentRecord,
-        QStringLiteral("Le patient n° %1 n'a pas de fiche : le règlement n'a pas été enregistré.").arg(numero), source);
+        QStringLiteral("Le patient n° %1 n'a pas de fiche : le règlement n'a pas été enregistré.").arg(numero.texte()),
+        source);
 }
 
 }  // namespace
@@ -199,7 +208,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
         r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
-        ajouteRecette(recette, r.recette, s, p, francs, euros, true);
+        ajouteRecette(recette, r.recette, s, numero, p, francs, euros, true);
         trace(3, QStringLiteral("Rdate = ") + date);
         trace(3, QStringLiteral("rnordre = ") + QString::number(r.recette));
         trace(3, QStringLiteral("RNoPat = ") + numero.texte());
@@ -207,19 +216,10 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("RCompteBanq = ") + QString::number(Variant(s.compte).tryLong().value_or(0)));
         trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
         if (!depot.isEmpty()) trace(3, QStringLiteral("RDateDepot = ") + depot);
-
         // Balance and reminder.
-        Database& patients = u.base(Bases::Patient());
-        Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
-                                               {Variant(numero.valeur())});
-        if (!pat.hasCurrentRow()) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
-        const Currency solde = pat.field(0).tryCurrency().value_or(Currency()) + r.montant;
-        r.nouveauSolde = FormateSolde(solde);
-        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), numero);
-        pat.edit();
-        pat.setField(0, r.nouveauSolde);
-        pat.update();
-        pat.close();
+        const auto solde = AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), numero, r.montant);
+        if (!solde) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
+        r.nouveauSolde = FormateSolde(*solde);
 
         // Payment row and its history row.
         const QString heure = maintenantHeure();
@@ -239,6 +239,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, numero,
                          common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
+        common::AnnonceChangement(numero, common::Changement::LignesHisto);
     }
     EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("fin reglement"));
@@ -338,6 +339,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
                                        colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
+        // The history shows the payment as now stored (once the unit is left).
+        common::AnnonceChangement(numero, common::Changement::Historique);
         return false;
     }
     Recordset avant = regl.openRecordset(
@@ -348,20 +351,13 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     const Variant recette = avant.field(1);
     avant.close();
 
+    // The balance gets the difference: what the payment added is taken back, the new amount added.
     QString solde;
-    Database& patients = u.base(Bases::Patient());
-    Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
-                                           {Variant(numero.valeur())});
-    if (pat.hasCurrentRow()) {
-        const Currency c = pat.field(0).tryCurrency().value_or(Currency()) - ancien + nouveau;
-        solde = FormateSolde(c);
-        if (c >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), numero);
+    if (const auto c =
+            AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), numero, nouveau - ancien)) {
+        solde = FormateSolde(*c);
         trace(3, QStringLiteral("MontantHis = ") + solde);
-        pat.edit();
-        pat.setField(0, solde);
-        pat.update();
     }
-    pat.close();
 
     const bool trouve =
         regl.editThroughTwin(n,
@@ -395,6 +391,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (!trouve) return false;
 
     if (!recette.isNull()) {
+        // The receipt of the payment compared above, written from it.
+        const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+            platform::db::NoComparisonNeeded::FollowsComparedRow, {QStringLiteral("TabRecet")});
         Database& rec = u.base(Bases::Recette());
         Recordset t = rec.openRecordset(QStringLiteral("select * from TabRecet where RNordre = ?"), {recette});
         if (t.hasCurrentRow()) {
@@ -425,6 +424,9 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
         t.close();
     }
 
+    // The history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     u.base(BasesPoste::ActesEffectues())
         .execute(
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
@@ -433,6 +435,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, numero.texte(), s.praticien, solde,
              QString::number(n)});
     u.commit();
+    common::AnnonceChangement(numero, common::Changement::LignesHisto);
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
     return true;
@@ -440,26 +443,26 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
 
 // ---- Family payment ----
 
-Currency LitSoldePatient(long long numero) {
+Currency LitSoldePatient(common::NumeroPatient numero) {
     Database db(Bases::Patient());
-    return db.scalar(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(numero)})
+    return db.scalar(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(numero.valeur())})
         .tryCurrency()
         .value_or(Currency());
 }
 
-LienFamille LitLienFamille(long long numPatient) {
+LienFamille LitLienFamille(std::optional<common::NumeroPatient> numPatient) {
     LienFamille l;
+    if (!numPatient) return l;
     Database db(Bases::Lienfam());
-    if (!db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumLien) = ?"), {Variant(numPatient)})
-             .isNull()) {
+    const Variant n(numPatient->valeur());
+    if (!db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumLien) = ?"), {n}).isNull()) {
         l.libelle = QStringLiteral("Chef Famille");
         l.chef = numPatient;
     }
-    const Variant chef =
-        db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumPat) = ?"), {Variant(numPatient)});
-    if (!chef.isNull()) {
+    Recordset chef = db.openRecordset(QStringLiteral("select NumLien from TabLienFam where clng(NumPat) = ?"), {n});
+    if (chef.hasCurrentRow() && !chef.field(0).isNull()) {
         l.libelle = QStringLiteral("Famille");
-        l.chef = common::NumeroOu(common::LitNumeroPatient(chef), 0);
+        l.chef = common::LitNumeroPatient(chef, 0);
     }
     return l;
 }
@@ -469,11 +472,8 @@ namespace {
 // The amount owed, the balance with its sign reversed, as plain number text ("45,5").
 QString montantDu(Currency solde) { return (-solde).toPlainText().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
-LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) {
-    LigneFamille l;
-    l.nom = nom;
-    l.numero = numero;
-    l.du = -solde;
+LigneFamille ligneFamille(const QString& nom, common::NumeroPatient numero, Currency solde) {
+    LigneFamille l{nom, numero, QString(), QString(), -solde};
     l.montantE = montantDu(solde);
     l.montantF = FormateSolde(common::FrancsDe(l.du));
     return l;
@@ -483,14 +483,14 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
 
 std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Currency> soldeAffiche) {
     std::vector<LigneFamille> lignes;
+    if (!p.numero) return lignes;
     Database db(Bases::Lienfam());
     Recordset membres =
         db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
-                         {Variant(common::NumeroOu(p.numero, 0))});
+                         {Variant(p.numero->valeur())});
     if (membres.hasCurrentRow()) {
         const std::optional<Currency>& solde = soldeAffiche;
-        LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, common::NumeroOu(p.numero, 0),
-                                         solde.value_or(Currency()));
+        LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, *p.numero, solde.value_or(Currency()));
         if (!solde) {
             tete.montantE = tete.montantF = QStringLiteral("0,00");
             tete.du = Currency();
@@ -499,21 +499,23 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
     } else {
         Recordset lien =
             db.openRecordset(QStringLiteral("select NumLien, Nom, Prenom from TabLienFam where clng(NumPat) = ?"),
-                             {Variant(common::NumeroOu(p.numero, 0))});
+                             {Variant(p.numero->valeur())});
         if (!lien.hasCurrentRow()) return lignes;
-        const long long chef = common::NumeroOu(common::LitNumeroPatient(lien.field(0)), 0);
+        const auto chef = common::LitNumeroPatient(lien, 0);
+        if (!chef) return lignes;
         membres = db.openRecordset(
             QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
-            {Variant(chef)});
+            {Variant(chef->valeur())});
         if (!membres.hasCurrentRow()) return lignes;
-        lignes.push_back(ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") + common::TexteValeur(lien.field(2)), chef,
-                                      LitSoldePatient(chef)));
+        lignes.push_back(
+            ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") + common::TexteValeur(lien.field(2)),
+                         *chef, LitSoldePatient(*chef)));
     }
-    for (; membres.hasCurrentRow(); membres.moveNext()) {
-        const long long n = common::NumeroOu(common::LitNumeroPatient(membres.field(0)), 0);
-        lignes.push_back(ligneFamille(common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)), n,
-                                      LitSoldePatient(n)));
-    }
+    for (; membres.hasCurrentRow(); membres.moveNext())
+        if (const auto n = common::LitNumeroPatient(membres, 0))
+            lignes.push_back(ligneFamille(
+                common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)),
+                *n, LitSoldePatient(*n)));
     return lignes;
 }
 
@@ -545,28 +547,23 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(),
                             Bases::RelancesKorsa(), BasesPoste::ActesEffectues()},
                            p.numero);
-    u.exigePresent();
+    const common::NumeroPatient numero = u.exigePresent();
     Database& recette = u.base(Bases::Recette());
     r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
     Database& regl = u.base(Bases::Reglements());
     Database& split = u.base(Bases::Lienfamr());
     Database& patients = u.base(Bases::Patient());
     for (const Couvert& c : couverts) {
-        Recordset pat = patients.openRecordset(
-            QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero.valeur())});
+        Recordset pat = patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"),
+                                               {Variant(c.numero.valeur())});
         if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
+        const QString nom = common::TexteValeur(pat.field(0)), prenom = common::TexteValeur(pat.field(1));
+        pat.close();
         const QString euros = FormateSolde(c.euros);
         const QString francs = FormateSolde(common::FrancsDe(c.euros));
-        const bool vide = common::EstVide(pat.field(0));
-        const Currency solde = (vide ? Currency() : pat.field(0).tryCurrency().value_or(Currency())) + c.euros;
-        const QString texteSolde = FormateSolde(solde);
-        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
-        if (vide) trace(3, QStringLiteral("MontantHis = ") + texteSolde);
-        const QString nom = common::TexteValeur(pat.field(1)), prenom = common::TexteValeur(pat.field(2));
-        pat.edit();
-        pat.setField(0, texteSolde);
-        pat.update();
-        pat.close();
+        const auto solde = AjouteAuSolde(patients, u.base(Bases::RelancesKorsa()), c.numero, c.euros);
+        if (!solde) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
+        const QString texteSolde = FormateSolde(*solde);
         const long long numReglement = common::EcritReglement(
             regl, ligneReglement(s, date, francs, euros, c.numero, r.recette, heure, texteSolde, depot));
         r.reglements.push_back(numReglement);
@@ -579,7 +576,10 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
             ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, c.numero, francs, euros, heure,
                              texteSolde);
     }
-    ajouteRecette(recette, r.recette, s, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);
+    ajouteRecette(recette, r.recette, s, numero, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);
+    // Rows for several patients: the history of whichever of them is shown is rebuilt, once committed.
+    if (p.numero) common::AnnonceChangement(*p.numero, common::Changement::Historique);
+    for (const Couvert& c : couverts) common::AnnonceChangement(c.numero, common::Changement::Historique);
     u.commit();
     return r;
 }
@@ -598,7 +598,8 @@ std::vector<QStringList> FormesRecuEspeces() {
             {QStringLiteral("Début"), QStringLiteral("Montant")}};
 }
 
-EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour) {
+EnteteRecu LitEnteteRecu(const QString& pratEnCours, std::optional<common::NumeroPatient> numPatient,
+                         const QString& dateDuJour) {
     EnteteRecu e;
     for (const common::CelluleEnTete& c :
          common::LitCellulesEnTete(pratEnCours, numPatient, 15))

@@ -119,25 +119,25 @@ bool ModifReglement(long long numReglement, const SaisieReglement& s, const Pati
 
 // One row of the family view (FFamille's grid).
 struct LigneFamille {
-    QString nom;           // column 0
-    long long numero = 0;  // column 1
+    QString nom;                   // column 0
+    common::NumeroPatient numero;  // column 1
     QString montantF;      // column 2, "##0.00"
     QString montantE;      // column 3, the balance with its sign reversed, as plain number text
     platform::Currency du;  // what column 3 shows, as an amount
 };
 // The patient's balance MontantHis; 0 when the row is missing, empty or not a number.
-platform::Currency LitSoldePatient(long long numero);
+platform::Currency LitSoldePatient(common::NumeroPatient numero);
 // The family of the current patient: as head, the patient (his name and the balance his history shows,
 // soldeAffiche; "0,00" when none was computed) then his members; as member, the head then the head's
-// members; else nothing.
+// members; else nothing. A link row that names no patient number is left out.
 std::vector<LigneFamille> LitFamille(const PatientReglement& patient, std::optional<platform::Currency> soldeAffiche);
 // The head of the patient's family and the family label: "Chef Famille" (the patient heads a family),
 // "Famille" (he is a member; the head is that of his first link), empty when he has no link.
 struct LienFamille {
     QString libelle;
-    long long chef = 0;
+    std::optional<common::NumeroPatient> chef;  // nothing: no link, or a link that names no patient number
 };
-LienFamille LitLienFamille(long long numPatient);
+LienFamille LitLienFamille(std::optional<common::NumeroPatient> numPatient);
 
 // A chosen member's share in euros, as the family window holds it.
 struct PartFamille {
@@ -162,7 +162,8 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
 struct EnteteRecu {
     QStringList cellules;  // the 27 cells, in order
 };
-EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour);
+EnteteRecu LitEnteteRecu(const QString& pratEnCours, std::optional<common::NumeroPatient> numPatient,
+                         const QString& dateDuJour);
 // Fills the receipt templates (Fichiers\ModèleHonnoraire.doc, then Documents\RecuMolvex.doc of the
 // program folder), saves the receipt as Word\Facture<ddmmyyyy><hhmmss>.doc and prints it. Returns the
 // saved receipt's path text; on failure the empty text and *erreur (French).

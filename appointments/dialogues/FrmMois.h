@@ -3,27 +3,19 @@
 // day; OK (or a double click on a day) makes the day picked the current day and redraws the week
 // or the day view that is shown; "Aujourd'hui" only moves the calendar; "Annuler" changes nothing.
 // The book opens it on its current day and takes back the day picked.
-#include "platform/ui/Controls.h"
-#include "platform/ui/DateControls.h"
-#include "platform/ui/Form.h"
+#include "appointments/dialogues/CalendrierMois.h"
 
 #include <memory>
 #include <optional>
 
 namespace appointments {
 
-class FrmMois : public platform::ui::Form {
+class FrmMois : public CalendrierMois {
     Q_OBJECT
 public:
     FrmMois();
 
-    platform::ui::MonthView* MonthView1{};
-    platform::ui::CommandButton* BtnNow{};
-    platform::ui::Label* Label1{};
-    platform::ui::CommandButton* BtnAnnuler{};
-    platform::ui::CommandButton* BtnOK{};
 
-    void BtnNow_Click();
     void BtnOK_Click();
     void MonthView1_DateDblClick(const QDate& d);
     // On day `jour`, centred on `proprietaire`; the result holds the day picked by OK.

@@ -31,9 +31,9 @@ std::shared_ptr<const FrmQuelHoraire::Resultat> FrmQuelHoraire::ouvre(const QWid
 
 void FrmQuelHoraire::BtnOK_Click() {
     if (Option1->value())
-        resultat_->horaire = 1;
+        resultat_->horaire = carnet::Horaire::Professionnel;
     else if (Option2->value())
-        resultat_->horaire = 0;
+        resultat_->horaire = carnet::Horaire::ExtraProfessionnel;
     resultat_->ok = true;
     unload();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // FrmQuelHoraire, asked before the add dialog when the selection straddles working and other
-// hours: "Professionnel" (chosen on opening) or "Extra-professionnel" gives the range's hours (1 or
-// 0); OK hands them back and the book opens the add dialog; "Annuler" opens nothing, and the book
-// takes the 1 of the opening.
+// hours: "Professionnel" (chosen on opening) or "Extra-professionnel" gives the range's hours; OK
+// hands them back and the book opens the add dialog; "Annuler" opens nothing, and the book takes the
+// working hours of the opening.
+#include "appointments/Carnet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
@@ -24,7 +25,7 @@ public:
     void BtnOK_Click();
 
     struct Resultat {
-        int horaire = 1;  // 1 working hours, 0 other hours
+        carnet::Horaire horaire = carnet::Horaire::Professionnel;  // or ExtraProfessionnel
         bool ok = false;  // OK clicked: the add dialog comes next
     };
     std::shared_ptr<const Resultat> ouvre(const QWidget* proprietaire);

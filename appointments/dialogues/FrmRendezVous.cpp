@@ -103,12 +103,14 @@ FrmRendezVous::FrmRendezVous(const QString& nom, ModeRDV m)
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
     connect(BtnInit, &Control::click, this, [this] { BtnInit_Click(); });
     connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
-    connect(UpDown1, &UpDown::upClick, this, [this] { UpDown(1, true); });
-    connect(UpDown1, &UpDown::downClick, this, [this] { UpDown(1, false); });
-    connect(UpDown2, &UpDown::upClick, this, [this] { UpDown(2, true); });
-    connect(UpDown2, &UpDown::downClick, this, [this] { UpDown(2, false); });
-    connect(UpDown3, &UpDown::upClick, this, [this] { UpDown(3, true); });
-    connect(UpDown3, &UpDown::downClick, this, [this] { UpDown(3, false); });
+    // UpDown1 moves the start, UpDown2 the end, UpDown3 both.
+    using carnet::BorneRDV;
+    const std::pair<platform::ui::UpDown*, BorneRDV> fleches[] = {
+        {UpDown1, BorneRDV::Debut}, {UpDown2, BorneRDV::Fin}, {UpDown3, BorneRDV::LesDeux}};
+    for (const auto& [fleche, quoi] : fleches) {
+        connect(fleche, &UpDown::upClick, this, [this, q = quoi] { UpDown(q, true); });
+        connect(fleche, &UpDown::downClick, this, [this, q = quoi] { UpDown(q, false); });
+    }
 }
 
 int FrmRendezVous::WithCote(const QString& texte) { return int(texte.indexOf(QLatin1Char('\''))) + 1; }
@@ -123,25 +125,11 @@ std::shared_ptr<const FrmRendezVous::Resultat> FrmRendezVous::ouvre(const Ouvert
         // The appointment under the selection, by its key: never a namesake or another chair's row.
         // The dialog shows what the row holds (its own day and times, whatever day the book shows),
         // and the update checks that the row still holds it.
-        const carnet::RDVSelectionne& s = o.selection;
-        refRDV = s.RefRDV;
+        // One gone meanwhile shows as the book had it; its update is then refused.
+        const carnet::RendezVous& s = o.selection;
         ouvert.reset();
-        ExecuteSansArret([this] { ouvert = carnet::LitRDV(refRDV); });
-        carnet::RDVLu d;
-        if (!ouvert) {
-            d.RefRDV = refRDV;
-            d.Nom = s.Nom;
-            d.Prenom = s.Prenom;
-            d.Telephone = s.Telephone;
-            d.Description = s.Description;
-            d.NumPatient = s.NumPatient;
-            d.Date1 = s.Date1;
-            d.HeureDebut = s.HeureDebut;
-            d.HeureFin = s.HeureFin;
-            d.NumPraticien = s.NumPraticien;
-            d.Fauteuil = s.Fauteuil;
-        }
-        montre(ouvert ? *ouvert : d);
+        if (s.RefRDV) ExecuteSansArret([&] { ouvert = carnet::LitRDV(*s.RefRDV); });
+        montre(ouvert ? *ouvert : s);
     }
     carnet::CentreSur(*this, proprietaire);
     return resultat_;
@@ -152,7 +140,7 @@ void FrmRendezVous::afficheHeures() {
     TextHeureFin->setText(fin.toString(QStringLiteral("hh:mm")));
 }
 
-void FrmRendezVous::montre(const carnet::RDVLu& r) {
+void FrmRendezVous::montre(const carnet::RendezVous& r) {
     debut = QTime(r.HeureDebut.hour(), r.HeureDebut.minute());
     fin = QTime(r.HeureFin.hour(), r.HeureFin.minute());
     afficheHeures();
@@ -162,12 +150,10 @@ void FrmRendezVous::montre(const carnet::RDVLu& r) {
     Text3->setText(r.Telephone);
     Text4->setText(r.Description);
     lie(r.NumPatient);
-    praticien = r.NumPraticien;
-    fauteuil = r.Fauteuil;
 }
 
 void FrmRendezVous::Prefill() {
-    const carnet::RDVSelectionne& s = ouverture_.selection;
+    const carnet::RendezVous& s = ouverture_.selection;
     Check1->setValue(0);
     BtnPatient->setEnabled(false);
     debut = QTime(s.HeureDebut.hour(), s.HeureDebut.minute());
@@ -187,13 +173,13 @@ void FrmRendezVous::Prefill() {
         numPatient_ = p.Num;
     }
     if (resultat_->numTransmis) {
-        const ColorNumber c = carnet::PatientNonHonore(*resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
+        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis->valeur()) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }
 
-void FrmRendezVous::UpDown(int quel, bool haut) {
-    if (carnet::CalculeUpDown(quel, haut, ouverture_.intervalle, debut, fin)) afficheHeures();
+void FrmRendezVous::UpDown(carnet::BorneRDV quoi, bool haut) {
+    if (carnet::CalculeUpDown(quoi, haut, ouverture_.intervalle, debut, fin)) afficheHeures();
 }
 
 void FrmRendezVous::BtnInit_Click() {
@@ -249,7 +235,8 @@ void FrmRendezVous::BtnAjouter_Click() {
     const std::optional<common::NumeroPatient> transmis = resultat_->numTransmis;
     resultat_->passationUtilisee = true;
     if (!SaisieValide()) return;
-    carnet::NouveauRDV r;
+    // The free slot in hand (its day, practitioner, chair and hours) with what the dialog holds.
+    carnet::RendezVous r = ouverture_.selection;
     r.Nom = Text1->text();
     r.Prenom = Text2->text();
     r.Telephone = Text3->text();
@@ -264,15 +251,11 @@ void FrmRendezVous::BtnAjouter_Click() {
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
     else if (transmis && !delie)
-        r.Description = carnet::DernierActeAFaire(*transmis);
-    else
-        r.Description = ouverture_.selection.Description;
+        r.Description = carnet::DernierActeAFaire(transmis->valeur());
+    // Otherwise the slot's own description stays.
     r.Date1 = DTPicker1->value();
     r.HeureDebut = debut;
     r.HeureFin = fin;
-    r.NumPraticien = ouverture_.selection.NumPraticien;
-    r.Fauteuil = ouverture_.selection.Fauteuil;
-    r.Professionnel = ouverture_.selection.HoraireProfessionnel != 0;
     switch (carnet::AjouteRDV(r).resultat) {
         case carnet::AjoutRDV::Occupe:
             services().msgBox(QStringLiteral("Vous ne pouvez ajouter de rendez-vous à cet endroit.\nUn rendez-vous "
@@ -288,8 +271,8 @@ void FrmRendezVous::BtnAjouter_Click() {
 
 void FrmRendezVous::BtnMettreAJour_Click() {
     if (!SaisieValide()) return;
-    carnet::ModifRDV m;
-    m.RefRDV = refRDV;
+    // The row as the dialog opened on it with what the dialog holds; one gone by then is refused.
+    carnet::RendezVous m = ouvert.value_or(ouverture_.selection);
     m.Nom = Text1->text();
     m.Prenom = Text2->text();
     m.Telephone = Text3->text();
@@ -298,9 +281,7 @@ void FrmRendezVous::BtnMettreAJour_Click() {
     m.Date1 = DTPicker1->value();
     m.HeureDebut = debut;
     m.HeureFin = fin;
-    const carnet::ResultatModif resultat =
-        ouvert ? carnet::ModifieRDV(m, {praticien, fauteuil}, *ouvert) : carnet::ResultatModif::Disparu;
-    switch (resultat) {
+    switch (ouvert ? carnet::ModifieRDV(m, *ouvert) : carnet::ResultatModif::Disparu) {
         case carnet::ResultatModif::Occupe:
             services().msgBox(QStringLiteral("Le créneau choisit n'est pas libre!"), vbOKOnly,
                               QStringLiteral("Message"));
@@ -340,7 +321,7 @@ void FrmRendezVous::Grille1_Click() {
         Text2->setText(p->Prenom);
         numPatient_ = p->numero;
         nomLie = std::make_pair(p->Nom, p->Prenom);
-        const bool nonHonore = carnet::PatientNonHonore(*p->numero);
+        const bool nonHonore = carnet::PatientNonHonore(p->numero->valeur());
         if (nonHonore) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),

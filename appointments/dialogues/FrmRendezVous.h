@@ -73,7 +73,8 @@ public:
     platform::ui::FlexGrid* Grille1{};
 
     struct Ouverture {
-        carnet::RDVSelectionne selection;  // the free slot (its description the default) or the appointment
+        // The free slot (its description the default; its Professionnel the row's) or the appointment.
+        carnet::RendezVous selection;
         int intervalle = 15;               // the up-downs' step, in minutes
         carnet::PatientTransmis transmis;  // the patient offered (no Num: none)
         bool transmisCourant = false;      // add: Molvex has it current now, its name is proposed
@@ -87,16 +88,15 @@ public:
     // Fills the dialog, centred on `proprietaire`; the result is filled as the user acts.
     std::shared_ptr<const Resultat> ouvre(const Ouverture& o, const QWidget* proprietaire);
 
-    // The dialog's own range and, in edit, the key of the appointment edited.
+    // The dialog's own range.
     QTime debut, fin;
-    qint64 refRDV = 0;
 
     void BtnAjouter_Click();
     void BtnMettreAJour_Click();
     void BtnInit_Click();
     void PlusDeDesciption_Click();
     void Grille1_Click();
-    void UpDown(int quel, bool haut);
+    void UpDown(carnet::BorneRDV quoi, bool haut);
     // Position (from 1) of the first apostrophe of a text, 0 when none.
     static int WithCote(const QString& texte);
 
@@ -105,7 +105,7 @@ private:
     bool SaisieValide();
     bool NomSaisi();
     void Prefill();
-    void montre(const carnet::RDVLu& r);
+    void montre(const carnet::RendezVous& r);
     void afficheHeures();
     // The row goes to patient `n` (nothing: nobody); the hidden box shows it.
     void lie(const std::optional<common::NumeroPatient>& n);
@@ -119,10 +119,8 @@ private:
     std::optional<std::pair<QString, QString>> nomLie;
     // The patient the row goes to (in add, unless one is offered); nothing: nobody.
     std::optional<common::NumeroPatient> numPatient_;
-    // Edit: the row as the dialog opened on it, and its practitioner and chair.
-    std::optional<carnet::RDVLu> ouvert;
-    QString praticien;
-    int fauteuil = 0;
+    // Edit: the row as the dialog opened on it (nothing: gone by then).
+    std::optional<carnet::RendezVous> ouvert;
 };
 
 }  // namespace appointments

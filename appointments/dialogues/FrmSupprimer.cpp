@@ -32,19 +32,16 @@ FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiter
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 
-std::shared_ptr<const bool> FrmSupprimer::ouvre(const carnet::RDVSelectionne& s, const QWidget* proprietaire) {
+std::shared_ptr<const bool> FrmSupprimer::ouvre(const carnet::RendezVous& s, const QWidget* proprietaire) {
     redessine_ = std::make_shared<bool>(false);
-    refRDV = s.RefRDV;
-    // The appointment as its row holds it (its own day and times), whatever day the book shows.
-    carnet::RDVLu r;
-    r.Nom = s.Nom;
-    r.Prenom = s.Prenom;
-    r.HeureDebut = s.HeureDebut;
-    r.HeureFin = s.HeureFin;
-    r.Date1 = s.Date1;
-    common::ExecuteSansArret([&] {
-        if (const auto lu = carnet::LitRDV(refRDV)) r = *lu;
-    });
+    refRDV_ = s.RefRDV;
+    // The appointment as its row holds it (its own day and times), whatever day the book shows; as the
+    // book had it when the row is gone.
+    carnet::RendezVous r = s;
+    if (refRDV_)
+        common::ExecuteSansArret([&] {
+            if (const auto lu = carnet::LitRDV(*refRDV_)) r = *lu;
+        });
     LblNom->setCaption(QStringLiteral("Nom : ") + r.Nom);
     LblPrenom->setCaption(QStringLiteral("Prénom : ") + r.Prenom);
     LblHeureDebut->setCaption(r.HeureDebut.toString(QStringLiteral("hh:mm")));
@@ -56,7 +53,7 @@ std::shared_ptr<const bool> FrmSupprimer::ouvre(const carnet::RDVSelectionne& s,
 }
 
 void FrmSupprimer::BtnOK_Click() {
-    if (!carnet::SupprimeRDV(refRDV))
+    if (!refRDV_ || !carnet::SupprimeRDV(*refRDV_))
         services().msgBox(QStringLiteral("Ce rendez-vous n'existe plus !"), vbOKOnly,
                           QStringLiteral("Rendez-vous déjà supprimé"));
     *redessine_ = true;

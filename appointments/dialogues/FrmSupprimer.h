@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 
 #include <memory>
+#include <optional>
 
 namespace appointments {
 
@@ -25,12 +26,12 @@ public:
     platform::ui::CommandButton* BtnOK{};
     platform::ui::CommandButton* BtnAnnuler{};
 
-    qint64 refRDV = 0;
     void BtnOK_Click();
-    // Shows appointment `s`, centred on `proprietaire`; true in the result once OK was clicked.
-    std::shared_ptr<const bool> ouvre(const carnet::RDVSelectionne& s, const QWidget* proprietaire);
+    // Shows stored appointment `s`, centred on `proprietaire`; true in the result once OK was clicked.
+    std::shared_ptr<const bool> ouvre(const carnet::RendezVous& s, const QWidget* proprietaire);
 
 private:
+    std::optional<qint64> refRDV_;  // the key taken when it opened
     std::shared_ptr<bool> redessine_ = std::make_shared<bool>(false);
 };
 

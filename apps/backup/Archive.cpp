@@ -317,13 +317,15 @@ std::optional<QStringList> tablesBasePratique(const platform::db::DatabaseFile& 
 // file of that name must hold (a practice of an older version may lack those the programs create when
 // they find them missing), and nothing but that database's objects, each as the practice defines it
 // (schema/Objects.h). A file in an older storage form is brought to the present one first, as the programs
-// would at their first look. The definition's reference is made in `travail`. Throws the refusal.
+// would at their first look; one in write-ahead-log mode goes back to the rollback journal first. The
+// definition's reference is made in `travail`. Throws the refusal.
 void verifieBase(const QString& fichier, const QString& nom, const QString& archive, const QString& travail) {
     const auto refuse = [&](const QString& pourquoi) {
         return Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui %3.")
                           .arg(platform::fs::windowsPath(archive), nom, pourquoi));
     };
     const QString enMauvaisEtat = QStringLiteral("n'est pas une base de données de cabinet en bon état");
+    if (!platform::db::leaveWriteAheadLog(fichier)) throw refuse(enMauvaisEtat);
     auto base = std::make_unique<platform::db::DatabaseFile>(fichier);
     const auto tables = tablesBasePratique(*base);
     if (!tables) throw refuse(enMauvaisEtat);
@@ -410,6 +412,24 @@ void verifieDocument(const QString& fichier, const QString& nom, const QString& 
 
 bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
 
+// A name with each letter outside ASCII as its code point ("De[U+0301]tail.docx"): two names that differ only
+// by the Unicode form of their accents look alike, written so they can be told apart.
+QString pointsDeCode(const QString& nom) {
+    QString t;
+    for (const char32_t c : nom.toUcs4())
+        t += c < 0x80 ? QString(QChar(char16_t(c)))
+                      : QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+    return t;
+}
+
+// Two archive entries for one file, as a message shows them: « a » et « b »; when they look alike (one
+// name in two Unicode forms), each also by its code points.
+QString deuxNomsLisibles(const QString& a, const QString& b) {
+    const QString cites = QStringLiteral("« %1 » et « %2 »").arg(a, b);
+    if (a.normalized(QString::NormalizationForm_C) != b.normalized(QString::NormalizationForm_C)) return cites;
+    return cites + QStringLiteral(", le même nom écrit de deux façons (« %1 » et « %2 »)").arg(pointsDeCode(a), pointsDeCode(b));
+}
+
 // Moves one file onto another (rename in one folder).
 bool remplaceParDefaut(const QString& source, const QString& cible) {
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0;
@@ -451,8 +471,9 @@ int depose(const QString& archive, const Destination& destination) {
         if (cible.isEmpty()) continue;
         const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : « %3 » et « %4 ».")
-                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible), *deja, nom));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » contient deux fichiers pour « %2 » : %3.")
+                             .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(cible),
+                                  deuxNomsLisibles(*deja, nom)));
         nomParCible.insert(cle, nom);
         total += tous.back().taille;
         fichiers.push_back({index, nom, cible, tous.back().taille});

@@ -6,7 +6,8 @@
 //                         asked its question and ended before)
 //   RestaureMolvexMesDoc  unpacks a backup into C:\Mes Documents\Restauration Molvex, leaving the
 //                         practice's data as they are
-// Molvex starts them without arguments; they then talk to the user in windows. For scripts:
+// Molvex starts them without arguments; they then talk to the user in windows (a session whose display
+// does not answer is told on the error output, exit code 1). For scripts:
 //   --dossier <dossier>   the backup folder (default C:\MolvexKorsa\Sauvegardes)
 //   --archive <fichier>   the backup to restore (default: the latest of the backup folder)
 //   --sans-fenetre        no window: reports on the standard output, exit code 0 when done
@@ -18,6 +19,7 @@
 #include "platform/core/RuntimeFolder.h"
 #include "apps/backup/Archive.h"
 
+#include "platform/db/DbError.h"
 #include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
@@ -178,20 +180,32 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (o.sansFenetre)
         app = std::make_unique<QCoreApplication>(argc, argv);
+    else if (!platform::ui::displayAnswers(titre()))
+        return 1;  // said on the error output: no window can tell it
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(titre());
     platform::ui::installFrench();
 
+    // The program's one edge: whatever the layers throw ends the operation with a message, never the
+    // program with a crash (the swap's journal and the archive's checks leave the files whole).
+    const auto echec = [&o](const QString& message) {
+        if (o.sansFenetre)
+            QTextStream(stderr) << message << '\n';
+        else
+            QMessageBox::critical(nullptr, titre(), message);
+        return 1;
+    };
     QString compteRendu;
     try {
         if (!execute(o, &compteRendu)) return 1;
     } catch (const sauvegarde::Erreur& e) {
-        if (o.sansFenetre)
-            QTextStream(stderr) << e.message() << '\n';
-        else
-            QMessageBox::critical(nullptr, titre(), e.message());
-        return 1;
+        return echec(e.message());
+    } catch (const platform::db::DbError& e) {
+        return echec(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()));
+    } catch (const std::exception& e) {
+        // The file swap's refusals (SwapError) and the layers' other failures, whose text is French.
+        return echec(QString::fromUtf8(e.what()));
     }
     if (o.sansFenetre)
         QTextStream(stdout) << compteRendu << '\n';

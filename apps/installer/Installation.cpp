@@ -3,11 +3,14 @@
 #include "appointments/ImagesBlocs.h"
 #include "appointments/ModelesCarnet.h"
 #include "chart/ImagesDents.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/WholeFile.h"
 #include "prescriptions/ModelesOrdonnance.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 
 namespace installation {
@@ -59,6 +62,25 @@ QStringList installe(const schema::PracticeSetup& setup) {
     if (!prescriptions::EcritModelesOrdonnance(setup.folders.program, &report, &erreur))
         throw schema::PracticeError(erreur);
     return report;
+}
+
+QString workstationDataRoot(const QString& given) {
+    QString text = given.trimmed();
+    const QString line = QStringLiteral("Racine :");
+    if (text.startsWith(line)) text = text.mid(line.size()).trimmed();
+    while (text.size() > 3 && (text.endsWith(QLatin1Char('\\')) || text.endsWith(QLatin1Char('/')))) text.chop(1);
+    const QString root = platform::fs::nativePath(text);
+    const QString settings = platform::fs::nativePathUnder(root, QStringLiteral("C:\\CheminMolvex.mdb"));
+    if (root.isEmpty() || !QFileInfo(settings).isFile()) return text;
+    QString dataRoot;
+    try {
+        platform::db::Database db(settings);
+        dataRoot = db.scalar(QStringLiteral("select CheminBase from Chemin")).toText().trimmed();
+        db.close();
+    } catch (const platform::db::DbError&) {
+        // Settings that cannot be read name no data root: the folder is taken as given.
+    }
+    return dataRoot.isEmpty() ? text : platform::fs::nativePathUnder(root, dataRoot);
 }
 
 }  // namespace installation

@@ -13,4 +13,12 @@ namespace installation {
 // Throws schema::PracticeError, platform::db::DbError or std::runtime_error.
 QStringList installe(const schema::PracticeSetup& setup);
 
+// The data root a further workstation is set up on (--poste), from what the user gives: the data root
+// itself ("S:\Molvex", or a folder of this machine, "\" and "/" alike), or the root folder that the
+// installer printed on the practice's first workstation ("Racine : /home/cabinet/.local/share/molvex",
+// the line whole or the folder alone), which holds that workstation's drives: the data root is then the
+// one its folder settings (its C:\CheminMolvex.mdb) name, under that root. Anything else is returned as
+// given, for the installation to refuse in its own words.
+QString workstationDataRoot(const QString& given);
+
 }  // namespace installation

@@ -4,6 +4,7 @@
 //   molvex-install                          a practice in "C:\Molvex" (program folder and data root)
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
+//   molvex-install --poste "/srv/molvex"    the same on the practice whose root ("Racine : /srv/molvex") is that
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
 #include "platform/core/RuntimeFolder.h"
 #include "apps/installer/Installation.h"
@@ -33,7 +34,9 @@ void usage() {
              "  Crée un cabinet (dossiers, bases et fichiers) sous MOLVEX_ROOT, sans rien modifier de ce qui existe.\n"
              "  --programme  dossier du programme du poste (par défaut C:\\Molvex)\n"
              "  --donnees    dossier des données du cabinet (par défaut celui du programme)\n"
-             "  --poste      installe un poste de plus sur les données existantes de ce dossier\n";
+             "  --poste      installe un poste de plus sur les données existantes de ce dossier : le dossier des\n"
+             "               données du cabinet (S:\\Molvex), ou la racine que l'installation a affichée sur le\n"
+             "               premier poste (« Racine : … », la ligne entière ou le dossier seul)\n";
 }
 
 }  // namespace
@@ -58,7 +61,7 @@ int main(int argc, char* argv[]) {
             setup.folders.dataRoot = args[++i];
             dataGiven = true;
         } else if (a == QLatin1String("--poste")) {
-            setup.folders.dataRoot = args[++i];
+            setup.folders.dataRoot = installation::workstationDataRoot(args[++i]);
             setup.workstationOnly = true;
             dataGiven = true;
         } else if (a == QLatin1String("--aide") || a == QLatin1String("-h") || a == QLatin1String("--help")) {

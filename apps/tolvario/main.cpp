@@ -3,13 +3,16 @@
 // the databases under it, and so that Molvex on the same workstation calls it forward instead of
 // starting a second book.
 #include "appointments/FrmEntree.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
 #include "platform/word/OfficeService.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 
@@ -39,22 +42,28 @@ bool marquePresence() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"), [] {
-        // Molvex's appointment button brings this book forward rather than starting another; it
-        // looks for the presence, so the book listens before it marks it.
-        platform::fs::whenCalledForward(qApp, [] {
-            if (FrmEntree* e = appointments::FrmEntreeCourante()) e->VientDevant();
-        });
-        if (!marquePresence()) {
-            platform::ui::forms().endProgram(1);
-            return;
-        }
-        // FrmEntree's Load is the book's start-up; it may end the program (no folder settings).
-        FrmEntree& f = platform::ui::form<FrmEntree>();
-        if (platform::ui::forms().ended()) return;
-        f.setWindowState(2);
-        f.show();
-        // The office suite that prints the letters gets ready in the background, once the book is up.
-        platform::word::startOfficeService(std::chrono::seconds(3));
-    });
+    return platform::ui::runProgram(
+        argc, argv, QStringLiteral("Tolvario"),
+        [] {
+            // A write of a table a window shows made outside a comparison of the row as read, or a declaration
+            // of why none is needed, is traced (the test build refuses it; platform/db/WriteCheck.h).
+            platform::db::setWriteCheck(platform::db::WriteCheckMode::Trace, &schema::shownTable);
+            // Molvex's appointment button brings this book forward rather than starting another; it
+            // looks for the presence, so the book listens before it marks it.
+            platform::fs::whenCalledForward(qApp, [] {
+                if (FrmEntree* e = appointments::FrmEntreeCourante()) e->VientDevant();
+            });
+            if (!marquePresence()) {
+                platform::ui::forms().endProgram(1);
+                return;
+            }
+            // FrmEntree's Load is the book's start-up; it may end the program (no folder settings).
+            FrmEntree& f = platform::ui::form<FrmEntree>();
+            if (platform::ui::forms().ended()) return;
+            f.setWindowState(2);
+            f.show();
+            // The office suite that prints the letters gets ready in the background, once the book is up.
+            platform::word::startOfficeService(std::chrono::seconds(3));
+        },
+        common::AfficheExceptionAuBord);
 }

@@ -6,9 +6,12 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "claims/socle/ValidationActes.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 #include "common/textes/Dates.h"
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/regles/LettresCles.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
@@ -29,6 +32,10 @@
 #include <set>
 
 namespace claims {
+
+using common::OuFichePraticien;
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
 
 using common::EtatChemins;
 using common::EtatPraticien;
@@ -141,18 +148,33 @@ bool RetireFSE(const QString& numFse, const Praticien& p, QString* pourquoi) {
     return true;
 }
 
-int echecLocal(const QString& numFse, const Praticien& p, const QString& raison) {
-    trace(2, QStringLiteral("Erreur : "), {raison});
+// What became of a claim the service created and this workstation could not record: withdrawn, or
+// where to delete it.
+QString retraitFSE(const QString& numFse, const Praticien& p) {
     QString pourquoi;
     if (RetireFSE(numFse, p, &pourquoi))
-        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nElle a été annulée auprès "
-                               "du service de télétransmission ; aucun acte n'a été validé.")
-                    .arg(numFse, raison));
-    else
-        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nSon annulation auprès du "
-                               "service de télétransmission a échoué (%3) : supprimez-la depuis le Bureau avant d'en "
-                               "créer une autre. Aucun acte n'a été validé.")
-                    .arg(numFse, raison, pourquoi));
+        return QStringLiteral("Elle a été annulée auprès du service de télétransmission ; aucun acte n'a été validé.");
+    return QStringLiteral("Son annulation auprès du service de télétransmission a échoué (%1) : supprimez-la depuis le "
+                          "Bureau avant d'en créer une autre. Aucun acte n'a été validé.")
+        .arg(pourquoi);
+}
+
+int echecLocal(const QString& numFse, const Praticien& p, const QString& raison) {
+    trace(2, QStringLiteral("Erreur : "), {raison});
+    const QString retrait = retraitFSE(numFse, p);
+    message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\n").arg(numFse, raison) + retrait);
+    return -1;
+}
+
+// The patient deleted on another workstation while the service created his claim: the one sentence,
+// then what became of the claim, in one box; the main window lets go of him.
+int echecPatientDisparu(const QString& numFse, const Praticien& p, common::NumeroPatient patient,
+                        const QString& raison) {
+    trace(2, QStringLiteral("Erreur : "), {raison});
+    const QString retrait = retraitFSE(numFse, p);
+    common::SignalePatientDisparu(patient,
+                                  QStringLiteral("La FSE n° %1 n'a pas été enregistrée sur ce poste.\n").arg(numFse) +
+                                      retrait);
     return -1;
 }
 
@@ -310,16 +332,14 @@ QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::
     for (long long n : actes) {
         Recordset rs =
             base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (!rs.hasCurrentRow() || rs.field(0).toBool() || rs.field(1).tryLong() != patient)
+        if (!rs.hasCurrentRow() || rs.field(0).toBool() || common::LitNumeroPatient(rs, 1) != patient)
             throw ErreurCreationFSE(
                 QStringLiteral(
                     "l'acte n° %1 a été validé ou supprimé sur un autre poste pendant la création de la FSE.")
                     .arg(n));
     }
     const ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (v.patientAbsent)
-        throw ErreurCreationFSE(
-            QStringLiteral("le patient n° %1 n'existe plus dans le fichier des patients.").arg(patient));
+    if (v.patientAbsent) throw common::Erreurs::PatientSupprime(patient);
     return v.lettre;
 }
 
@@ -525,12 +545,11 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
     XmlDocument requete;
     PrestationsFSE prestations;
     try {
-        const DonneesFSE d = LitDonneesFSE(patient, codePrat, beneficiaires, carteLue);
+        const DonneesFSE d = LitDonneesFSE(patient.valeur(), codePrat, beneficiaires, carteLue);
         switch (d.manque) {
             case DonneesFSE::Manque::Patient:
-                message(QStringLiteral("Impossible de créer la FSE : le patient n° %1 n'existe pas dans le fichier des "
-                                       "patients.")
-                            .arg(patient));
+                // Deleted on another workstation since the click: nothing asked of the service.
+                common::SignalePatientDisparu(patient);
                 return 1;
             case DonneesFSE::Manque::Teletrans:
                 message(QStringLiteral("Impossible de créer la FSE : la télétransmission du praticien %1 n'est pas "
@@ -599,17 +618,23 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
     try {
         fse = LitEnregistrementFSE(reponse.document, codePrat, patient,
                                    services().now().toString(QStringLiteral("yyyyMMdd")), QString());
-        UnitOfWork u({Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()});
-        fse.histo.lettreValid = ValideActesFSE(u, patient, prestations.actes);
-        EnregistreFSE(u, fse, patient, prestations.actes);
+        // The patient read once the unit holds its files: one deleted on another workstation while the
+        // service created his claim is refused before any act is looked at (his acts went with him).
+        common::UnitePatient u({Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
+        u.exigePresent();
+        fse.histo.lettreValid = ValideActesFSE(u.unite(), patient, prestations.actes);
+        EnregistreFSE(u.unite(), fse, patient, prestations.actes);
         u.commit();
     } catch (const ReponseFSEIllisible& e) {
         return echecLocal(numFse, prat, e.message());
     } catch (const ErreurCreationFSE& e) {
         return echecLocal(numFse, prat, e.message());
     } catch (const DbError& e) {
+        if (common::CommePatientSupprime(e)) return echecPatientDisparu(numFse, prat, patient, e.description());
         return echecLocal(numFse, prat, e.description());
     }
+    // The claim is recorded: the patient's history shows it (and its acts validated).
+    common::AnnonceChangement(patient, common::Changement::Historique);
     const HistoFSECreee& h = fse.histo;
     trace(3, QStringLiteral("NumFSE = "), {h.numFSE});
     trace(3, QStringLiteral("NumPatient = "), {h.numPatient});
@@ -636,14 +661,6 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
         message(QStringLiteral("La FSE n° %1 est créée, mais la réponse du service n'a pas pu être enregistrée dans "
                                "« %2 ».")
                     .arg(h.numFSE, cheminReponse));
-    if (FenetrePrincipale) {
-        try {
-            FenetrePrincipale->RafraichitHisto();
-        } catch (const DbError& e) {
-            // The claim is recorded; the history shows it at its next display.
-            trace(2, QStringLiteral("Erreur : "), {e.description()});
-        }
-    }
     trace(2, QStringLiteral("fin"));
     if (laissesDeCote) *laissesDeCote = prestations.laissesDeCote;
     return 0;
@@ -667,18 +684,21 @@ void CreeFSEPatientEnCours() {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
         const auto patient = common::session().patient.numero();
-        const QString numero = patient ? QString::number(*patient) : QString();
+        const QString numero = patient ? patient->texte() : QString();
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! "));
+            // The sentence, then where the card is read.
+            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! \nLisez-la "
+                                   "avec le bouton « Carte Vitale » de la fiche du patient, que le bouton « Patient » "
+                                   "ouvre."));
             return;
         }
         QString cleNaissance;
         if (patient) {
             Database patients(Bases::Patient());
-            const Variant dateNais =
-                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
+            const Variant dateNais = patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"),
+                                                     {Variant(patient->valeur())});
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").

@@ -112,8 +112,8 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 // ---- Validation ----
 // Inside the caller's unit (Patient.mdb, Actes.mdb, the workstation's ActesEffectues.mdb): gives the
 // patient the next care-sheet letter and validates the acts and their history rows with it, with the
-// paper care sheet's own code. Raises ErreurCreationFSE, writing nothing, when the patient has no
-// record or when an act is gone or was validated meanwhile. Returns the letter.
+// paper care sheet's own code. Raises ErreurCreationFSE, writing nothing, when an act is gone or was
+// validated meanwhile, and Erreurs::PatientSupprime when the patient has no record. Returns the letter.
 QString ValideActesFSE(platform::db::UnitOfWork& u, common::NumeroPatient patient, const std::vector<long long>& actes);
 
 // ---- The data of a claim, and its request ----
@@ -168,7 +168,10 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d);
 // The main window's current patient and practitioner, read once at the start. A claim created gives
 // in *laissesDeCote the acts it left out, open (PrestationsFSE::laissesDeCote).
 int Créer_FSE(const QList<platform::xml::XmlNode>& beneficiaires, bool carteLue, QStringList* laissesDeCote = nullptr);
-// The same for a patient and a practitioner code ("01") given.
+// The same for a patient and a practitioner code ("01") given. A patient TabPat no longer holds (deleted
+// on another workstation) is refused with the one sentence of common::SignalePatientDisparu, the main
+// window letting go of him: before the request (result 1), or once the service created his claim, which
+// is then withdrawn and the box says so after the sentence (result -1); nothing is written.
 int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
             bool carteLue, QStringList* laissesDeCote = nullptr);
 
@@ -176,7 +179,7 @@ int CreeFSE(common::NumeroPatient patient, const QString& codePrat, const QList<
 QString MessageFSECreee(const QStringList& laissesDeCote);
 
 // The main window's "FSE" button: refuses while the card light is red ("Impossible de créer la FSE :
-// Il faut d'abord lire la Carte Vitale ! ") or when the patient's card image holds no beneficiary born
+// Il faut d'abord lire la Carte Vitale ! ", then the patient record's button that reads it) or when the patient's card image holds no beneficiary born
 // on the patient's birthday ("... Bénéficiaire introuvable ! "); otherwise creates the claim with the
 // beneficiaries found (none without a card image) and, when it is made, says so (MessageFSECreee).
 void CreeFSEPatientEnCours();

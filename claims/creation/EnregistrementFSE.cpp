@@ -20,8 +20,6 @@ using platform::xml::XmlNode;
 
 namespace {
 
-Currency montantDeCentimes(long long c) { return Currency::fromRaw(c * 100); }
-
 // The text of the first node of that name; ReponseFSEIllisible when the reply has none.
 QString texteNoeudRequis(const XmlDocument& reponse, const QString& xpath) {
     XmlNode n = reponse.selectSingleNode(xpath);
@@ -38,6 +36,16 @@ long long entierRequis(const QString& texte, const QString& quoi) {
             QStringLiteral("La réponse du service donne pour %1 la valeur « %2 », qui n'est pas un nombre.")
                 .arg(quoi, texte));
     return *v;
+}
+
+// An amount the reply gives in cents; ReponseFSEIllisible for one that no amount holds.
+Currency montantRequis(const QString& texte, const QString& quoi) {
+    const auto m = Currency::tryFromCents(entierRequis(texte, quoi));
+    if (!m)
+        throw ReponseFSEIllisible(
+            QStringLiteral("La réponse du service donne pour %1 la valeur « %2 », qu'aucun montant ne peut tenir.")
+                .arg(quoi, texte));
+    return *m;
 }
 
 Variant texteOuNull(const std::optional<QString>& t) { return t ? Variant(*t) : Variant::null(); }
@@ -90,16 +98,16 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     if (h.numFSE.isEmpty())
         throw ReponseFSEIllisible(QStringLiteral("La réponse du service ne donne pas de N° de FSE."));
     h.codePrat = codePrat;
-    h.numPatient = QString::number(numPatient);
+    h.numPatient = numPatient.texte();
     h.nomPatient = reponse.textOf(QStringLiteral("//NomPatro"));
     h.prenomPatient = reponse.textOf(QStringLiteral("//Prenom"));
     h.numSS = reponse.textOf(QStringLiteral("//NumImmat"));
     h.dateEnvoi = dateEnvoi;
     h.lettreValid = lettre;
-    const Currency facture = montantDeCentimes(
-        entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantFacture")), QStringLiteral("MontantFacture")));
+    const Currency facture =
+        montantRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantFacture")), QStringLiteral("MontantFacture"));
     const Currency amo =
-        montantDeCentimes(entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantAMO")), QStringLiteral("MontantAMO")));
+        montantRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantAMO")), QStringLiteral("MontantAMO"));
     h.montantFacture = facture.toDouble();
     h.montantRemboursable = FormateMontantFSECree(amo);
     h.tiersPayant = reponse.textOf(QStringLiteral("//TiersPayant"));
@@ -110,8 +118,8 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     Currency rembourse = amo;
     if (h.tiersPayant == QLatin1String("2") || h.tiersPayant == QLatin1String("3") ||
         h.tiersPayant == QLatin1String("4"))
-        rembourse += montantDeCentimes(
-            entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantTheAMC")), QStringLiteral("MontantTheAMC")));
+        rembourse +=
+            montantRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantTheAMC")), QStringLiteral("MontantTheAMC"));
     if (auto r = CalculeMontantRestant(h.tiersPayant, facture, rembourse)) h.montantRestant = FormateMontantFSECree(*r);
 
     int rang = 0;
@@ -125,10 +133,10 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
         DetailFSECree d;
         d.dateExecution = c[1].text().left(8);
         d.code = c[3].text();
-        const Currency montant = montantDeCentimes(entierRequis(c[5].text(), quoi));
+        const Currency montant = montantRequis(c[5].text(), quoi);
         // The coefficient is read as a whole number of hundredths of any size: 400.00 is kept as is.
         d.coefficient = double(entierRequis(c[7].text(), quoi)) / 100.0;
-        const Currency remb = montantDeCentimes(entierRequis(c[13].text(), quoi)) + montantDeCentimes(entierRequis(c[18].text(), quoi));
+        const Currency remb = montantRequis(c[13].text(), quoi) + montantRequis(c[18].text(), quoi);
         d.montant = montant.toDouble();
         d.montantRemboursable = FormateMontantFSECree(remb);
         if (auto r = CalculeMontantRestant(h.tiersPayant, montant, remb)) d.montantRestant = FormateMontantFSECree(*r);

@@ -1,6 +1,7 @@
 #include "claims/feuilles/DemandeEntente.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/Globals.h"
 #include "common/programme/PatientOuvert.h"
 #include "common/textes/Montants.h"
@@ -120,6 +121,7 @@ long long EnregistreCommentaireEntente(common::NumeroPatient patient, long long 
             {Variant(QString::number(cle)), Variant(date), Variant(libelle), Variant(QStringLiteral("2")),
              Variant(QString::number(numPraticien)), Variant(QString()), Variant(QString()), Variant(heure)});
     u.commit();
+    common::AnnonceChangement(patient, ligneHisto ? common::Changement::LignesHisto : common::Changement::Historique);
     return cle;
 }
 

@@ -7,6 +7,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
 #include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -292,23 +293,32 @@ void EntExeN::cmdValiderActe_Click() {
 }
 
 void EntExeN::cmdImprimer_Click() {
-    if (!feuilleArretee(EntXNValidation->caption())) {
-        if (services().msgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son impression!"),
-                              vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes) {
-            unload();
-            return;
-        }
-        cmdValiderActe_Click();
-        // A validation that failed (its message said why) prints nothing and keeps the window.
-        if (EntXNValidation->caption() != QLatin1String("VALIDATION")) return;
+    const bool aValider = !feuilleArretee(EntXNValidation->caption());
+    if (aValider && services().msgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son "
+                                                     "impression!"),
+                                      vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes) {
+        unload();
+        return;
     }
+    if (!common::PatientPresentOuMessage(patient_)) return;
     LitNombreCopies();
-    // A copy that could not be printed (its message said why) stops the others.
+    // A copy that could not be printed (its message said why, and where it is kept) stops the others.
+    int imprimees = 0;
     while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
-        if (!ImprimeEntenteExecutee(FeuilleAImprimer())) break;
+        EntenteExecuteeImprimee f = FeuilleAImprimer();
+        f.avantValidation = aValider && imprimees == 0;
+        if (!ImprimeEntenteExecutee(f)) break;
+        ++imprimees;
         --EtatDesFeuillesSoins.Impression.NombreCopies;
     }
     EtatDesFeuillesSoins.Impression.NombreCopies = 0;
+    // Validated once printed: a sheet the printer refused stays open, its acts without a letter; so does
+    // one whose validation failed (its message said why).
+    if (imprimees == 0) return;
+    if (aValider) {
+        cmdValiderActe_Click();
+        if (EntXNValidation->caption() != QLatin1String("VALIDATION")) return;
+    }
     unload();
 }
 

@@ -1,5 +1,7 @@
 #include "claims/feuilles/FentN.h"
 
+#include "common/programme/PatientOuvert.h"
+
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/ImpressionEntente.h"
@@ -316,6 +318,10 @@ void FentN::cmdPlanBouche_Click() {
 }
 
 void FentN::cmdImprimer_Click() {
+    // Its patient as stored now: one deleted on another workstation is refused, nothing printed.
+    bool present = false;
+    common::ExecuteSansArret([&] { present = common::PatientPresentOuMessage(patient_); });
+    if (!present) return;
     EtatDesFeuillesSoins.EntenteImprimee = true;
     LitNombreCopies();
     // One print job per copy; a copy that cannot be printed has said why and stops the others.
@@ -341,7 +347,7 @@ void FentN::cmdImprimer_Click() {
     c.Siege = Siege->text();
     c.Coeff7 = Coeff7->text();
     // Nothing reached the printer: no comment.
-    if (imprimees == 0 || !patient_ || *patient_ == 0) return;
+    if (imprimees == 0 || !patient_ || patient_->valeur() == 0) return;
     const auto libelle = CalculeCommentaireEntente(c);
     if (!libelle) return;
     const bool courant = common::session().patient.numero() == patient_;
@@ -355,8 +361,6 @@ void FentN::cmdImprimer_Click() {
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
         return;
     }
-    // The history shows the current patient only; another patient's line comes with its rebuild.
-    if (courant && FenetrePrincipale) FenetrePrincipale->RedessineHisto();
 }
 
 EntentePrealableImprimee FentN::DemandeAImprimer() const {

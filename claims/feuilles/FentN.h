@@ -10,8 +10,8 @@
 // the practitioner's default key letter (Fichlc, at most 6 characters: a longer one is refused and told).
 //
 // "Imprime" prints one job per copy; once at least one copy reached the printer it writes the request's
-// comment for the patient of the last opening, with its history row and the redraw only while that
-// patient is the current one. A print that failed has said so and writes nothing; a database failure
+// comment for the patient of the last opening, with its history row only while that patient is the
+// current one (whose history then shows it). A print that failed has said so and writes nothing; a database failure
 // says that the comment was not recorded and leaves both tables as they were. "Imp Recto" opens the back
 // page FrecT; "Plan B." the dental chart on its performed acts.
 #include "common/programme/Session.h"

@@ -5,6 +5,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/ImpressionVerso.h"
 #include "claims/feuilles/MiseEnPageFormulaires.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "common/donnees/ErreurBase.h"
@@ -86,7 +87,7 @@ FrecT::FrecT() : Form(QStringLiteral("FrecT"), QString(), 9510, 5325) {
     FSNAutreCas->setText(QStringLiteral(" "));
     cmdAnnuler->setCancel(true);
     connect(cmdAnnuler, &Control::click, this, [this] { unload(); });
-    connect(cmdImprimer, &Control::click, this, &FrecT::cmdImprimer_Click);
+    connect(cmdImprimer, &Control::click, this, [this] { common::ExecuteSansArret([this] { cmdImprimer_Click(); }); });
     for (TextBox* b : {FSNDateNais2, FSNDteAccident, FSNDteCessAct})
         connect(b, &Control::lostFocus, this, [b] {
             if (!common::trimSpaces(b->text()).isEmpty()) b->setText(common::NormaliseDate(b->text()));
@@ -121,6 +122,8 @@ VersoImprime FrecT::VersoAImprimer() const {
 }
 
 void FrecT::cmdImprimer_Click() {
+    // The patient as stored at the click: one deleted on another workstation is refused, nothing printed.
+    if (!common::PatientPresentOuMessage(patient_)) return;
     LitNombreCopies();
     while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
         // The Monaco box of the care sheet is read for every copy.
@@ -143,7 +146,9 @@ void RemplitEnteteFeuilleSoins() {
             c->setVisible(false);
         f.Label5->setHeight(4875);
     }
-    const long long patient = common::NumeroOu(common::session().patient.numero(), 0);
+    const auto numero = common::session().patient.numero();
+    f.posePatient(numero);
+    const long long patient = common::NumeroOu(numero, 0);
     const bool monaco = forms().isLoaded<FssN>() && form<FssN>().Monaco->value() == 1;
     EnteteFeuilleSoins e;
     try {

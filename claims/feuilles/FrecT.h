@@ -4,10 +4,15 @@
 // the right, the patient's situation and, for the care sheet, the refund. Its caption says whose back page
 // it is: "Feuille de soins" (the care sheet's "Imp Recto") or "Feuille de traitements Bucco-Dentaires"
 // (the request's), which hides the refund part. RemplitEnteteFeuilleSoins fills it for the current
-// patient; the three date boxes are normalised on leaving (a blank one is left alone). "Imprimer" prints
-// the French or the Monaco back page (the care sheet's "Feuille de soins Monégasque", read for every copy)
-// once per copy, then closes; "Annuler" closes. The window stores nothing.
+// patient; the three date boxes are normalised on leaving (a blank one is left alone). "Imprimer" reads
+// the patient it was filled for as TabPat holds him at the click: one deleted on another workstation is
+// refused as common::SignalePatientDisparu tells it, nothing printed, the window left open; otherwise it
+// prints the French or the Monaco back page (the care sheet's "Feuille de soins Monégasque", read for
+// every copy) once per copy, then closes. "Annuler" closes. The window stores nothing.
+#include "common/programme/Session.h"
 #include "platform/ui/Form.h"
+
+#include <optional>
 
 namespace claims {
 
@@ -31,9 +36,14 @@ public:
     // What "Imprimer" prints (claims/feuilles/ImpressionVerso.h).
     VersoImprime VersoAImprimer() const;
     void cmdImprimer_Click();
+    // The patient the boxes were filled for (RemplitEnteteFeuilleSoins), none for a page filled for nobody.
+    void posePatient(std::optional<common::NumeroPatient> patient) { patient_ = patient; }
 
 protected:
     void onLoad() override;
+
+private:
+    std::optional<common::NumeroPatient> patient_;
 };
 
 // Fills FrecT (its caption set by the caller) for the main window's current patient; the Monaco layout

@@ -9,6 +9,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
 #include "claims/feuilles/ValidationFeuille.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -177,8 +178,6 @@ void FssN::onActivate() {
 void FssN::onUnload(int&) {
     // The duplicate window has no sheet left to fill.
     if (forms().isLoaded<DuplFssN>()) form<DuplFssN>().unload();
-    // The history as the main window shows it (complete or last lines).
-    if (FenetrePrincipale) ExecuteSansArret([] { FenetrePrincipale->RedessineHisto(); });
 }
 
 bool FssN::LigneMarquee(int i) const { return SSNDate(i)->foreColor() == Blanc; }
@@ -333,25 +332,23 @@ void FssN::cmdValiderActe_Click() {
 
 void FssN::cmdImprimer_Click() {
     const QString etat = SSNValidation->caption();
-    if (etat != QLatin1String("DUPLICATA") && etat != QLatin1String("VALIDATION")) {
-        if (services().msgBox(QStringLiteral("Ok pour valider la feuille SS avant son impression!"),
-                              vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes)
-            return;
-        cmdValiderActe_Click();
-        // A validation that failed (its message said why) prints nothing.
-        if (SSNValidation->caption() != QLatin1String("VALIDATION")) return;
-    }
+    const bool aValider = etat != QLatin1String("DUPLICATA") && etat != QLatin1String("VALIDATION");
+    if (aValider && services().msgBox(QStringLiteral("Ok pour valider la feuille SS avant son impression!"),
+                                      vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes)
+        return;
+    if (!common::PatientPresentOuMessage(patient_)) return;
     // The count of the print dialog (never shown) is read; the sheet goes out once.
     LitNombreCopies();
     FeuilleSoinsImprimee feuille = FeuilleAImprimer();
-    if (Monaco->value() == 1)
-        ImprimeFeuilleSoinsMonaco(feuille);
-    else
-        ImprimeFeuilleSoins(feuille);
+    feuille.avantValidation = aValider;
+    const bool imprimee = Monaco->value() == 1 ? ImprimeFeuilleSoinsMonaco(feuille) : ImprimeFeuilleSoins(feuille);
     // A sheet with a line taken out was prepared: its date and words as printed.
     SSNDatePaie->setText(feuille.datePaie);
     SSnTotlettres->setCaption(feuille.totalLettresFrancs);
     TotalLettresEuro->setCaption(feuille.totalLettresEuro);
+    // Validated once printed: a sheet the printer refused (told why, and where it is kept) stays open,
+    // its acts without a letter.
+    if (imprimee && aValider) cmdValiderActe_Click();
 }
 
 FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {

@@ -4,7 +4,7 @@
 // summary, the totals in figures and in words, the payment date and the sheet's state. A click on a
 // designation takes the line out of the sheet or puts it back (white on navy); "Validation" letters
 // the sheet and stamps its acts; "Ent. Pré" opens the prior-agreement request. The window is modeless
-// beside the main window; closing it redraws the main window's history.
+// beside the main window, which draws its history again when the sheet closes.
 //
 // The sheet keeps the patient and the practitioner of its collection: its toggle and validation work
 // on them whatever the main window shows meanwhile. A new collection into the open window starts

@@ -235,7 +235,7 @@ std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePreal
         ImprimeEnPosition(int(std::nearbyint(EtatDesFeuillesSoins.Impression.LigneCourante + *decalageDate)), 58,
                           services().now().toString(QStringLiteral("dd/MM/yyyy")), d);
     }
-    if (!TermineCopie()) return std::nullopt;
+    if (!TermineCopie(QStringLiteral("Demande d'entente préalable"))) return std::nullopt;
     return textes;
 }
 
@@ -294,7 +294,7 @@ bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpr
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
     EtatDesFeuillesSoins.Impression.LigneCourante = 58;
     if (!actesSeuls && !f.datePaie.isEmpty()) ImprimeEnPosition(58, 23, f.datePaie, d);
-    return TermineCopie();
+    return TermineCopie(QStringLiteral("Feuille d'entente"), f.avantValidation);
 }
 
 }  // namespace claims

@@ -73,6 +73,7 @@ struct EntenteExecuteeImprimee {
     std::optional<platform::Currency> total;  // the sheet's total; nothing when it shows none
     QString datePaie;         // empty: the mask untouched (a duplicate's)
     bool actesSeuls = false;  // "Uniquement les Actes"
+    bool avantValidation = false;  // validated once printed: a refusal says it is not validated
 };
 // One copy of the executed-agreement form, at MargeHSS lines plus the care sheets' adjustment, with the
 // settings given or read for the sheet's practitioner. False when nothing was printed (the form would

@@ -178,7 +178,7 @@ bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuill
     ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
     EtatDesFeuillesSoins.Impression.LigneCourante = 58;
     if (!actesSeuls) ImprimeEnPosition(58, 23, f.datePaie, d);
-    return TermineCopie();
+    return TermineCopie(QStringLiteral("Feuille de soins"), f.avantValidation);
 }
 
 bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f) {
@@ -239,7 +239,7 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
     ImprimeEnPosition(33, 22, coeffTexte(coeffSoins), d);
     ImprimeEnPosition(34, 22, coeffTexte(coeff0), d);
     ImprimeEnPosition(33, 43, coeffTexte(coeffProtheses), d);
-    return TermineCopie();
+    return TermineCopie(QStringLiteral("Feuille de soins"), f.avantValidation);
 }
 
 void ImprimeMessagePraticien(const QString& message, int decalage) {

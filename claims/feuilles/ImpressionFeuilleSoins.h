@@ -60,6 +60,7 @@ struct FeuilleSoinsImprimee {
     QString totalLettresEuro, totalLettresFrancs;  // the total in words, refreshed by the preparation
     QString datePaie;
     bool actesSeuls = false;  // "Uniquement les Actes"
+    bool avantValidation = false;  // validated once printed: a refusal says it is not validated
     bool uneBarree() const;
 };
 
@@ -68,8 +69,8 @@ struct FeuilleSoinsImprimee {
 void PrepareImpressionFeuilleSoins(FeuilleSoinsImprimee& f);
 // One copy of the sheet on the program's printer, with the settings given, or read for the sheet's
 // practitioner. A sheet with a line taken out is prepared first (the caller shows the refreshed date
-// and words). False when nothing was printed (the form would leave the page, or the printer failed:
-// "Erreur d'imprimante ! ", the page is dropped).
+// and words). False when nothing was printed (the form would leave the page, or the printer refused it:
+// told with why and where it is kept, claims/feuilles/ImpressionPosition.h TermineCopie).
 bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r);
 bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f);
 bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r);

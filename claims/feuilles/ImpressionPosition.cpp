@@ -112,11 +112,21 @@ bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere,
     return false;
 }
 
-bool TermineCopie() {
+QString TexteFeuilleNonValidee() {
+    return QStringLiteral("La feuille n'a pas été validée : ses actes restent à valider.");
+}
+
+bool TermineCopie(const QString& titre, bool avantValidation) {
+    printer().setDocumentTitle(titre);
     const bool ok = printer().endDoc();
     EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
-    if (!ok) platform::ui::services().msgBox(QStringLiteral("Erreur d'imprimante ! "), platform::ui::vbOKOnly);
-    return ok;
+    if (ok) return true;
+    const QString raison = printer().sink().error();
+    QString texte = QStringLiteral("Erreur d'imprimante ! Le document « %1 » n'a pas été imprimé").arg(titre) +
+                    (raison.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + raison);
+    if (avantValidation) texte += QLatin1Char('\n') + TexteFeuilleNonValidee();
+    platform::ui::services().msgBox(texte, platform::ui::vbOKOnly | platform::ui::vbExclamation);
+    return false;
 }
 
 }  // namespace claims

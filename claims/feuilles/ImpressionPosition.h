@@ -32,8 +32,13 @@ void LitNombreCopies();
 // lie on the page: otherwise the user is told why (`forme` names the form, "de la feuille de soins";
 // `marge` is its top margin in rows) and nothing is printed.
 bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas = 0);
-// Ends the copy: the page goes to the printer ("Erreur d'imprimante ! " when it fails) and the
-// vertical offset goes back to 0.
-bool TermineCopie();
+// Ends the copy: the page goes to the printer as the document `titre` ("Feuille de soins") and the
+// vertical offset goes back to 0. A printer that refuses it is told with why and where the page is kept
+// (the sink's refusal), in the word processor's words: "Erreur d'imprimante ! Le document « Feuille de
+// soins » n'a pas été imprimé : …", followed, for a sheet printed before its validation
+// (`avantValidation`), by the sentence that it was not validated.
+bool TermineCopie(const QString& titre, bool avantValidation = false);
+// That sentence.
+QString TexteFeuilleNonValidee();
 
 }  // namespace claims

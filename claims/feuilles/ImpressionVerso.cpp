@@ -108,7 +108,7 @@ bool ImprimeVerso(const VersoImprime& v, const ReglagesImpressionVerso& r) {
     texteVerso(13, 42, v.FSNAdr4, d);
     croixVerso(22, 2, v.XVirement, d);
     croixVerso(24, 2, v.XmodeP && !v.XVirement, d);
-    return TermineCopie();
+    return TermineCopie(QStringLiteral("Verso de la feuille de soins"));
 }
 
 bool ImprimeVersoMonaco(const VersoImprime& v, const ReglagesImpressionVerso& r) {
@@ -132,7 +132,7 @@ bool ImprimeVersoMonaco(const VersoImprime& v, const ReglagesImpressionVerso& r)
         ImprimeEnPosition(20, 34, QStringLiteral("Oui"), d);
         ImprimeEnPosition(20, 48, v.FssNProfession, d);
     }
-    return TermineCopie();
+    return TermineCopie(QStringLiteral("Verso de la feuille de soins"));
 }
 
 }  // namespace claims

@@ -39,7 +39,8 @@ void ajustePoliceAuLibelle(Control* c, const QString& texte) {
                                                              int(Qt::TextWordWrap | Qt::AlignLeft), texte);
         return r.width() <= zone.width() && r.height() <= zone.height();
     };
-    for (double taille = c->fontSize(); taille > 4 && !tient(); taille -= 0.5) c->setFontSize(taille - 0.5);
+    const double depart = c->fontSize();
+    for (int k = 0; depart - 0.5 * k > 4 && !tient(); ++k) c->setFontSize(depart - 0.5 * (k + 1));
 }
 
 struct PlaceDessin {

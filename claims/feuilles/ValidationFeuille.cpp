@@ -2,6 +2,7 @@
 
 #include "claims/feuilles/FeuilleSoins.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/ui/MousePointer.h"
@@ -25,11 +26,17 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
             v = EnregistreValidationFeuille(*patient, actes);
         } catch (const DbError& e) {
             setScreenMousePointer(vbDefault);
+            if (common::SignaleSiPatientDisparu(e)) return false;
             services().msgBox(QStringLiteral("La ") + feuille +
                                   QStringLiteral(" n'a pas été validée : rien n'a été enregistré.\n") + e.description(),
                               vbOKOnly | vbCritical, QStringLiteral("Erreur"));
             return false;
         }
+    }
+    if (v.patientAbsent && patient) {
+        // Deleted on another workstation since the sheet was filled.
+        common::SignalePatientDisparu(*patient);
+        return false;
     }
     if (v.patientAbsent) {
         services().msgBox(QStringLiteral("Le patient de cette ") + feuille +
@@ -47,7 +54,6 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
                               n.join(QStringLiteral(", ")),
                           vbOKOnly | vbExclamation, QStringLiteral("Attention"));
     }
-    if (common::FenetrePrincipale) common::FenetrePrincipale->RedessineHisto();
     return true;
 }
 

@@ -169,7 +169,7 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
     }
     if (c.numPatient) {
         sql += QStringLiteral(" and clng(NumPatient) = ?");
-        p.push_back(Variant(*c.numPatient));
+        p.push_back(Variant(c.numPatient->valeur()));
     }
     // Dates, stored amounts and states repeat from claim to claim: a cell equal to the one above
     // shares its text instead of being formatted again.

@@ -10,6 +10,7 @@
 // by number alone, since nothing else tells whose they are.
 //
 // Failures: the database layer's DbError (FSE.mdb or Param.mdb missing or locked) goes to the caller.
+#include "common/programme/Session.h"
 #include "platform/core/Variant.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ struct CriteresHistoFSE {
     QString fin;
     TypeFSE type = TypeFSE::Toutes;
     // Only that patient's claims (the patient record's list); none: every patient.
-    std::optional<long long> numPatient;
+    std::optional<common::NumeroPatient> numPatient;
 };
 
 // The claims matching, by claim number, highest first.

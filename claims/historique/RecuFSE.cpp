@@ -65,7 +65,7 @@ QString AppareilRadio(const QString& code, double coefficient, const QString& no
 }
 
 std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat, const QString& dateFSE,
-                                  const QString& numPatient, const QString& nom, const QString& prenom,
+                                  std::optional<common::NumeroPatient> lu, const QString& nom, const QString& prenom,
                                   QString* manque) {
     auto absent = [&](const QString& quoi) -> std::optional<RecuFSE> {
         if (manque) *manque = quoi;
@@ -74,9 +74,8 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
     bool ok = false;
     const long long fse = numFSE.toLongLong(&ok);
     if (!ok) return absent(QStringLiteral("la FSE : la ligne en cours n'en porte aucune"));
-    const std::optional<long long> lu = common::LitNumeroPatient(numPatient);
     if (!lu) return absent(QStringLiteral("le patient de la FSE n° %1").arg(numFSE));
-    const long long patient = *lu;
+    const long long patient = lu->valeur();  // the key the readings bind
     // An older claim may have been recorded without its practitioner: then the current one's settings.
     std::optional<long long> prat;
     if (!codePrat.isEmpty()) {
@@ -217,7 +216,7 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
     QString manque;
     std::optional<RecuFSE> recu;
     try {
-        recu = LitRecuFSE(numFSE, codePrat, dateFSE, numPatient, nom, prenom, &manque);
+        recu = LitRecuFSE(numFSE, codePrat, dateFSE, common::LitNumeroPatient(grille, r, 5), nom, prenom, &manque);
     } catch (const platform::db::DbError& e) {
         return EchecDocumentFSE(kQuoi, common::TexteErreurBase(e));
     }

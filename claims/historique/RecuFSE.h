@@ -13,6 +13,8 @@
 // claim gone, a missing template, bookmark, practitioner, billing number, patient, card image or
 // beneficiary) is named in a message and no document is made. "Opération effectuée avec succés !" only
 // once the receipt is saved and printed.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,11 +41,12 @@ struct RecuFSE {
     std::vector<QStringList> lignes;  // six cells each
 };
 
-// The receipt of the claim (number, practitioner code, date "dd/mm/yyyy", patient number, names as
-// the grid shows them). A missing piece gives nothing and its name in *manque (French).
+// The receipt of the claim (number, practitioner code, date "dd/mm/yyyy", patient number as the grid's
+// cell reads it, names as the grid shows them). A missing piece gives nothing and its name in *manque
+// (French).
 std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat, const QString& dateFSE,
-                                  const QString& numPatient, const QString& nom, const QString& prenom,
-                                  QString* manque);
+                                  std::optional<common::NumeroPatient> numPatient, const QString& nom,
+                                  const QString& prenom, QString* manque);
 
 // The receipt of the grid's current row (columns 0, 1, 4, 5, 6 and 7). True once saved and printed.
 bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille);

@@ -3,14 +3,16 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/ErreurBase.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Changements.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/programme/clsLogger.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
-#include "common/programme/EtatCommun.h"
 
 #include <QSet>
 
@@ -46,13 +48,14 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
     SuppressionLocaleFSE s;
     UnitOfWork u({Bases::FSE(), Bases::Actes(), common::BasesPoste::ActesEffectues()});
     Database& fse = u.base(Bases::FSE());
-    Variant lettre, numPatient;
+    Variant lettre;
+    std::optional<common::NumeroPatient> patient;
     fse.forEachRow(QStringLiteral("select LettreValid, NumPatient from histo where NumFSE = ? and CodePrat = ?"),
                    {numFSE, codePrat}, [&](const Row& r) {
                        if (s.trouvee) return;
                        s.trouvee = true;
                        lettre = r.value(0);
-                       numPatient = r.value(1);
+                       patient = common::LitNumeroPatient(r, 1);
                    });
     if (!s.trouvee) return s;  // nothing written: the unit is rolled back
 
@@ -65,7 +68,9 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                                  : QStringLiteral("NumFSE = ? and CodePrat = ?");
 
     const QString l = lettre.toText().trimmed();
-    const auto patient = common::LitNumeroPatient(numPatient.toText());
+    // Validation cleared where it still names the claim's letter: predicate updates of its acts.
+    const platform::db::WriteWithoutComparison sansComparaisonValidationLiberee(
+        platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& actes = u.base(Bases::Actes());
     Database& histo = u.base(common::BasesPoste::ActesEffectues());
     std::vector<long long> lies;
@@ -75,7 +80,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                    });
     s.parLien = !lies.empty();
     if (!l.isEmpty() && patient) {
-        const Variant p(static_cast<long long>(*patient));
+        const Variant p(patient->valeur());
         if (s.parLien) {
             for (long long n : lies) {
                 s.actesLiberes += int(actes.execute(
@@ -106,10 +111,16 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
             }
         }
     }
+    // A claim the claims service has just deleted, by its number (counted by the service, never given twice),
+    // with its lines and links.
+    const platform::db::WriteWithoutComparison sansComparaisonFseSupprimee(
+        platform::db::NoComparisonNeeded::CounterKey,
+        {QStringLiteral("detail"), QStringLiteral("ActesFSE"), QStringLiteral("histo")});
     s.lignesSupprimees = int(fse.execute(QStringLiteral("delete from detail where ") + lignes, {numFSE, codePrat}));
     fse.execute(QStringLiteral("delete from ActesFSE where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});
     fse.execute(QStringLiteral("delete from histo where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat});
     u.commit();
+    if (patient) common::AnnonceChangement(*patient, common::Changement::LignesHisto);
     return s;
 }
 
@@ -159,7 +170,6 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
                               .arg(numFSE));
     else
         services().msgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RedessineHisto(); });
     traceSuppression(QStringLiteral("fin"));
     return true;
 }

@@ -35,8 +35,8 @@ struct SuppressionLocaleFSE {
     int lignesSupprimees = 0;
 };
 
-// Removes claim (numFSE, codePrat) and frees its acts, in one unit. DbError to the caller, nothing
-// written then.
+// Removes claim (numFSE, codePrat) and frees its acts, in one unit; once it is committed, its patient's
+// history is announced changed. DbError to the caller, nothing written then.
 SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QString& codePrat);
 
 // Asks the service to delete the claim, then deletes it here; true once both are done (the list is

@@ -18,6 +18,9 @@
 using namespace platform::ui;
 namespace claims {
 
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 using common::EtatChemins;
 
 using platform::Variant;
@@ -181,7 +184,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
         c.type = TypeFSE::Retour;
     else if (Securise->value())
         c.type = TypeFSE::Securisees;
-    c.numPatient = common::LitNumeroPatient(txtNumPatient->text());
+    c.numPatient = common::LitNumeroPatient(*txtNumPatient);
 
     FlexGrid& g = *GrilleHistoFSE;
     g.setRedraw(false);

@@ -2,17 +2,21 @@
 
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
+#include "common/passerelles/LectureCartes.h"
+#include "common/programme/Changements.h"
+#include "common/programme/Session.h"
 #include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
-#include "common/passerelles/LectureCartes.h"
-#include "common/programme/Session.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -90,10 +94,12 @@ bool DoitPoster(const FsePourReglement& f) {
     return false;
 }
 
-BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& prat, long long patientEnCours,
+BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& prat,
                               const QDateTime& maintenant) {
     // The practitioner whose claims these are, and his direct-payment account.
     const long long numPrat = Variant(prat.trimmed()).tryLong().value_or(-1);
+    // The code the automatic payments are filed under.
+    const std::optional<common::CodePraticien> codePrat = common::LitCodePraticien(prat);
     const TeletransPraticien t = LitTeletransPraticien(prat);
     const QString compte = common::TexteValeur(t.NumCompteCMU);
     const bool compteUtilisable = t.trouve && !t.NumCompteCMU.isNull() && compte != QLatin1String("00");
@@ -101,6 +107,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
     BilanEtats bilan;
+    std::vector<common::NumeroPatient> payes;
     auto ignore = [&](const QString& numero, const QString& raison) {
         bilan.ignorees << numero;
         bilan.raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
@@ -115,6 +122,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             long long rowid;
             QString numPatient, nom, prenom, cmu, tiers, reglementCMU;
             std::optional<Currency> remboursable;
+            std::optional<common::NumeroPatient> numero;  // NumPatient as read
         };
         QHash<QString, LigneFse> siennes;
         fseDb.forEachRow(
@@ -125,7 +133,8 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
                 const QString numero = l.text(0);
                 if (!siennes.contains(numero))
                     siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5), l.text(6),
-                                            CalculeMontantRemboursableFSE(l.text(5), l.text(7), l.text(8), l.text(9))});
+                                            CalculeMontantRemboursableFSE(l.text(5), l.text(7), l.text(8), l.text(9)),
+                                            common::LitNumeroPatient(l, 1)});
             });
         long long prochaineRecette = 0;
         for (const EtatFseLu& e : etats) {
@@ -135,12 +144,13 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             const QString nom = ligne.nom, prenom = ligne.prenom;
             const bool poste = DoitPoster({e.etat, compteUtilisable, ligne.reglementCMU, ligne.cmu, ligne.tiers});
             std::optional<Currency> montant;
-            const auto numPatient = common::LitNumeroPatient(ligne.numPatient);
+            const auto& numPatient = ligne.numero;
             if (poste) {
                 QString raison;
                 montant = CalculeMontantRembourse(e.rembourse, ligne.remboursable, &raison);
                 if (!numPatient) raison = QStringLiteral("N° de patient illisible (%1)").arg(ligne.numPatient);
-                if (!montant || !numPatient) {
+                if (!codePrat) raison = QStringLiteral("Praticien illisible (%1)").arg(prat);
+                if (!montant || !numPatient || !codePrat) {
                     ignore(e.numero, raison);
                     continue;
                 }
@@ -150,6 +160,10 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             std::optional<Currency> solde;
             try {
                 u.step([&] {
+                    // The state the return file gives the claim, set on its row: what the claims service reports, no value a window
+                    // writes back.
+                    const platform::db::WriteWithoutComparison sansComparaisonEtatRetour(
+                        platform::db::NoComparisonNeeded::Action, {QStringLiteral("histo")});
                     QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
                     platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
                     if (!e.codeRejet.isEmpty()) {
@@ -167,16 +181,14 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
 
                     const QString euros = FormateSolde(*montant);
                     const QString francs = FormateSolde(common::FrancsDe(*montant));
-                    common::LigneRecette recette;
+                    common::LigneRecette recette(*numPatient, *codePrat);
                     recette.date = aujourdhui;
-                    recette.numPatient = *numPatient;
                     recette.montantFrancs = francs;
                     recette.montantEuros = euros;
                     recette.nomPatient = recette.nomPayeur = nom.left(20);
                     recette.prenomPatient = recette.prenomPayeur = prenom.left(15);
                     recette.libelle = QStringLiteral("automatique");
                     recette.compte = Variant(compte).tryLong() ? Variant(*Variant(compte).tryLong()) : Variant(compte);
-                    recette.praticien = prat;
                     recette.codeLieu = QStringLiteral("1");
                     recette.mode = QStringLiteral("3");
                     // The unit holds the receipts' write lock: the numbers that follow the first are free.
@@ -185,13 +197,11 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
                         prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
                     rnordre = common::EcritRecette(recetteDb, recette, prochaineRecette);
 
-                    common::LigneReglement reglement;
+                    common::LigneReglement reglement(*numPatient, *codePrat);
                     reglement.date = aujourdhui;
                     reglement.libelle = QStringLiteral("automatique");
                     reglement.montantFrancs = francs;
                     reglement.montantEuros = euros;
-                    reglement.numPatient = *numPatient;
-                    reglement.praticien = prat;
                     reglement.compte = compte;
                     reglement.codeLieu = 1;
                     reglement.mode = 3;
@@ -213,7 +223,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
             if (!poste) continue;
             ++prochaineRecette;
             ligne.reglementCMU = QStringLiteral("oui");  // a claim the reply lists twice is posted once
-            if (solde && *numPatient == patientEnCours) bilan.patientEnCoursPaye = true;
+            if (solde && std::find(payes.begin(), payes.end(), *numPatient) == payes.end()) payes.push_back(*numPatient);
             ++bilan.reglements;
             bilan.total += *montant;
             TraceTeletrans(kMajEtat, QStringLiteral("reglement automatique FSE %1 : recette %2, %3 EUR")
@@ -225,6 +235,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
         TraceTeletrans(kMajEtat, QStringLiteral("echec : ") + e.description());
         throw;
     }
+    for (const common::NumeroPatient& n : payes) common::AnnonceChangement(n, common::Changement::Historique);
     return bilan;
 }
 

@@ -69,13 +69,13 @@ struct BilanEtats {
     platform::Currency total;
     QStringList ignorees;  // claim numbers passed over
     QStringList raisons;   // "n° <claim> : <why>" for each of them
-    bool patientEnCoursPaye = false;  // a payment was posted for `patientEnCours`
 };
 
 // Writes the states of the reply's claims of practitioner `praticien` (his code) and posts their
-// automatic payments, dated `maintenant`, in one unit; `patientEnCours` is the patient whose display
-// a payment makes stale (-1: none). DbError when the unit fails: nothing kept.
+// automatic payments, dated `maintenant`, in one unit; once it is committed, the history of each
+// patient paid is announced changed (common/programme/Changements.h). DbError when the unit fails:
+// nothing kept.
 BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& praticien,
-                              long long patientEnCours, const QDateTime& maintenant);
+                              const QDateTime& maintenant);
 
 }  // namespace claims

@@ -8,6 +8,9 @@
 
 namespace claims {
 
+using common::OuFichePraticien;
+using common::ReglageTeletrans;
+
 TeletransPraticien LitTeletransPraticien(const QString& codePraticien) {
     TeletransPraticien t;
     const auto numero = platform::Variant(codePraticien.trimmed()).tryLong();
@@ -37,10 +40,6 @@ QString PraticienEnCours() {
     return ctx.pratEnCours ? ctx.pratEnCours() : QString();
 }
 
-QString OuFichePraticien() {
-    return QStringLiteral("menu Utilitaires --> Paramètrage Praticien --> Standard");
-}
-
 std::vector<ReglageTeletrans> ReglagesTeletransManquants(const TeletransPraticien& t,
                                                          const std::vector<ReglageTeletrans>& voulus, bool videManque) {
     if (!t.trouve) return voulus;
@@ -55,33 +54,6 @@ std::vector<ReglageTeletrans> ReglagesTeletransManquants(const TeletransPraticie
         if (v.isNull() || pasLecteur || (videManque && v.toText().trimmed().isEmpty())) manquants.push_back(r);
     }
     return manquants;
-}
-
-QString OuReglagesTeletrans(const std::vector<ReglageTeletrans>& manquants, const QString& codePraticien) {
-    if (manquants.empty()) return QString();
-    const QString cadre = QStringLiteral(", cadre « Paramètres télétransmission »");
-    QStringList noms;
-    bool parLaCarte = false;
-    for (const ReglageTeletrans r : manquants) switch (r) {
-            case ReglageTeletrans::NumeroOrdre:
-                noms << QStringLiteral("le N° d'ordre (« N° d'ordre »)");
-                parLaCarte = true;
-                break;
-            case ReglageTeletrans::IdentifiantFacturation:
-                noms << QStringLiteral("l'identifiant de facturation (« Identifiant Facturation »)");
-                parLaCarte = true;
-                break;
-            case ReglageTeletrans::CodeWebFSE: noms << QStringLiteral("le code WebFSE (« Code WebFSE »%1)").arg(cadre); break;
-            case ReglageTeletrans::Lecteur: noms << QStringLiteral("le N° de lecteur (« N° Lecteur »%1)").arg(cadre); break;
-        }
-    const QString liste =
-        noms.size() == 1 ? noms.first() : noms.mid(0, noms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + noms.last();
-    QString phrase = QStringLiteral("Renseignez %1 dans la fiche du praticien %2 : %3.")
-                         .arg(liste, codePraticien.trimmed(), OuFichePraticien());
-    if (parLaCarte)
-        phrase += QStringLiteral(" Le bouton « Lire la carte CPS » de la fiche remplit le N° d'ordre et propose les "
-                                 "identifiants de facturation de la carte.");
-    return phrase;
 }
 
 QString CartePraticienNonLue(const QString& chemin) {

@@ -2,6 +2,7 @@
 // A practitioner's claims settings: his row of Teletrans (teletrans.mdb), found by his code read as a
 // whole number ("1" and "01" are one practitioner). Each value is kept as stored: a Null stays Null,
 // so that callers tell "no value" from an empty text.
+#include "common/passerelles/LectureCartes.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -28,23 +29,12 @@ void TraceTeletrans(const QString& procedure, const QString& message);
 // The current practitioner of the claims work (the main window's PratEnCours).
 QString PraticienEnCours();
 
-// Where a practitioner's claims settings are typed and his card is read: his record of the practitioner
-// settings (the window "Paramétrage Praticiens (Standard)"), as the end of a message:
-// "menu Utilitaires --> Paramètrage Praticien --> Standard".
-QString OuFichePraticien();
-
-// A claims setting of the practitioner's record, which the messages name by the caption the record shows
-// beside its box, in its frame when it has one.
-enum class ReglageTeletrans { NumeroOrdre, IdentifiantFacturation, CodeWebFSE, Lecteur };
 // Those of `voulus` the practitioner's row lacks, in that order: every one without a row; else a Null
-// value, and, when `videManque`, an empty or blank one too.
-std::vector<ReglageTeletrans> ReglagesTeletransManquants(const TeletransPraticien& t,
-                                                         const std::vector<ReglageTeletrans>& voulus, bool videManque);
-// Where the settings named are made, as a sentence of a message: "Renseignez le code WebFSE (« Code WebFSE »,
-// cadre « Paramètres télétransmission ») dans la fiche du praticien 01 : menu Utilitaires --> Paramètrage
-// Praticien --> Standard." The N° d'ordre and the billing identifier come with the card's reading, which
-// the sentence then names. Empty for none.
-QString OuReglagesTeletrans(const std::vector<ReglageTeletrans>& manquants, const QString& codePraticien);
+// value, and, when `videManque`, an empty or blank one too (the sentence that says where they are made:
+// common::OuReglagesTeletrans).
+std::vector<common::ReglageTeletrans> ReglagesTeletransManquants(const TeletransPraticien& t,
+                                                                 const std::vector<common::ReglageTeletrans>& voulus,
+                                                                 bool videManque);
 // The practitioner's card image not read, where it is read: "la carte du praticien n'a pas été lue (« <chemin> »
 // introuvable ou illisible). Lisez-la avec le bouton « Lire la carte CPS » de sa fiche : menu Utilitaires -->
 // Paramètrage Praticien --> Standard."

@@ -1,11 +1,13 @@
 #include "claims/socle/ValidationActes.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/Changements.h"
 #include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace claims {
 
@@ -27,8 +29,10 @@ QString CalculeProchaineLettre(const Variant& lettreSS) {
 ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes) {
     UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
     ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (!v.patientAbsent) u.commit();
-    return v;  // without a patient the unit is rolled back: nothing written
+    if (v.patientAbsent) return v;  // without a patient the unit is rolled back: nothing written
+    u.commit();
+    common::AnnonceChangement(patient, common::Changement::LignesHisto);
+    return v;
 }
 
 ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient patient,
@@ -37,21 +41,29 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
                                             QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
     ValidationFeuille v;
     Database& patients = u.base(Bases::Patient());
-    Recordset pat =
-        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
+    Recordset pat = patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"),
+                                           {Variant(patient.valeur())});
     if (!pat.hasCurrentRow()) {
         v.patientAbsent = true;
         return v;
     }
     v.lettre = CalculeProchaineLettre(pat.field(0));
     pat.close();
-    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
+    // The patient's claim letter, read and moved on in the one transaction.
+    const platform::db::WriteWithoutComparison sansComparaisonLettre(platform::db::NoComparisonNeeded::ReadInTheWrite,
+                                                                     {QStringLiteral("TabPat")});
+    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"),
+                     {v.lettre, Variant(patient.valeur())});
+    // Validation of the acts of the sheet: their state set in the unit that reads them (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonValidation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {
-        const Variant proprietaire =
-            base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (common::LitNumeroPatient(proprietaire) != patient ||
+        Recordset proprietaire =
+            base.openRecordset(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (!proprietaire.hasCurrentRow() || common::LitNumeroPatient(proprietaire, 0) != patient ||
             !base.editThroughTwin(n, edition, [&](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), true);
                 rs.setField(QStringLiteral("retienlettress"), v.lettre);

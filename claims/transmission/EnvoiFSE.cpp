@@ -3,20 +3,24 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/programme/EtatCommun.h"
 
 #include <QSaveFile>
 #include <QStringList>
 #include <vector>
 
 namespace claims {
+
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
 
 namespace {
 
@@ -71,6 +75,9 @@ int marqueEnvoyees(const std::vector<FseEnvoyee>& fses, long long praticien, con
     int marquees = 0;
     platform::db::UnitOfWork u({common::Bases::FSE()});
     platform::db::Database& fse = u.base(common::Bases::FSE());
+    // Marks the claims sent: a predicate update of their state, keyed by claim and practitioner.
+    const platform::db::WriteWithoutComparison sansComparaisonMarqueEnvoi(platform::db::NoComparisonNeeded::Predicate,
+                                                                          {QStringLiteral("histo")});
     for (const FseEnvoyee& f : fses) {
         // A claim without its batch element keeps the batch number it had.
         const long long n = f.lotTrouve

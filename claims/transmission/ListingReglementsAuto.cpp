@@ -145,11 +145,10 @@ bool ListingReglementsAuto::Imprimer_Click() {
 void ListingReglementsAuto::ListingReglements_DblClick() {
     const int r = ListingReglements->row();
     if (r < ListingReglements->fixedRows()) return;
-    const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(ListingReglements->textMatrix(r, 4));
+    const std::optional<common::NumeroPatient> numero = common::LitNumeroPatient(*ListingReglements, r, 4);
     if (!numero || !FenetrePrincipale) return;
+    // His history rebuilt, then shown as the main window shows it: complete when the complete history is on.
     FenetrePrincipale->ChangePatientEnCours(*numero);
-    // Rebuilt, then shown as the main window shows it: complete when the complete history is on.
-    FenetrePrincipale->RafraichitHisto();
     unload();
 }
 

@@ -5,7 +5,7 @@
 // A date that is no date, or a start after the end, lists nothing, without a message. "Imprimer"
 // prints the listing through the data folder's LISTINGREGLEMENTS template (whatever the practitioner's
 // document route); an empty listing prints an empty table and a total of 0,00. A double click on a
-// payment makes its patient current in the main window, redraws the history and closes the window.
+// payment makes its patient current in the main window (his history shown) and closes the window.
 // A database failure is told and leaves the grid as it was.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

@@ -2,20 +2,24 @@
 
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
+#include "common/textes/Dates.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/programme/EtatCommun.h"
 
 #include <QDate>
 #include <vector>
 
 namespace claims {
+
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
 
 namespace Bases = common::Bases;
 
@@ -105,6 +109,9 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
     try {
         platform::db::UnitOfWork u({Bases::FSE()});
         platform::db::Database& fseDb = u.base(Bases::FSE());
+        // Lot states from the return files: predicate updates keyed by claim and practitioner.
+        const platform::db::WriteWithoutComparison sansComparaisonEtatsDesLots(
+            platform::db::NoComparisonNeeded::Predicate, {QStringLiteral("histo")});
         for (const LotLu& l : lus)
             res.misesAJour += int(fseDb.execute(QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ? "
                                                                "where NumFSE = ? and CodePrat = ?"),

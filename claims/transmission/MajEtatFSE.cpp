@@ -97,8 +97,7 @@ ResultatEtatsFSE MajEtat_FSE(const QString& debut, const QString& fin, const QSt
 
     BilanEtats bilan;
     try {
-        bilan = EnregistreEtatsFSE(reponse.etats, PraticienEnCours(),
-                                   common::NumeroOu(common::session().patient.numero(), -1), services().now());
+        bilan = EnregistreEtatsFSE(reponse.etats, PraticienEnCours(), services().now());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("L'état des FSE n'a pas pu être enregistré et aucun règlement automatique "
                                          "n'a été passé : %1")
@@ -108,15 +107,6 @@ ResultatEtatsFSE MajEtat_FSE(const QString& debut, const QString& fin, const QSt
     bilan.ignorees = reponse.ignorees + bilan.ignorees;
     bilan.raisons = reponse.raisons + bilan.raisons;
 
-    // The current patient's history, totals and balance, as a fresh opening shows them.
-    if (bilan.patientEnCoursPaye && common::FenetrePrincipale) {
-        try {
-            common::FenetrePrincipale->RafraichitHisto();
-        } catch (const platform::db::DbError& e) {
-            // The payments are recorded; the history shows them at its next display.
-            TraceTeletrans(kProcedureEtats, QStringLiteral("historique non rafraichi : ") + e.description());
-        }
-    }
     if (!bilan.raisons.isEmpty())
         services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\n%1")
                               .arg(bilan.raisons.join(QLatin1Char('\n'))));

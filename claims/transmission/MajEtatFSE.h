@@ -10,8 +10,8 @@
 // MajEtat_FSE tells every failure: a library failure (a non-zero result) and a reply that cannot be
 // read or whose Code is not 0 ("Problème dans la MAJ des FSE !"), a unit of work that could not be
 // written (nothing kept, no payment posted), and the claims passed over with their reasons. When a
-// payment was posted for the main window's current patient, the main window refreshes its history:
-// lines, totals and running balance as a fresh opening of the patient shows them.
+// payment was posted for the main window's current patient, his history changed (the write announces
+// it): the main window shows lines, totals and running balance as a fresh opening of the patient does.
 #include "claims/socle/EtatsFSE.h"
 
 #include <QString>

@@ -16,6 +16,9 @@
 
 namespace claims {
 
+using common::OuReglagesTeletrans;
+using common::ReglageTeletrans;
+
 namespace {
 
 using platform::ui::services;

@@ -20,11 +20,9 @@ QString FormateMontantRelance(double montant) {
     return t;
 }
 
-EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, const QDate& jour,
+EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<NumeroPatient> patient, const QDate& jour,
                                const std::optional<QString>& montant, const std::optional<QString>& compte) {
     EnTeteRelance e;
-    std::optional<long long> patient;
-    if (numPatient) patient = *numPatient;
     for (const CelluleEnTete& c : LitCellulesEnTete(QString::number(codePrat), patient, 15, EchecEnTete::Arrete, jour))
         e.cellules << c.value_or(QString());
     long relances = 0;
@@ -32,7 +30,7 @@ EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, co
         Database db(Bases::Patient());
         bool vu = false;
         db.forEachRow(QStringLiteral("select Nom, Prenom, MontantHis from TabPat where clng(Cptid) = ?"),
-                      {Variant(*patient)}, [&](const Row& r) {
+                      {Variant(patient->valeur())}, [&](const Row& r) {
                           if (vu) return;
                           vu = true;
                           e.nom = r.text(0);
@@ -43,7 +41,7 @@ EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, co
             Database rel(Bases::RelancesKorsa());
             relances = long(
                 rel.scalar(QStringLiteral("select NumRelance from Relances where clng(NumPatient) = ? order by rowid"),
-                           {Variant(*patient)})
+                           {Variant(patient->valeur())})
                     .toLong());
         }
     }

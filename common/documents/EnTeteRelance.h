@@ -5,6 +5,8 @@
 // name, the practice's town, the date "dd/mm/yyyy", the amount and the reminder count. A missing row
 // gives empty cells. The reminder letters put the amount owed ("##,##0.00") and the count before the
 // letter; the template editor puts "500" and "1".
+#include "common/programme/Session.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ struct EnTeteRelance {
 // Reads the header for practitioner `codePrat` and patient `numPatient` (nothing: no patient).
 // `montant` and `compte`, when given, fill cells 28 and 29 as they stand; otherwise cell 28 is the
 // patient's |MontantHis| as "##,##0.00" and cell 29 his stored NumRelance (0 without a row).
-EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, const QDate& jour,
+EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<NumeroPatient> numPatient, const QDate& jour,
                                const std::optional<QString>& montant = std::nullopt,
                                const std::optional<QString>& compte = std::nullopt);
 

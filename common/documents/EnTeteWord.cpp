@@ -17,7 +17,7 @@ void EnregistreEnteteWord(ApplicationWord& word, const QString& enregistre) {
     EnregistreModeleEntete(word, EtatChemins.CheminProgramme + enregistre, true, EchecEnTete::Arrete);
 }
 
-QString BlocPatientEnTete(std::optional<long long> patient, QString* nom) {
+QString BlocPatientEnTete(std::optional<NumeroPatient> patient, QString* nom) {
     const CellulesEnTete a = AdresseEnTete(patient, EchecEnTete::Arrete);
     const auto c = [&](int i) { return a[std::size_t(i)].value_or(QString()); };
     bool vide = true;

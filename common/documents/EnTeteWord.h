@@ -9,6 +9,8 @@
 // The first failure (master, bookmark, base, save) raises its DbError, whose French description the
 // command tells (common::SignaleErreurDocument or a message of its own). A missing row never shifts a
 // value: it gives empty cells.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <optional>
 
@@ -24,6 +26,6 @@ void EnregistreEnteteWord(ApplicationWord& word, const QString& enregistre);
 // The patient's block of the reports' headers: "Titre  Nom  Prenom", a line feed, the two address lines
 // each on its line, then "CodePostal  Ville"; `nom` gets its first line. Both are empty when the patient
 // has no row (no patient, or gone).
-QString BlocPatientEnTete(std::optional<long long> patient, QString* nom = nullptr);
+QString BlocPatientEnTete(std::optional<NumeroPatient> patient, QString* nom = nullptr);
 
 }  // namespace common

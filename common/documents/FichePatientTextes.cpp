@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 
 namespace common {
 
@@ -23,7 +24,8 @@ const char* const kColonnesPatient[] = {"Cptid",      "Nom",        "Prenom",   
 
 }  // namespace
 
-bool EnregistrePatientAImprimer(long long cptid) {
+bool EnregistrePatientAImprimer(NumeroPatient numero) {
+    const long long cptid = numero.valeur();  // the key the statements bind
     QStringList colonnes;
     for (const char* c : kColonnesPatient) colonnes << QString::fromUtf8(c);
     std::vector<Variant> valeurs;
@@ -63,6 +65,9 @@ bool EnregistrePatientAImprimer(long long cptid) {
     for (int i = 0; i < colonnes.size(); ++i) marques << QStringLiteral("?");
     platform::db::UnitOfWork u({BasesImpression::ImpressionPatients()});
     Database& impression = u.base(BasesImpression::ImpressionPatients());
+    // The patient print table of this workstation, refilled at each print.
+    const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("Patient")});
     impression.execute(QStringLiteral("delete from Patient"));
     impression.execute(QStringLiteral("insert into Patient (") + colonnes.join(QLatin1Char(',')) +
                            QStringLiteral(") values (") + marques.join(QLatin1Char(',')) + QLatin1Char(')'),
@@ -116,6 +121,9 @@ QStringList SignetsFichePatient() {
 }
 
 void VidePatientAImprimer() {
+    // The patient print table of this workstation, emptied.
+    const platform::db::WriteWithoutComparison sansComparaisonTableImpression(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("Patient")});
     Database impression(BasesImpression::ImpressionPatients());
     impression.execute(QStringLiteral("delete from Patient"));
 }

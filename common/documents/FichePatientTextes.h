@@ -3,6 +3,8 @@
 // patient is staged alone in the Patient table of the program's ImpressionPatients.mdb, then the sheet's
 // bookmarks are read back from that row. A column that holds no value gives the empty text. Failures of
 // the database layer go to the caller as DbError.
+#include "common/programme/Session.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -12,7 +14,7 @@ namespace common {
 
 // Replaces the staged patient by `cptid` (one unit: the table holds exactly that patient afterwards).
 // False, the table left as it was, when the patient is not in TabPat.
-bool EnregistrePatientAImprimer(long long cptid);
+bool EnregistrePatientAImprimer(NumeroPatient cptid);
 // Empties the staging table (a print for no patient keeps no other patient's row).
 void VidePatientAImprimer();
 // The sheet's bookmarks and their texts for the staged patient, in the template's order; the

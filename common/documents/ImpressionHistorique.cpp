@@ -1,4 +1,5 @@
 #include "common/documents/ImpressionHistorique.h"
+#include "common/programme/PatientOuvert.h"
 #include "common/documents/ListeTableau.h"
 
 #include "common/donnees/Bases.h"
@@ -222,6 +223,7 @@ bool routeRapportHisto(bool montants, const QString& depuis, const QString& depu
 }  // namespace
 
 bool ImprimeHistorique(bool montants, const QString& depuisSaisi) {
+    if (!PatientOuvertLuOuMessage()) return false;
     const QString depuis = depuisSaisi.isEmpty() ? QString() : DateVersInversee(depuisSaisi);
     return EtatPraticien.PratWord ? routeWordHisto(montants, depuis) : routeRapportHisto(montants, depuis, depuisSaisi);
 }

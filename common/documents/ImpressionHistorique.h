@@ -53,7 +53,8 @@ platform::print::ReportData DonneesImpressionHistorique();
 QStringList SignetsImpressionHistorique();
 
 // Prints the history (`depuisSaisi`: the first day as typed, "dd/mm/yyyy"; empty: the whole history).
-// True when it went to the printer.
+// True when it went to the printer. The current patient is read first: with none, or one deleted on
+// another workstation, it is refused as common::PatientOuvertLuOuMessage tells it, nothing printed.
 bool ImprimeHistorique(bool montants, const QString& depuisSaisi = QString());
 
 }  // namespace common

@@ -30,7 +30,7 @@ bool LettreRefusee(const QString& chemin);
 
 struct DestinataireLettre {
     QString nom;                               // as the messages name him ("MARTIN Paul")
-    std::optional<long long> patient;          // a patient: his address from TabPat
+    std::optional<NumeroPatient> patient;      // a patient: his address from TabPat
     std::optional<CellulesEnTete> adresse;     // otherwise the seven cells of the addressee
 };
 

@@ -77,11 +77,7 @@ bool etape(EchecEnTete echec, F&& f) {
 
 }  // namespace
 
-std::optional<long long> NumeroPraticienEnTete(const QString& codePraticien) {
-    return LitNumeroPatient(codePraticien);
-}
-
-CellulesEnTete LignesEnTete(std::optional<long long> praticien, int lignes, EchecEnTete echec) {
+CellulesEnTete LignesEnTete(std::optional<CodePraticien> praticien, int lignes, EchecEnTete echec) {
     if (!praticien) return sansCle(lignes, echec);
     return bloc(echec, lignes, [&] {
         CellulesEnTete c;
@@ -90,29 +86,29 @@ CellulesEnTete LignesEnTete(std::optional<long long> praticien, int lignes, Eche
             c.push_back(premiereLigne(db,
                                       QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and "
                                                      "clng(NumLigne)=?"),
-                                      {Variant(*praticien), Variant(n)}, 1, Forme::Rogne, echec)
+                                      {Variant(praticien->valeur()), Variant(n)}, 1, Forme::Rogne, echec)
                             .front());
         return c;
     });
 }
 
-CellulesEnTete AdresseEnTete(std::optional<long long> patient, EchecEnTete echec) {
+CellulesEnTete AdresseEnTete(std::optional<NumeroPatient> patient, EchecEnTete echec) {
     if (!patient) return sansCle(7, echec);
     return bloc(echec, 7, [&] {
         Database db(Bases::Patient());
         return premiereLigne(db,
                              QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from "
                                             "TabPat where clng(Cptid)=?"),
-                             {Variant(*patient)}, 7, Forme::Rogne, echec);
+                             {Variant(patient->valeur())}, 7, Forme::Rogne, echec);
     });
 }
 
-CellulesEnTete PraticienEnTete(std::optional<long long> praticien, EchecEnTete echec) {
+CellulesEnTete PraticienEnTete(std::optional<CodePraticien> praticien, EchecEnTete echec) {
     if (!praticien) return sansCle(3, echec);
     return bloc(echec, 3, [&] {
         Database db(Bases::Param());
         return premiereLigne(db, QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat)=?"),
-                             {Variant(*praticien)}, 3, Forme::Telle, echec);
+                             {Variant(praticien->valeur())}, 3, Forme::Telle, echec);
     });
 }
 
@@ -126,10 +122,10 @@ CelluleEnTete VilleEnTete(EchecEnTete echec) {
 
 QString DateEnTete(const QDate& jour) { return jour.toString(QStringLiteral("dd/MM/yyyy")); }
 
-CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<long long> patient, int lignes,
+CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<NumeroPatient> patient, int lignes,
                                  EchecEnTete echec, const QDate& jour,
                                  const std::optional<CellulesEnTete>& destinataire) {
-    const auto prat = NumeroPraticienEnTete(codePraticien);
+    const auto prat = LitCodePraticien(codePraticien);
     CellulesEnTete c = LignesEnTete(prat, lignes, echec);
     const CellulesEnTete adresse = destinataire ? *destinataire : AdresseEnTete(patient, echec);
     c.insert(c.end(), adresse.begin(), adresse.end());

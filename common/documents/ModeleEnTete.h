@@ -33,6 +33,9 @@
 //           no number, a base or query that fails, a field without value) is passed over and keeps what
 //           the master holds there. A master that cannot be opened, or has no "Début", gets nothing
 //           written and no copy saved: the earlier copy stays.
+#include "common/programme/Session.h"
+#include "common/regles/CodePraticien.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -56,15 +59,15 @@ using CellulesEnTete = std::vector<CelluleEnTete>;
 // Lines, addressee, practitioner, town, date: lignes + 12 cells, for the practitioner's code as the main
 // window shows it and the patient (nothing: no current patient). `jour` invalid: the services' clock.
 // `destinataire`: the seven cells of an addressee other than the patient (a contact, a parent).
-CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<long long> patient, int lignes,
+CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<NumeroPatient> patient, int lignes,
                                  EchecEnTete echec = EchecEnTete::Arrete, const QDate& jour = QDate(),
                                  const std::optional<CellulesEnTete>& destinataire = std::nullopt);
 
-// The blocks one by one, for headings that lay them out in another order.
-std::optional<long long> NumeroPraticienEnTete(const QString& codePraticien);  // nothing: no number
-CellulesEnTete LignesEnTete(std::optional<long long> praticien, int lignes, EchecEnTete echec);
-CellulesEnTete AdresseEnTete(std::optional<long long> patient, EchecEnTete echec);   // 7 cells
-CellulesEnTete PraticienEnTete(std::optional<long long> praticien, EchecEnTete echec);  // 3 cells
+// The blocks one by one, for headings that lay them out in another order; the practitioner's code as
+// LitCodePraticien (common/regles/CodePraticien.h) reads the main window's.
+CellulesEnTete LignesEnTete(std::optional<CodePraticien> praticien, int lignes, EchecEnTete echec);
+CellulesEnTete AdresseEnTete(std::optional<NumeroPatient> patient, EchecEnTete echec);      // 7 cells
+CellulesEnTete PraticienEnTete(std::optional<CodePraticien> praticien, EchecEnTete echec);  // 3 cells
 CelluleEnTete VilleEnTete(EchecEnTete echec);
 QString DateEnTete(const QDate& jour);  // "dd/mm/yyyy"
 

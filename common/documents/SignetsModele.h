@@ -6,7 +6,10 @@
 // document is of the first shape it holds whole. One that holds none is refused, the refusal naming what
 // it lacks of the shape it comes nearest to (the fewest bookmarks missing; the earlier in the list among
 // equals, so the current shape first): "Le signet « X » n'existe pas dans le document « Y.docx » : le
-// document n'a pas été fait." (several: "Les signets « X », « Z » n'existent pas ...").
+// document n'a pas été fait." (several: "Les signets « X », « Z » n'existent pas ..."). One that holds a
+// bookmark of its shape more than once (the first would be written, the others keep their text in the
+// letter) is refused the same way, naming it: "Le signet « X » figure plus d'une fois dans le document
+// « Y.docx » : le document n'a pas été fait." (several: "Les signets « X », « Z » figurent ...").
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -19,20 +19,8 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source)
         source);
 }
 
-DbError PatientIntrouvable(long long numPatient, const QString& source) {
-    return DbError(3021,
-                   QStringLiteral("Aucun patient ne porte le numéro %1 : il a peut-être été supprimé sur un autre poste.")
-                       .arg(numPatient),
-                   source);
-}
-
-DbError PatientSupprime(std::optional<long long> numPatient, const QString& source) {
-    return DbError(
-        DbError::RecordDeleted,
-        numPatient
-            ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(*numPatient)
-            : QStringLiteral("Il n'y a de patient sélectionné !"),
-        source);
+ErreurPatientSupprime PatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source) {
+    return ErreurPatientSupprime(numPatient, source);
 }
 
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source) { return DbError(5, texte, source); }
@@ -42,6 +30,18 @@ DbError AucuneReponseDde(const QString& source) {
         282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."), source);
 }
 
+ErreurPatientSupprime::ErreurPatientSupprime(std::optional<NumeroPatient> numPatient, const QString& source)
+    : DbError(DbError::RecordDeleted,
+              numPatient ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.")
+                               .arg(numPatient->texte())
+                         : QStringLiteral("Il n'y a de patient sélectionné !"),
+              source),
+      numPatient_(numPatient) {}
+
 }  // namespace Erreurs
+
+const Erreurs::ErreurPatientSupprime* CommePatientSupprime(const DbError& e) {
+    return dynamic_cast<const Erreurs::ErreurPatientSupprime*>(&e);
+}
 
 }  // namespace common

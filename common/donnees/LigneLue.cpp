@@ -1,6 +1,7 @@
 #include "common/donnees/LigneLue.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 #include <functional>
@@ -25,6 +26,9 @@ struct LectureLigne {
     static std::vector<LigneSuivie> uneParUne(const QString& base, const QString& table, const QString& cle,
                                               const QString& condition, const platform::db::Params& valeurs,
                                               const QStringList& colonnes, const QString& ordre);
+    // The rows of `table` (every table of db when empty) compared unchanged: db's writes of it are
+    // compared writes until its transaction ends.
+    static void compare(const Database& db, const QString& table) { platform::db::ComparedWrite::open({}, db, table); }
 };
 
 namespace {
@@ -61,7 +65,9 @@ EtatLigneLue VerifieLigneLue(Database& db, const QString& table, const QString& 
     ExigeTransaction(db.inTransaction(), table);
     const auto maintenant = LitLigneLue(db, table, cle, valeurCle, colonnes);
     if (!maintenant) return EtatLigneLue::LigneAbsente;
-    return *maintenant == lue ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+    if (*maintenant != lue) return EtatLigneLue::LigneChangeeAilleurs;
+    LectureLigne::compare(db, table);
+    return EtatLigneLue::LigneInchangee;
 }
 
 void LitLignesSuivies(std::vector<LigneSuivie>& lignes) {
@@ -83,6 +89,8 @@ EtatLigneLue verifie(const std::function<Database&(const QString&)>& base, const
         if (l.lue && !maintenant) return EtatLigneLue::LigneAbsente;
         if (maintenant != l.lue) etat = EtatLigneLue::LigneChangeeAilleurs;
     }
+    if (etat == EtatLigneLue::LigneInchangee)
+        for (const LigneSuivie& l : lignes) LectureLigne::compare(base(l.base), l.table);
     return etat;
 }
 }  // namespace
@@ -145,6 +153,12 @@ EtatLigneLue SupprimeLignesSuivies(platform::db::UnitOfWork& unite, const std::v
     for (const LigneSuivie& l : lignes)
         if (l.lue) unite.base(l.base).execute(texteSuppression(l), l.valeurs);
     return etat;
+}
+
+EtatLigneLue ComparaisonValeurs::resultat(const Database& db, bool egales) {
+    if (!egales) return EtatLigneLue::LigneChangeeAilleurs;
+    LectureLigne::compare(db, QString());
+    return EtatLigneLue::LigneInchangee;
 }
 
 void AnnonceLigneChangeeAilleurs(const QString& debut) {

@@ -3,6 +3,11 @@
 // transaction, that the row still holds what the window showed: two workstations may have the same
 // row open, and a save must never silently undo what the other saved meanwhile.
 //
+// A comparison that finds the rows unchanged opens the database layer's compared write for their tables
+// (platform/db/WriteCheck.h) until its transaction ends: the layer lets a write of a table a window shows
+// through only there, or where the write declares why it needs no comparison. These functions are the
+// only ones that open it.
+//
 // Only the columns the window writes back are kept and compared, as stored (type and value): a row
 // whose other columns changed elsewhere (a balance, a date of last visit) is still written. The
 // caller runs LitLigneLue when it fills the window and VerifieLigneLue inside the transaction of
@@ -95,6 +100,18 @@ EtatLigneLue SupprimeLignesSuivies(platform::db::UnitOfWork& unite, const std::v
 // the write it guards. `quoi` names what was to be compared.
 void ExigeTransaction(bool enTransaction, const QString& quoi);
 
+// The outcome of a comparison of values as read (VerifieValeursLues below): the compared write it opens
+// on `db` when they are equal (platform/db/WriteCheck.h). Reached only from VerifieValeursLues.
+class ComparaisonValeurs {
+    template <class Valeurs>
+    friend EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant,
+                                           const Valeurs& lues);
+    template <class Valeurs, class Egales>
+    friend EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant,
+                                           const Valeurs& lues, Egales&& egales);
+    static EtatLigneLue resultat(const platform::db::Database& db, bool egales);
+};
+
 // A set of values a window shows and writes back as a whole (a record read through its class,
 // letterhead lines, answers, colours), kept by the window as read: `maintenant` is the set read again
 // inside the write's transaction on `db`, compared with what the window read (`lues`). 3034 outside a
@@ -102,14 +119,14 @@ void ExigeTransaction(bool enTransaction, const QString& quoi);
 template <class Valeurs>
 EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant, const Valeurs& lues) {
     ExigeTransaction(db.inTransaction(), QStringLiteral("ces valeurs"));
-    return maintenant == lues ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+    return ComparaisonValeurs::resultat(db, maintenant == lues);
 }
 // The same with the window's own comparison (times to the minute, numbers as read...).
 template <class Valeurs, class Egales>
 EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant, const Valeurs& lues,
                                 Egales&& egales) {
     ExigeTransaction(db.inTransaction(), QStringLiteral("ces valeurs"));
-    return egales(maintenant, lues) ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+    return ComparaisonValeurs::resultat(db, egales(maintenant, lues));
 }
 
 // The message of a write refused because the row changed elsewhere: `debut` says what changed ("La

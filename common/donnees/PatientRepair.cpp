@@ -3,6 +3,7 @@
 
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 #include "platform/ui/MousePointer.h"
@@ -56,6 +57,9 @@ const QStringList& ChampsVerifiesPatient() {
 void VerifiePatients() {
     {
         platform::ui::HourglassGuard sablier;
+        // The repair of damaged patient rows at the start, before any window shows them.
+        const platform::db::WriteWithoutComparison sansComparaisonReparation(platform::db::NoComparisonNeeded::Upgrade,
+                                                                             {QStringLiteral("TabPat")});
         Database db(Bases::Patient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from TabPat "));
         const QStringList& champs = ChampsVerifiesPatient();

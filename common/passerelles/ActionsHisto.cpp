@@ -2,14 +2,17 @@
 
 #include "common/donnees/Bases.h"
 #include "common/donnees/LigneLue.h"
+#include "common/enregistrements/clsFeuille.h"
+#include "common/programme/Changements.h"
 #include "common/programme/PatientOuvert.h"
-#include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -31,11 +34,12 @@ namespace {
 class Unite {
 public:
     Unite(const QStringList& bases, NumeroPatient patient) try : u_(bases, patient) {
-        if (!u_.present()) throw PatientDisparu{};
+        if (!u_.present()) throw PatientDisparu{patient};
     } catch (const DbError& e) {
         signale(e);
     }
     Database& base(const QString& chemin) { return u_.base(chemin); }
+    platform::db::UnitOfWork& unite() { return u_.unite(); }
     void valide() {
         try {
             u_.commit();
@@ -57,6 +61,9 @@ Params cleHisto(long long numero, int type) {
 }
 
 void supprimeLigneHisto(Unite& t, long long numero, int type) {
+    // A line of the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     t.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                  cleHisto(numero, type));
@@ -80,7 +87,7 @@ ActeAuSolde litActeAuSolde(Unite& t, long long numero) {
             .openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes where NumActe = ?"),
                            {Variant(numero)});
     if (rs.hasCurrentRow()) {
-        a.patient = LitNumeroPatient(rs.field(0));
+        a.patient = LitNumeroPatient(rs, 0);
         a.montant = LitMontant(rs.field(1).toText());
         a.prevu = rs.field(2).toBool();
     }
@@ -109,10 +116,10 @@ bool EstRappelDeDemande(const QString& description, long long suivante) {
     return description.size() == debut.size() || !description.at(debut.size()).isDigit();
 }
 
-std::optional<long long> PremierRappelDeDemande(Database& alarmes, long long numPatient, long long suivante) {
+std::optional<long long> PremierRappelDeDemande(Database& alarmes, NumeroPatient numPatient, long long suivante) {
     Recordset rappels = alarmes.openRecordset(
         QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
-        {Variant(numPatient)});
+        {Variant(numPatient.valeur())});
     for (; rappels.hasCurrentRow(); rappels.moveNext())
         if (EstRappelDeDemande(rappels.field(1).toText(), suivante)) return rappels.field(0).tryLong();
     return std::nullopt;
@@ -154,9 +161,14 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
                 const ActeAuSolde a = litActeAuSolde(t, l.numero);
                 bougeSolde(t, a.patient, PartActeDansSolde(a.montant, a.prevu));
             }
+            // An act, comment or prescription deleted by its counter key (AUTOINCREMENT), never handed out again.
+            const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                platform::db::NoComparisonNeeded::CounterKey,
+                {QStringLiteral("Actes"), QStringLiteral("Commentaires"), QStringLiteral("Prescriptions")});
             if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
             supprimeLigneHisto(t, l.numero, l.type);
             t.valide();
+            AnnonceChangement(patient, Changement::LignesHisto);
         }
     }
     if (valide) {
@@ -169,39 +181,65 @@ bool SupprimeLigneSimple(const LigneChoisie& l, NumeroPatient patient) {
     return true;
 }
 
+QStringList ColonnesDemandeEntente() {
+    QStringList c;
+    for (const auto& col : clsFeuille::definition().colonnes)
+        if (qstrcmp(col.nom, "Id") != 0) c << QString::fromUtf8(col.nom);
+    return c;
+}
+
+DemandeEntenteLue LitDemandeEntenteASupprimer(NumeroPatient numPatient, long long groupe, long long demande,
+                                              long long commentaire, const LigneLue* montree) {
+    DemandeEntenteLue d(numPatient);
+    d.demande_ = demande;
+    const Variant id =
+        Database(Bases::DepOrtho())
+            .scalar(QStringLiteral("select Id from Feuille where NumPatient = ? and NumGroupe = ? and NumDemande = ? "
+                                   "order by Id"),
+                    {Variant(numPatient.valeur()), Variant(groupe), Variant(demande)});
+    if (id.isNull()) return d;
+    LigneSuivie feuille{Bases::DepOrtho(), QStringLiteral("Feuille"), QStringLiteral("[Id] = ?"), {id},
+                        ColonnesDemandeEntente(), std::nullopt};
+    feuille = montree ? LigneSuivie{feuille.base, feuille.table, feuille.condition, feuille.valeurs, feuille.colonnes,
+                                    *montree}
+                      : LitLigneSuivie(std::move(feuille));
+    // The comment's key is a counter, never handed out again: its row still there says the request of
+    // its number (handed out again) is the one shown, not another workstation's new one.
+    LigneSuivie comm = LitLigneSuivie({Bases::Commentaires(), QStringLiteral("Commentaires"),
+                                       QStringLiteral("[NumCommentaire] = ?"), {Variant(commentaire)},
+                                       {QStringLiteral("Libellé"), QStringLiteral("NumPatient")}, std::nullopt});
+    if (feuille.lue && comm.lue) d.lignes_ = {std::move(feuille), std::move(comm)};
+    return d;
+}
+
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
-// reminder about the next request, when it is still open. The history table is then rebuilt.
-bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long long demande, long long commentaire) {
-    enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
-    {
+// reminder about the next request, when it is still open and as read. The history table is then rebuilt.
+bool SupprimeDemandeEntente(const DemandeEntenteLue& lue) {
+    enum class Etat { Absente, Fermee, Changee, Supprimee } etat = Etat::Absente;
+    const NumeroPatient numPatient = lue.patient();
+    if (!lue.lignes_.empty()) {
         Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()}, numPatient);
-        Database& ortho = t.base(Bases::DepOrtho());
-        // A request goes with its comment, and its number is given again (the group's largest + 1): the
-        // comment shown (its key a counter) still there says the request of that number is the one it
-        // names, not another workstation's new one.
-        const bool commentaireLa =
-            !t.base(Bases::Commentaires())
-                 .scalar(QStringLiteral("select NumCommentaire from Commentaires where NumCommentaire = ?"),
-                         {Variant(commentaire)})
-                 .isNull();
-        Recordset rs = ortho.openRecordset(
-            QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
-                           "NumDemande = ? order by Id"),
-            {Variant(numPatient.valeur()), Variant(groupe), Variant(demande)});
-        if (commentaireLa && rs.hasCurrentRow()) {
-            if (rs.field(1).toText() != QLatin1String("O")) {
-                etat = Etat::Fermee;
-            } else {
-                const Variant id = rs.field(0);
-                ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
-                t.base(Bases::Commentaires())
-                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"),
-                             {Variant(commentaire)});
+        switch (VerifieLignesSuivies(t.unite(), lue.lignes_)) {
+            case EtatLigneLue::LigneAbsente: etat = Etat::Absente; break;
+            case EtatLigneLue::LigneChangeeAilleurs: etat = Etat::Changee; break;
+            case EtatLigneLue::LigneInchangee: {
+                const Variant modifiable =
+                    t.base(Bases::DepOrtho())
+                        .scalar(QStringLiteral("select EstModifiable from Feuille where Id = ?"), lue.lignes_[0].valeurs);
+                if (modifiable.toText() != QLatin1String("O")) {
+                    etat = Etat::Fermee;
+                    break;
+                }
+                SupprimeLignesSuivies(t.unite(), lue.lignes_);
                 Database& alarmes = t.base(Bases::Alarmes());
-                if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, demande + 1))
+                // The reminder of the next request, by IdAlarme, a counter key (AUTOINCREMENT) never handed out again.
+                const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                    platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Alarme")});
+                if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, lue.demande_ + 1))
                     alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*rappel)});
                 t.valide();
                 etat = Etat::Supprimee;
+                break;
             }
         }
     }
@@ -212,7 +250,8 @@ bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long lon
         services().msgBox(QStringLiteral("Cette demande d'entente n'existe plus : elle a été supprimée sur un "
                                          "autre poste. Rien n'a été effacé."),
                           vbOKOnly, QStringLiteral("Message"));
-    if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
+    if (etat == Etat::Changee) AnnonceLigneChangeeAilleurs(QStringLiteral("Cette demande d'entente a été modifiée"));
+    if (etat == Etat::Supprimee) AnnonceChangement(numPatient, Changement::Historique);
     return etat == Etat::Supprimee;
 }
 
@@ -222,7 +261,7 @@ bool SupprimeDemandeEntente(NumeroPatient numPatient, long long groupe, long lon
 bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
     // What the questions need, read first.
     std::optional<Variant> recette;  // NumLigneRecette (Null: a payment outside any receipt)
-    Variant patient;
+    std::optional<NumeroPatient> patient;
     {
         Database regl(Bases::Reglements());
         Recordset rs = regl.openRecordset(
@@ -230,7 +269,7 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             {Variant(numero)});
         if (rs.hasCurrentRow()) {
             recette = rs.field(0);
-            patient = rs.field(1);
+            patient = LitNumeroPatient(rs, 1);
         }
     }
     const bool avecRecette = recette && !recette->isNull();
@@ -242,8 +281,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
         lienfamr.close();
         if (familial) {
             Database lienfam(Bases::Lienfam());
-            const bool chef =
-                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
+            const bool chef = !lienfam
+                                   .scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"),
+                                           {patient ? Variant(patient->valeur()) : Variant::null()})
+                                   .isNull();
             lienfam.close();
             if (!chef) {
                 services().msgBox(
@@ -261,9 +302,9 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
 
     enum class Refus { Aucun, Comptabilite, Depot, Change } refus = Refus::Aucun;
     {
-        Unite t(
-            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()},
-            patientCourant);
+        Unite t({Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), Bases::RelancesKorsa(),
+                 BasesPoste::ActesEffectues()},
+                patientCourant);
         // The receipt read for the questions is still the payment's: a receipt number is given again
         // (the largest + 1), and the payment may have gone with its receipt meanwhile.
         if (recette) {
@@ -286,6 +327,10 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             }
         }
         if (refus == Refus::Aucun) {
+            // The receipt of the payment and its family split, the receipt number compared above with the one read.
+            const platform::db::WriteWithoutComparison sansComparaisonRecuDuReglement(
+                platform::db::NoComparisonNeeded::FollowsComparedRow,
+                {QStringLiteral("TabLienFamRg"), QStringLiteral("TabRecet")});
             if (recette) {
                 Database& regl = t.base(Bases::Reglements());
                 if (avecRecette)
@@ -301,17 +346,14 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
                                       QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
                                                      "where NumReglement = ?"),
                                       {Variant(numero)});
-                Database& patients = t.base(Bases::Patient());
+                // Each patient of the receipt gets back what his payment added to his balance.
                 for (; lignes.hasCurrentRow(); lignes.moveNext()) {
-                    Recordset pat = patients.openRecordset(
-                        QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {lignes.field(1)});
-                    if (pat.hasCurrentRow()) {
-                        const Currency avant = pat.field(0).tryCurrency().value_or(Currency());
-                        const Currency montant = LitMontant(lignes.field(2).toText()).value_or(Currency());
-                        pat.edit();
-                        pat.setField(0, FormateSolde(avant - montant));
-                        pat.update();
-                    }
+                    if (const auto paye = LitNumeroPatient(lignes, 1))
+                        AjouteAuSolde(t.base(Bases::Patient()), t.base(Bases::RelancesKorsa()), *paye,
+                                      -LitMontant(lignes.field(2).toText()).value_or(Currency()));
+                    // NumReglement is a counter key (AUTOINCREMENT), never handed out again.
+                    const platform::db::WriteWithoutComparison sansComparaisonParCompteur(
+                        platform::db::NoComparisonNeeded::CounterKey, {QStringLiteral("Règlements")});
                     regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
                 }
                 if (avecRecette)
@@ -320,12 +362,13 @@ bool SupprimeReglement(long long numero, NumeroPatient patientCourant) {
             }
             supprimeLigneHisto(t, numero, 4);
             t.valide();
+            AnnonceChangement(patientCourant, Changement::LignesHisto);
         }
     }
     if (refus == Refus::Change) {
         AnnonceLigneChangeeAilleurs(QStringLiteral("Ce règlement a été modifié ou supprimé"));
         // The history shows what is now stored.
-        if (const auto p = LitNumeroPatient(patient)) RemplitAffichageHisto(*p);
+        if (patient) AnnonceChangement(*patient, Changement::Historique);
         return true;
     }
     if (refus == Refus::Comptabilite) {
@@ -355,6 +398,10 @@ std::optional<QString> libereActe(Unite& t, long long numero) {
         t.base(Bases::FSE())
             .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
     if (fse.hasCurrentRow()) return fse.field(0).toText();
+    // The act's validation cleared: a single state set in the transaction that reads it (the history row is
+    // this workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonLiberation(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {
         rs.setField(QStringLiteral("Validé"), false);
@@ -373,6 +420,7 @@ std::optional<QString> DevalideActe(long long numero, NumeroPatient patient) {
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
     if (auto fse = libereActe(t, numero)) return fse;
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
     return std::nullopt;
 }
 
@@ -401,6 +449,7 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
                 .arg(lettre, *fse);
     }
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
     return std::nullopt;
 }
 
@@ -409,6 +458,10 @@ void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, co
     // A planned act counts in its patient's balance from now on; an act already done, once.
     const ActeAuSolde a = litActeAuSolde(t, numero);
     if (a.prevu) bougeSolde(t, a.patient, -PartActeDansSolde(a.montant, false));
+    // The act marked done: a single state set in the transaction that reads it (the history row is this
+    // workstation's work table).
+    const platform::db::WriteWithoutComparison sansComparaisonActeFait(
+        platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [&](Recordset& rs) {
         rs.setField(QStringLiteral("AFaire"), false);
         if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);
@@ -423,6 +476,7 @@ void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, co
         histo.execute(QStringLiteral("update AffichageHisto set AFaire = ? where NumLigneHisto = ? and typeligne = ?"),
                       {Variant(false), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
     t.valide();
+    AnnonceChangement(patient, Changement::LignesHisto);
 }
 
 }  // namespace common

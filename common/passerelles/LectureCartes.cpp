@@ -12,6 +12,7 @@
 #include "common/programme/EtatCommun.h"
 
 #include <QSaveFile>
+#include <QStringList>
 
 namespace common {
 
@@ -29,10 +30,39 @@ void trace(const QString& procedure, const QString& message) {
     if (claimsContext().trace) claimsContext().trace(procedure, 2, message);
 }
 
-void messageLecteur() {
+QString codeOuPraticienEnCours(const QString& codePraticien) {
+    return codePraticien.isEmpty() ? session().codePraticien : codePraticien;
+}
+
+// The reader not set up for the practitioner: the message, then where the reader is set.
+void messageLecteur(const QString& codePraticien) {
     services().msgBox(
-        QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
+        QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!\n") +
+            OuReglagesTeletrans({ReglageTeletrans::Lecteur}, codeOuPraticienEnCours(codePraticien)),
         platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
+}
+
+// The practitioner's reader identifier; without a Teletrans row, *trouve false, the user told, "".
+QString lecteurDuPraticien(const QString& codePraticien, bool* trouve) {
+    const QString code = codeOuPraticienEnCours(codePraticien);
+    platform::Variant lecteur;
+    *trouve = false;
+    const auto numero = platform::Variant(code).tryLong();
+    if (numero) {
+        platform::db::Database db(Bases::Teletrans());
+        db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"),
+                      {platform::Variant(*numero)}, [&](const platform::db::Row& row) {
+                          if (*trouve) return;
+                          *trouve = true;
+                          lecteur = row.value(0);
+                      });
+    }
+    if (!*trouve) {
+        messageLecteur(codePraticien);
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        return {};
+    }
+    return lecteur.toText();
 }
 
 // Step 7 of the pattern: false (after telling the user) when the service did not answer "0".
@@ -56,41 +86,65 @@ void messageEchec(const ClaimsReply& r, const QString& message) {
     services().msgBox(r.error.isEmpty() ? message : message + QLatin1Char('\n') + r.error);
 }
 
+// A card reading the library failed: the operation's message; when the practitioner's row left his reader
+// blank (« N° Lecteur » empty in his record), where it is set. Without a row the user was told already.
+void messageEchecLecture(const ClaimsReply& r, const QString& message, const QString& lecteur, bool trouve,
+                         const QString& codePraticien) {
+    if (!trouve || !lecteur.trimmed().isEmpty()) return messageEchec(r, message);
+    messageEchec(r, message + QLatin1Char('\n') +
+                        OuReglagesTeletrans({ReglageTeletrans::Lecteur}, codeOuPraticienEnCours(codePraticien)));
+}
+
 }  // namespace
 
+QString OuFichePraticien() {
+    return QStringLiteral("menu Utilitaires --> Paramètrage Praticien --> Standard");
+}
+
+QString OuReglagesTeletrans(const std::vector<ReglageTeletrans>& manquants, const QString& codePraticien) {
+    if (manquants.empty()) return QString();
+    const QString cadre = QStringLiteral(", cadre « Paramètres télétransmission »");
+    QStringList noms;
+    bool parLaCarte = false;
+    for (const ReglageTeletrans r : manquants) switch (r) {
+            case ReglageTeletrans::NumeroOrdre:
+                noms << QStringLiteral("le N° d'ordre (« N° d'ordre »)");
+                parLaCarte = true;
+                break;
+            case ReglageTeletrans::IdentifiantFacturation:
+                noms << QStringLiteral("l'identifiant de facturation (« Identifiant Facturation »)");
+                parLaCarte = true;
+                break;
+            case ReglageTeletrans::CodeWebFSE: noms << QStringLiteral("le code WebFSE (« Code WebFSE »%1)").arg(cadre); break;
+            case ReglageTeletrans::Lecteur: noms << QStringLiteral("le N° de lecteur (« N° Lecteur »%1)").arg(cadre); break;
+        }
+    const QString liste =
+        noms.size() == 1 ? noms.first() : noms.mid(0, noms.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + noms.last();
+    QString phrase = QStringLiteral("Renseignez %1 dans la fiche du praticien %2 : %3.")
+                         .arg(liste, codePraticien.trimmed(), OuFichePraticien());
+    if (parLaCarte)
+        phrase += QStringLiteral(" Le bouton « Lire la carte CPS » de la fiche remplit le N° d'ordre et propose les "
+                                 "identifiants de facturation de la carte.");
+    return phrase;
+}
+
 QString LitNumeroLecteur(const QString& codePraticien) {
-    const QString code = codePraticien.isEmpty() ? session().codePraticien : codePraticien;
-    platform::Variant lecteur;
     bool trouve = false;
-    const auto numero = platform::Variant(code).tryLong();
-    if (numero) {
-        platform::db::Database db(Bases::Teletrans());
-        db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"),
-                      {platform::Variant(*numero)}, [&](const platform::db::Row& row) {
-                          if (trouve) return;
-                          trouve = true;
-                          lecteur = row.value(0);
-                      });
-    }
-    if (!trouve) {
-        messageLecteur();
-        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-        return {};
-    }
-    return lecteur.toText();
+    return lecteurDuPraticien(codePraticien, &trouve);
 }
 
 bool Lire_CV(short& codeRetour, platform::xml::XmlDocument& reponse) {
     trace(QStringLiteral("Lire_CV"), QStringLiteral("debut"));
-    const QString lecteur = LitNumeroLecteur(QString());
+    bool trouve = false;
+    const QString lecteur = lecteurDuPraticien(QString(), &trouve);
     if (lecteur == kLecteurNonParametre) {
-        messageLecteur();
+        messageLecteur(QString());
         return false;
     }
     ClaimsReply r = executeTemplate(QStringLiteral("lire_cv.xml"), {{QStringLiteral("//IdLecteur"), lecteur}}, 10000);
     codeRetour = r.result;
     if (r.result != 0) {
-        messageEchec(r, QStringLiteral("Problème dans la lecture de la carte vitale !"));
+        messageEchecLecture(r, QStringLiteral("Problème dans la lecture de la carte vitale !"), lecteur, trouve, QString());
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
         return false;
     }
@@ -102,16 +156,17 @@ bool Lire_CV(short& codeRetour, platform::xml::XmlDocument& reponse) {
 
 bool Lire_CPS(const QString& codePraticien, short& codeRetour) {
     trace(QStringLiteral("Lire_CPS"), QStringLiteral("debut"));
-    const QString lecteur = LitNumeroLecteur(codePraticien);
+    bool trouve = false;
+    const QString lecteur = lecteurDuPraticien(codePraticien, &trouve);
     if (lecteur == kLecteurNonParametre) {
         codeRetour = 1;
-        messageLecteur();
+        messageLecteur(codePraticien);
         return false;
     }
     ClaimsReply r = executeTemplate(QStringLiteral("lire_cps.xml"), {{QStringLiteral("//IdLecteur"), lecteur}}, 10000);
     codeRetour = r.result;
     if (r.result != 0) {
-        messageEchec(r, QStringLiteral("Problème dans lecture de la carte PS !"));
+        messageEchecLecture(r, QStringLiteral("Problème dans lecture de la carte PS !"), lecteur, trouve, codePraticien);
         return false;
     }
     if (!reponseAcceptee(r)) {

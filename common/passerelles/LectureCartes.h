@@ -16,16 +16,34 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QString>
+#include <vector>
 
 namespace common {
+
+// Where a practitioner's claims settings are typed and his card is read: his record of the practitioner
+// settings (the window "Paramétrage Praticiens (Standard)"), as the end of a message:
+// "menu Utilitaires --> Paramètrage Praticien --> Standard".
+QString OuFichePraticien();
+
+// A claims setting of the practitioner's record, which the messages name by the caption the record shows
+// beside its box, in its frame when it has one.
+enum class ReglageTeletrans { NumeroOrdre, IdentifiantFacturation, CodeWebFSE, Lecteur };
+// Where the settings named are made, as a sentence of a message: "Renseignez le code WebFSE (« Code WebFSE »,
+// cadre « Paramètres télétransmission ») dans la fiche du praticien 01 : menu Utilitaires --> Paramètrage
+// Praticien --> Standard." The N° d'ordre and the billing identifier come with the card's reading, which
+// the sentence then names. Empty for none.
+QString OuReglagesTeletrans(const std::vector<ReglageTeletrans>& manquants, const QString& codePraticien);
 
 // The Code and Libelle of the last reply an operation read ("0" = success) are kept in EtatDuCommun
 // (common/programme/EtatCommun.h).
 
 // The reader identifier of a practitioner (`Lecteur` of Teletrans; an empty code: the current
-// practitioner of the session); "____" means not configured. Without a Teletrans row it tells the user and returns "".
+// practitioner of the session); "____" means not configured. Without a Teletrans row it tells the user
+// (with where the reader is set) and returns "".
 QString LitNumeroLecteur(const QString& codePraticien);
 
+// A card reading the library failed tells its sentence ("Problème dans la lecture de la carte vitale !"), then,
+// when the practitioner's record left his reader blank, where it is set (« N° Lecteur », OuReglagesTeletrans).
 // Reads the insurance card in the current practitioner's reader (reply buffer 10000). On success the
 // reply is handed back in `reponse`; on failure `reponse` is left as given. `codeRetour` takes the
 // library's result whenever the request was sent, and is left as given when the reader is not set up.

@@ -126,15 +126,9 @@ public:
     // A patient is named by a common::NumeroPatient: a number that came from a row read, from the
     // session or from the one reading of a typed text, never one parsed another way.
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
+    // (No operation redraws the history after a write: the data side announces what it changed,
+    // common/programme/Changements.h, and the main window follows.)
     virtual void cmdActesEncoursClick() {}
-    // Rebuilds the history table of the current patient (RemplitAffichageHisto) and shows it again
-    // in HistoGrid as it is on screen (last lines or complete; the last lines in the 800x600 window).
-    // The line windows of every area run it after they wrote a line. Errors of the database layer go
-    // to the caller.
-    virtual void RafraichitHisto() {}
-    // Shows the history table again as it is on screen, without rebuilding it: for a line window that
-    // has written its own history row (the act line). Errors of the database layer go to the caller.
-    virtual void RedessineHisto() {}
     // The header refresh of the current patient (runs on every change of the current patient).
     virtual void AfficheInfosPatient() {}
     // Rebuilds the caption of lblPatient from the boxes.
@@ -155,14 +149,19 @@ public:
     // list's choice from the main window): the session and the header from his row as read now,
     // retienpatient of Cabinet, the medical-file indicators of that variant, the category totals
     // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
-    // nothing and raises DbError 3021 (Erreurs::PatientIntrouvable). Database errors go to the caller.
+    // nothing and raises Erreurs::PatientSupprime (told by SignaleSiPatientDisparu in its one sentence).
+    // Database errors go to the caller.
     virtual void RendPatientEnCours(NumeroPatient numero, VarianteIndicateurs variante) {}
-    // The current patient was deleted: no patient is current (remembered as none for the next start);
-    // the header, the balance and the history are emptied.
-    virtual void OubliePatientEnCours() {}
+    // The current patient was deleted (here, or on another workstation as an action found): no patient
+    // is current (remembered as none for the next start); the header, the balance and the history are
+    // emptied, the appointment book's hand-over rows name nobody. A stand-in main window sets the
+    // session only.
+    virtual void OubliePatientEnCours() { sessionModifiable().patient = PatientCourant{}; }
     // Makes the patient of TabPat with that number current as a choice of patient does (the session,
-    // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
-    // no patient has leaves no patient current. A stand-in main window sets the session only.
+    // the header, the hand-over rows), then rebuilds his history and shows it as the window shows it
+    // (last lines or complete), the open-acts view left. A number that no patient has leaves no patient
+    // current. A stand-in main window sets the session only. Errors of the database layer go to the
+    // caller.
     virtual void ChangePatientEnCours(NumeroPatient numero) {
         sessionModifiable().patient = PatientCourant{LitPatientLu(numero)};
     }
@@ -173,8 +172,9 @@ public:
     // set it for the current patient. A stand-in main window has no light: never red.
     virtual bool CarteVitaleALire() const { return false; }
     // The patient record's appointment button: rewrites the hand-over rows for the patient of TabPat
-    // with that number, as stored (LePatient left untouched for a record not stored yet, or a number
-    // that no patient has), and starts the appointment book.
+    // with that number, as stored (LePatient left untouched for a record not stored yet), and starts the
+    // appointment book. A number that no patient has (deleted on another workstation) is refused as
+    // SignalePatientDisparu tells it, nothing handed over, the book not started.
     virtual void LanceCarnetRDVPour(std::optional<NumeroPatient> numero) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A

@@ -1,6 +1,7 @@
 #include "common/programme/PatientOuvert.h"
 
 #include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
 #include "common/donnees/Erreurs.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
@@ -10,14 +11,14 @@
 namespace common {
 
 std::optional<PatientLu> LitPatientLu(NumeroPatient numero) {
-    if (numero == 0) return std::nullopt;
+    if (numero.valeur() == 0) return std::nullopt;
     platform::db::Database db(Bases::Patient());
     platform::db::Recordset rs = db.openRecordset(
         QStringLiteral("select Cptid,NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
-        {platform::Variant(numero)});
+        {platform::Variant(numero.valeur())});
     std::optional<PatientLu> p;
     // His number as stored, through the one reading.
-    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs.field(0)) : std::nullopt;
+    const std::optional<NumeroPatient> cptid = rs.hasCurrentRow() ? LitNumeroPatient(rs, 0) : std::nullopt;
     if (cptid) {
         PatientLu lu(*cptid);
         lu.praticien_ = TexteValeur(rs.field(1)).trimmed();
@@ -51,7 +52,7 @@ std::optional<NumeroPatient> PatientOuvert() {
 }
 
 bool PatientPresent(platform::db::Database& patients, NumeroPatient numero) {
-    if (numero == 0) return false;
+    if (numero.valeur() == 0) return false;
     return !patients
                 .scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
                         {platform::Variant(numero.valeur())})
@@ -78,7 +79,7 @@ UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient
 }
 
 NumeroPatient UnitePatient::exigePresent() const {
-    if (!present_) throw Erreurs::PatientSupprime(patient_ ? std::optional<long long>(*patient_) : std::nullopt);
+    if (!present_) throw Erreurs::PatientSupprime(patient_);
     return *patient_;
 }
 
@@ -88,15 +89,58 @@ void SignaleAucunPatient() {
                                     QStringLiteral("Action Impossible"));
 }
 
+void SignalePatientDisparu(NumeroPatient numero) { SignalePatientDisparu(numero, QString()); }
+
+void SignalePatientDisparu(NumeroPatient numero, const QString& suite) {
+    platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+    QString texte = Erreurs::PatientSupprime(numero).description();
+    if (!suite.isEmpty()) texte += QLatin1Char('\n') + suite;
+    platform::ui::services().msgBox(texte, platform::ui::vbOKOnly | platform::ui::vbCritical,
+                                    QStringLiteral("Action Impossible"));
+    if (!FenetrePrincipale || session().patient.numero() != numero) return;
+    try {
+        FenetrePrincipale->OubliePatientEnCours();
+    } catch (const DbError& e) {
+        AfficheErreurBase(e);
+    }
+}
+
+bool PatientPresentOuMessage(std::optional<NumeroPatient> patient) {
+    if (!patient || LitPatientLu(*patient)) return true;
+    SignalePatientDisparu(*patient);
+    return false;
+}
+
+void SignalePatientAbsent(std::optional<NumeroPatient> numero) {
+    if (numero)
+        SignalePatientDisparu(*numero);
+    else
+        SignaleAucunPatient();
+}
+
+bool SignaleSiPatientDisparu(const DbError& e) {
+    const Erreurs::ErreurPatientSupprime* p = CommePatientSupprime(e);
+    if (!p) return false;
+    SignalePatientAbsent(p->numPatient());
+    return true;
+}
+
+namespace {
+// The refusal of an opener that found no patient open: none in the session, or his row gone.
+void signaleNonOuvert() {
+    SignalePatientAbsent(FenetrePrincipale ? session().patient.numero() : std::nullopt);
+}
+}  // namespace
+
 std::optional<PatientLu> PatientOuvertLuOuMessage() {
     auto p = PatientOuvertLu();
-    if (!p) SignaleAucunPatient();
+    if (!p) signaleNonOuvert();
     return p;
 }
 
 std::optional<NumeroPatient> PatientOuvertOuMessage() {
     const auto n = PatientOuvert();
-    if (!n) SignaleAucunPatient();
+    if (!n) signaleNonOuvert();
     return n;
 }
 

@@ -3,6 +3,7 @@
 // TabPat or none. An opener of a line, a document or a program for the current patient also checks that
 // he still exists: a patient deleted on another workstation leaves the session's patient behind.
 // (LitPatientLu, the one maker of a patient as read, is declared in common/programme/Session.h.)
+#include "common/programme/Changements.h"
 #include "common/programme/Session.h"
 #include "platform/db/UnitOfWork.h"
 
@@ -21,10 +22,27 @@ std::optional<PatientLu> PatientOuvertLu();
 // His number alone, his row looked for by its key only.
 std::optional<NumeroPatient> PatientOuvert();
 
-// The same for the openers of the actions on the current patient: with no patient open, tells
-// "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
+// The same for the openers of the actions on the current patient, and for every print and save started
+// from him (read at the click): with no patient, tells "Il n'y a de patient sélectionné !" (title
+// "Action Impossible"); with his row gone, tells it as SignalePatientDisparu does; and gives nothing.
 std::optional<PatientLu> PatientOuvertLuOuMessage();
 std::optional<NumeroPatient> PatientOuvertOuMessage();
+
+// The one refusal of an action for a patient deleted on another workstation: "Le patient n° N n'existe
+// plus : il a été supprimé sur un autre poste." (title "Action Impossible"), never an error number; then,
+// while he is still the main window's current patient, the main window shows no patient
+// (OubliePatientEnCours: the header, the balance and the history empty, the appointment book's
+// hand-over naming nobody). A failure of that refresh is told after it.
+void SignalePatientDisparu(NumeroPatient numero);
+// The same for a refusal that has more to say: `suite` on the lines after the sentence, in the same box
+// (what became of what the action had begun elsewhere, as a claim the service had created).
+void SignalePatientDisparu(NumeroPatient numero, const QString& suite);
+
+// A patient a window holds (the one a sheet, a request or a record was filled for) as TabPat holds him
+// at a print's or a save's click: true when he is there, or when the window holds none; false, told as
+// SignalePatientDisparu tells it, when another workstation deleted him. Errors of the database layer go
+// to the caller.
+bool PatientPresentOuMessage(std::optional<NumeroPatient> patient);
 
 // The current patient's number for a write started from him (a line window's recording): the session's;
 // with no patient, raises Erreurs::PatientSupprime ("Il n'y a de patient sélectionné !"), which the
@@ -43,7 +61,8 @@ bool PatientPresent(platform::db::Database& patients, NumeroPatient numero);
 // (the current one, the one the appointment book was handed) makes its unit through this: a patient
 // deleted on another workstation after the window's own check is seen here, and the write refuses
 // with nothing written. No patient (nothing) is never present. Errors of the database layer (a busy
-// file) go to the caller, as the unit's.
+// file) go to the caller, as the unit's. What a data function announces while its unit is open
+// (common/programme/Changements.h) is announced once the unit is committed, or left.
 class UnitePatient {
 public:
     UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient);
@@ -55,9 +74,13 @@ public:
     // For a write that tells its refusals as database errors: his number, read present; raises
     // Erreurs::PatientSupprime when he is gone (the unit, left uncommitted, then rolls back: nothing written).
     NumeroPatient exigePresent() const;
-    void commit() { unite_.commit(); }
+    void commit() {
+        unite_.commit();
+        retenues_.libere();
+    }
 
 private:
+    AnnoncesRetenues retenues_;  // first: ends after the unit rolled back
     platform::db::UnitOfWork unite_;
     std::optional<NumeroPatient> patient_;
     bool present_ = false;
@@ -81,5 +104,8 @@ auto EcritPourPatient(const QString& base, std::optional<NumeroPatient> patient,
 
 // The message alone, for an action that found no patient by other means.
 void SignaleAucunPatient();
+// For a handler that found the patient it started from missing (no patient, or `numero` gone):
+// SignalePatientDisparu for a number, SignaleAucunPatient for none.
+void SignalePatientAbsent(std::optional<NumeroPatient> numero);
 
 }  // namespace common

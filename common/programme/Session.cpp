@@ -1,5 +1,10 @@
 #include "common/programme/Session.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+
 namespace common {
 
 namespace {
@@ -15,7 +20,7 @@ QString PatientCourant::libelle() const {
     return lu->nom() + QStringLiteral("  ") + lu->prenom() + ans + QStringLiteral("  n° ") + lu->numeroTexte();
 }
 
-std::optional<NumeroPatient> LitNumeroPatient(const QString& texte) {
+std::optional<NumeroPatient> NumeroPatient::lit(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty() || t.size() > 18) return std::nullopt;
     long long n = 0;
@@ -26,7 +31,7 @@ std::optional<NumeroPatient> LitNumeroPatient(const QString& texte) {
     return NumeroPatient(n);
 }
 
-std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur) {
+std::optional<NumeroPatient> NumeroPatient::lit(const platform::Variant& valeur) {
     switch (valeur.kind()) {
         case platform::Variant::Kind::Long: {
             const auto n = valeur.tryLong();
@@ -40,9 +45,28 @@ std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur) {
                 return std::nullopt;
             return NumeroPatient(static_cast<long long>(*d));
         }
-        case platform::Variant::Kind::Text: return LitNumeroPatient(*valeur.text());
+        case platform::Variant::Kind::Text: return lit(*valeur.text());
         default: return std::nullopt;
     }
+}
+
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset& ligne, int colonne) {
+    return NumeroPatient::lit(ligne.field(colonne));
+}
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset& ligne, const QString& colonne) {
+    return NumeroPatient::lit(ligne.field(colonne));
+}
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Row& ligne, int colonne) {
+    return NumeroPatient::lit(ligne.value(colonne));
+}
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::TextBox& saisie) {
+    return NumeroPatient::lit(saisie.text());
+}
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::Label& affichage) {
+    return NumeroPatient::lit(affichage.caption());
+}
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::FlexGrid& grille, int ligne, int colonne) {
+    return NumeroPatient::lit(grille.textMatrix(ligne, colonne));
 }
 
 }  // namespace common

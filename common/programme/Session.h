@@ -12,6 +12,20 @@
 
 #include <QString>
 #include <optional>
+#include <type_traits>
+
+namespace platform::db {
+class Recordset;
+class Row;
+}  // namespace platform::db
+namespace platform::ui {
+class FlexGrid;
+class Label;
+class TextBox;
+}  // namespace platform::ui
+namespace testsupport {
+struct NumerosPatientDesTests;
+}
 
 namespace common {
 
@@ -19,37 +33,64 @@ namespace common {
 enum class VueActes { Tous, EnCours };
 
 class NumeroPatient;
-// The one reading of a patient number typed or stored as text: digits only (blanks around them
-// ignored); a blank text, or anything else ("12,5", "1e1", "-3"), is no patient.
-std::optional<NumeroPatient> LitNumeroPatient(const QString& texte);
-// The same for a value read from a database: a whole number as stored, or its text read as above;
-// Null, empty, a fraction or anything else is no patient.
-std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur);
+// The one reading of a patient number, from where a number comes from outside the code: a field of a
+// row as read (a whole number as stored, or a text read as below), or what a box shows (what the user
+// typed, a cell of a grid filled from the rows). A text is digits only (blanks around them ignored); a
+// blank text, or anything else ("12,5", "1e1", "-3"), is no patient; Null, empty, a fraction or a
+// negative number as stored is no patient either. A number or a text made in the code (a Variant, a
+// QString) is no door: a patient number comes from a row, a box or the session, never from a number
+// written or converted in the code. The hand-over tables and the remembered patient are rows; no
+// program reads a patient number from its command line.
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset& ligne, int colonne);
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset& ligne, const QString& colonne);
+std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Row& ligne, int colonne);
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::TextBox& saisie);
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::Label& affichage);
+std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::FlexGrid& grille, int ligne, int colonne);
 
 // A patient number (TabPat's Cptid, and the NumPatient of the rows that name a patient) as the one
-// reading gave it. LitNumeroPatient's two overloads are its only makers: a number parsed any other way
-// (toLongLong, std::stoll, atoll...) is a plain long long and cannot become one, so a function that
-// takes a NumeroPatient never writes a number read by a second parser. A patient read from his row
-// (PatientLu) holds his Cptid read the same way.
+// reading gave it. LitNumeroPatient's overloads are its only makers: a number parsed any other way
+// (toLongLong, std::stoll, atoll...) or written in the code is a plain long long and cannot become one,
+// so a function that takes a NumeroPatient never writes a number read by a second parser. A patient
+// read from his row (PatientLu) holds his Cptid read the same way.
 //
 // What it guarantees is the reading, not the patient: the number is whole and not negative, and may
 // name nobody (0 is the stored mark of no patient; a number no row has names nobody either). Whether
-// TabPat holds him is for the write to check (common/programme/PatientOuvert.h). It converts to its
-// long long wherever a number is bound or compared.
+// TabPat holds him is for the write to check (common/programme/PatientOuvert.h). Its number is taken
+// out by name (valeur()), where it is bound to a statement or compared; it converts to nothing by
+// itself.
 class NumeroPatient {
 public:
     long long valeur() const { return valeur_; }
-    operator long long() const { return valeur_; }
     QString texte() const { return QString::number(valeur_); }
     friend bool operator==(const NumeroPatient&, const NumeroPatient&) = default;
+    friend auto operator<=>(const NumeroPatient&, const NumeroPatient&) = default;
 
 private:
     explicit NumeroPatient(long long n) : valeur_(n) {}
-    friend std::optional<NumeroPatient> LitNumeroPatient(const QString& texte);
-    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::Variant& valeur);
+    // The readings behind the doors: a text, and a value as stored.
+    static std::optional<NumeroPatient> lit(const QString& texte);
+    static std::optional<NumeroPatient> lit(const platform::Variant& valeur);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset&, int);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Recordset&, const QString&);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::db::Row&, int);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::TextBox&);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::Label&);
+    friend std::optional<NumeroPatient> LitNumeroPatient(const platform::ui::FlexGrid&, int, int);
+    // The tests' door (tests/support/NumeroPatient.h): the numbers a test names, through the same readings.
+    friend struct testsupport::NumerosPatientDesTests;
 
     long long valeur_;
 };
+
+// Anything else (a Variant, a QString, a number made in the code) is refused by the compiler, which shows
+// this declaration: read the number where it comes in, at its row (LitNumeroPatient(recordset, column),
+// LitNumeroPatient(row, column)) or its box (LitNumeroPatient(*box), LitNumeroPatient(*grid, row, column)),
+// and pass on the NumeroPatient read, or the session's (NumeroPatientEnCours).
+template <class Autre>
+requires(!std::is_base_of_v<platform::ui::TextBox, Autre> &&
+         !std::is_base_of_v<platform::ui::Label, Autre>) std::optional<NumeroPatient> LitNumeroPatient(const Autre&)
+= delete;  // no door: read it at its row or box
 
 // The number read, or `sinon` when the reading gave none (0: the rows' mark of no patient).
 inline long long NumeroOu(const std::optional<NumeroPatient>& n, long long sinon) { return n ? n->valeur() : sinon; }

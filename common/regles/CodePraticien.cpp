@@ -2,23 +2,30 @@
 
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 namespace common {
 
-std::optional<QString> LitCodePraticienExistant(const QString& texte) {
+std::optional<CodePraticien> LitCodePraticien(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty() || t.size() > 2) return std::nullopt;
-    for (const QChar c : t)
+    int numero = 0;
+    for (const QChar c : t) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    const int numero = t.toInt();
+        numero = numero * 10 + (c.unicode() - u'0');
+    }
     if (numero <= 0) return std::nullopt;
-    // Codes are read and compared as numbers: "1" and "01" name one practitioner.
+    return CodePraticien(numero);
+}
+
+std::optional<CodePraticien> LitCodePraticienExistant(const QString& texte) {
+    const auto code = LitCodePraticien(texte);
+    if (!code) return std::nullopt;
     platform::db::Database db(Bases::Param());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select codeprat from Praticien"));
     for (; !rs.eof(); rs.moveNext()) {
-        const QString code = rs.field(0).isNull() ? QString() : rs.field(0).toText().trimmed();
-        bool ok = false;
-        if (code.toInt(&ok) == numero && ok) return QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'));
+        const QString stocke = rs.field(0).isNull() ? QString() : rs.field(0).toText().trimmed();
+        if (LitCodePraticien(stocke) == code) return code;
     }
     return std::nullopt;
 }

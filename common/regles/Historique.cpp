@@ -2,6 +2,7 @@
 #include "common/regles/Historique.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Erreurs.h"
+#include "common/regles/SoldePatient.h"
 
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/WriteCheck.h"
 #include "platform/db/dialect/JetCollation.h"
 
 #include <QHash>
@@ -70,10 +72,10 @@ private:
 };
 
 // The patient's rows of one shared database, selected through its TEST row and read one by one.
-void selectionPatient(const QString& chemin, const QString& requete, long long numPatient,
+void selectionPatient(const QString& chemin, const QString& requete, NumeroPatient numPatient,
                       const std::function<void(const Row&)>& ligne) {
     Database db(chemin);
-    db.forEachWithParameter(numPatient, QStringLiteral("select * from ") + requete, ligne);
+    db.forEachWithParameter(numPatient.valeur(), QStringLiteral("select * from ") + requete, ligne);
 }
 
 // The columns of a history row, in the order of InsertionHisto.
@@ -112,9 +114,9 @@ Variant enTexte(const Variant& v) {
 // One history row: the text columns as given, the two yes/no columns False unless given.
 class LigneAEcrire {
 public:
-    LigneAEcrire(long long numPatient, int typeLigne) : valeurs_(hNombre, Variant::null()) {
+    LigneAEcrire(NumeroPatient numPatient, int typeLigne) : valeurs_(hNombre, Variant::null()) {
         valeurs_[htypeligne] = QString::number(typeLigne);
-        valeurs_[hNumPatient] = QString::number(numPatient);
+        valeurs_[hNumPatient] = numPatient.texte();
         valeurs_[hValide] = false;
         valeurs_[hAFaire] = false;
     }
@@ -144,11 +146,6 @@ private:
 }  // namespace
 
 QString CheminActesEffectues() { return BasesPoste::ActesEffectues(); }
-
-Currency PartActeDansSolde(std::optional<Currency> montant, bool aFaire) {
-    if (aFaire || !montant) return Currency();
-    return *montant;
-}
 
 QString FormateSolde(Currency montant) { return formate(montant, false); }
 QString FormateTotal(Currency montant) { return formate(montant, true); }
@@ -182,14 +179,17 @@ std::optional<Currency> LitMontant(const QString& texte) {
     }
     const auto d = platform::parseNumber(texte);
     if (!d) return std::nullopt;
-    return Currency::fromDouble(*d);
+    return Currency::tryFromDouble(*d);
 }
 
-void RemplitAffichageHisto(long long numPatient) {
+void RemplitAffichageHisto(NumeroPatient numPatient) {
     Database histo(CheminActesEffectues());
     histo.setScratch();
     // One transaction for the writes of the workstation's table; what was copied before an error
     // is kept, as when each row is written on its own.
+    // AffichageHisto is the history work table of this workstation, rebuilt from the stored lines.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     histo.beginTransaction();
     try {
         histo.execute(QStringLiteral("delete from AffichageHisto"));
@@ -426,6 +426,9 @@ std::vector<LigneHisto> litHisto(bool soldes) {
                 l.Solde = texteSolde;
                 changements.push_back({std::move(texteSolde), rowIds[i]});
             }
+            // Running balances of the history work table, computed from the stored lines.
+            const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+                platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
             if (!changements.empty())
                 histo.executeMany(QStringLiteral("update AffichageHisto set Solde = ? where rowid = ?"), changements);
         }
@@ -470,71 +473,6 @@ QSet<QString> LitActesPrevusHisto() {
     return prevus;
 }
 
-QHash<long long, Currency> CalculeSoldesDesLignes(Database& actes, Database& reglements) {
-    // The sums of every patient in one pass over each table.
-    QHash<long long, Currency> soldes;
-    actes.forEachRow(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes"), {}, [&](const Row& r) {
-        const auto patient = r.value(0).tryLong();
-        if (!patient) return;
-        soldes[*patient] -= PartActeDansSolde(LitMontant(r.text(1)), r.value(2).toBool());
-    });
-    reglements.forEachRow(QStringLiteral("select NumPatient, MontantEuros from Règlements"), {}, [&](const Row& r) {
-        const auto patient = r.value(0).tryLong();
-        if (!patient) return;
-        Currency& solde = soldes[*patient];
-        if (const auto m = LitMontant(r.text(1))) solde += *m;
-    });
-    return soldes;
-}
-
-long long RecalculeSoldesPatients(int lotPatients) {
-    if (lotPatients < 1) lotPatients = 1;
-    QHash<long long, Currency> soldes;
-    {
-        Database actes(Bases::Actes());
-        Database regl(Bases::Reglements());
-        soldes = CalculeSoldesDesLignes(actes, regl);
-    }
-    Database patients(Bases::Patient());
-    Recordset rs = patients.openRecordset(QStringLiteral("select Cptid,MontantHis from TabPat"));
-    long long ecrits = 0;
-    while (!rs.eof()) {
-        patients.inWriteTransaction([&] {
-            for (int n = 0; n < lotPatients && !rs.eof(); ++n, rs.moveNext()) {
-                const auto cptid = rs.field(0).tryLong();
-                const Currency solde = cptid ? soldes.value(*cptid) : Currency();
-                rs.edit();
-                rs.setField(1, FormateSolde(solde));
-                rs.update();
-                ++ecrits;
-            }
-        });
-    }
-    return ecrits;
-}
-
-long long RecalculeSoldesPatients(Database& actes, Database& reglements, Database& patients) {
-    QSet<long long> avecActePrevu;
-    actes.forEachRow(QStringLiteral("select distinct NumPatient from Actes where AFaire <> False"), {},
-                     [&](const Row& r) {
-                         if (const auto p = r.value(0).tryLong()) avecActePrevu.insert(*p);
-                     });
-    if (avecActePrevu.isEmpty()) return 0;
-    const QHash<long long, Currency> soldes = CalculeSoldesDesLignes(actes, reglements);
-    std::vector<platform::db::Params> changements;
-    patients.forEachRow(QStringLiteral("select Cptid, MontantHis from TabPat"), {}, [&](const Row& r) {
-        const auto cptid = r.value(0).tryLong();
-        if (!cptid || !avecActePrevu.contains(*cptid)) return;
-        QString texte = FormateSolde(soldes.value(*cptid));
-        const bool vide = r.isNull(1) || r.text(1).trimmed().isEmpty();
-        if (!vide && r.value(1).tryCurrency() == LitMontant(texte)) return;  // already right, as stored
-        changements.push_back({std::move(texte), Variant(*cptid)});
-    });
-    if (!changements.empty())
-        patients.executeMany(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), changements);
-    return static_cast<long long>(changements.size());
-}
-
 void RemplitAffichageHisto() {
     if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
     // No patient (a blank or unreadable number) has no history: the table is emptied.
@@ -543,6 +481,9 @@ void RemplitAffichageHisto() {
         RemplitAffichageHisto(*numero);
         return;
     }
+    // The history work table of this workstation, emptied.
+    const platform::db::WriteWithoutComparison sansComparaisonHistoDuPoste(
+        platform::db::NoComparisonNeeded::WorkstationTable, {QStringLiteral("AffichageHisto")});
     Database histo(CheminActesEffectues());
     histo.setScratch();
     histo.execute(QStringLiteral("delete from AffichageHisto"));

@@ -15,29 +15,18 @@
 // Amounts are summed as four-decimal fixed-point values and shown with two decimals, halves away
 // from zero, in the workstation's regional style ("-12,50", "1 234,50").
 //
-// The balance of a patient (MontantHis of TabPat) is his payments minus his acts performed: an act
-// planned for a later visit (AFaire) counts nowhere until it is marked done. Every code that posts,
-// shows or recomputes a balance takes an act's part through PartActeDansSolde: the act line's
-// recording and change, its deletion, its marking as done, the history's display, running balances
-// and partial totals, and the recomputation of every patient.
+// The balance of a patient (MontantHis of TabPat), what counts in it, its posting and its
+// recomputation are in common/regles/SoldePatient.h; the history's display and its running balances
+// take an act's part through its PartActeDansSolde, and write nothing of MontantHis.
+#include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
 
-namespace platform::db {
-class Database;
-}
-
 namespace common {
-
-// ---- The balance rule ----
-// What an act takes off its patient's balance: its amount once performed; nothing while it is planned,
-// nor when its amount is no number.
-platform::Currency PartActeDansSolde(std::optional<platform::Currency> montant, bool aFaire);
 
 // ---- Places ----
 // The workstation's history database: CheminProgramme + "\Fichiers\ActesEffectues.mdb".
@@ -48,14 +37,15 @@ QString CheminActesEffectues();
 QString FormateSolde(platform::Currency montant);
 // "##,##0.00": the same with the thousands grouped ("1 234,50").
 QString FormateTotal(platform::Currency montant);
-// An amount text as the history reads it (decimal comma or point); nothing when it is no number.
+// An amount text as the history reads it (decimal comma or point); nothing when it is no number or
+// past the currency's range ("1e15").
 std::optional<platform::Currency> LitMontant(const QString& texte);
 
 // ---- The table ----
 // Empties AffichageHisto and fills it again with every line of the patient (acts performed or
 // planned, validated or not; comments; prescriptions; payments). Errors of the database layer go to
 // the caller; the lines already copied then stay in the table.
-void RemplitAffichageHisto(long long numPatient);
+void RemplitAffichageHisto(NumeroPatient numPatient);
 // The same for the current patient of the main window (FenetrePrincipale).
 void RemplitAffichageHisto();
 
@@ -80,22 +70,5 @@ std::vector<LigneHisto> LitAffichageHisto();
 std::vector<LigneHisto> CalculeSoldesEtLitHisto();
 // The line numbers (NumLigneHisto, as stored) of the planned acts of AffichageHisto.
 QSet<QString> LitActesPrevusHisto();
-
-// ---- All patients ----
-// Every patient's balance from the stored lines of Actes and Règlements, read on the databases given:
-// the payments minus the acts performed (PartActeDansSolde). Only the patients who have a line appear.
-QHash<long long, platform::Currency> CalculeSoldesDesLignes(platform::db::Database& actes,
-                                                            platform::db::Database& reglements);
-// Recomputes MontantHis of every patient of TabPat from Actes and Règlements (CalculeSoldesDesLignes;
-// a patient without any line gets 0), stored with two decimals. Patients are saved in batches of
-// `lotPatients` rows, each batch committed before the next starts, so that a run stopped early keeps
-// the balances already written. Returns the number of patients written.
-long long RecalculeSoldesPatients(int lotPatients = 500);
-// The same for the patients who have a planned act (the only balances that a count of every act and
-// this rule tell apart), on the databases of the caller's unit of work (platform/db/UnitOfWork.h), so
-// that the lines summed and the balances written are seen in one transaction. Only the balances that
-// differ from the recount are written; every other patient keeps his. Returns the number written.
-long long RecalculeSoldesPatients(platform::db::Database& actes, platform::db::Database& reglements,
-                                  platform::db::Database& patients);
 
 }  // namespace common

@@ -11,10 +11,7 @@ namespace common {
 namespace {
 
 // Halves away from zero, as the amounts are written ("#0.00").
-std::int64_t diviseLoinDeZero(__int128 n, std::int64_t d) {
-    const __int128 q = (n >= 0 ? n + d / 2 : n - d / 2) / d;
-    return static_cast<std::int64_t>(q);
-}
+__int128 diviseLoinDeZero(__int128 n, std::int64_t d) { return (n >= 0 ? n + d / 2 : n - d / 2) / d; }
 
 }  // namespace
 
@@ -46,8 +43,8 @@ ValeurLettreCle LitValeurLettreCle(const QString& lettre) {
 
 platform::Currency CalculeTarifActe(platform::Currency coefficient, platform::Currency valeurLettre) {
     // The product at four decimals, then to the cent.
-    const std::int64_t quatre = diviseLoinDeZero(static_cast<__int128>(coefficient.raw()) * valeurLettre.raw(), 10000);
-    return platform::Currency::fromRaw(diviseLoinDeZero(quatre, 100) * 100);
+    const __int128 quatre = diviseLoinDeZero(static_cast<__int128>(coefficient.raw()) * valeurLettre.raw(), 10000);
+    return platform::Currency::fromWideRaw(diviseLoinDeZero(quatre, 100) * 100);
 }
 
 QString RaisonLettresClesSansTarif(const QStringList& lettres) {

@@ -36,7 +36,7 @@ ValeurLettreCle CalculeValeurLettreCle(const platform::Variant& montant);
 
 // The tariff of an act: its coefficient times the key letter's value, rounded to the cent as the
 // act's amount is written when it is typed (the exact product at four decimals, halves away from
-// zero): SC 2,5 at 2,41 gives 6,03, Z 1,5 at 1,33 gives 2,00.
+// zero): SC 2,5 at 2,41 gives 6,03, Z 1,5 at 1,33 gives 2,00. A product past the range raises 6.
 platform::Currency CalculeTarifActe(platform::Currency coefficient, platform::Currency valeurLettre);
 
 // Why the tariffs of these key letters cannot be used, the end of a message after a colon: "la lettre

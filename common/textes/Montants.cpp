@@ -24,7 +24,7 @@ double ArrondiDemiPair(double valeur, int decimales) {
     std::string chiffres;
     for (const char* p = texte; p < e; ++p)
         if (*p != '.') chiffres += *p;
-    const int exposant = std::atoi(e + 1);
+    const int exposant = static_cast<int>(std::strtol(e + 1, nullptr, 10));
     // Digits kept: those down to the `decimales`-th decimal.
     const long garde =
         static_cast<long>(chiffres.size()) + (exposant - static_cast<long>(chiffres.size()) + 1 + decimales);
@@ -64,7 +64,8 @@ platform::Currency FrancsDe(platform::Currency euros) {
     // euros x 6.55957 = raw x 655957 / 10^9 units, 10^7 of them to the cent.
     const std::int64_t centimes =
         diviseArrondiDemiPair(Entier128(euros.raw()) * TauxFrancsEuroCentMilliemes, 10'000'000);
-    return platform::Currency::fromRaw(std::clamp(centimes, -CentimesMaximum, CentimesMaximum) * 100);
+    if (centimes > CentimesMaximum || centimes < -CentimesMaximum) platform::Currency::overflow();
+    return platform::Currency::fromRaw(centimes * 100);
 }
 
 platform::Currency EurosDe(platform::Currency francs) {
@@ -77,7 +78,10 @@ QString TexteMontant(platform::Currency montant) {
     return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString TexteFrancs(platform::Currency euros) { return TexteMontant(FrancsDe(euros)); }
+QString TexteFrancs(platform::Currency euros) {
+    // Wide enough for any amount: nothing of it is cut.
+    return FormateMontant(FrancsDe(euros), 32, 2).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 

@@ -21,14 +21,15 @@ double ArrondiDemiPair(double valeur, int decimales);
 // halves to the even neighbour (95.35 EUR gives 625.45 F, 625.4549995; 500 EUR gives 3279.78 F, a
 // true half), negatives as their opposite. Every conversion of a currency amount to francs comes
 // here. Beyond 140 000 billion euros (never an amount of the program) the francs no longer hold
-// in a currency amount: they stop at the largest one of their sign.
+// in a currency amount: 6, "Dépassement de capacité" (platform/core/Currency.h), never a wrong amount.
 platform::Currency FrancsDe(platform::Currency euros);
 // The euros of an amount in francs: the exact quotient francs / 6.55957, rounded once to the cent,
 // halves to the even neighbour (1360.75 F gives 207.45 EUR, 207.44500...).
 platform::Currency EurosDe(platform::Currency francs);
 // The amount as plain number text, decimal comma and the decimals that matter: "12,5", "-3", "1234,5".
 QString TexteMontant(platform::Currency montant);
-// The francs of an amount in euros as the francs boxes show them, in the same plain number text.
+// The francs of an amount in euros as the francs boxes show them: 2 decimals, decimal comma ("189,70",
+// "-3,00").
 QString TexteFrancs(platform::Currency euros);
 // The francs of a stored euro amount, as the line tables keep them: 2 decimals, decimal comma.
 QString FrancsStockes(platform::Currency euros);

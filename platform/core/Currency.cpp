@@ -1,13 +1,28 @@
 #include "platform/core/Currency.h"
 
+#include "platform/core/DbError.h"
+
 #include <cmath>
 
 namespace platform {
 
-Currency Currency::fromDouble(double value) {
-    const double scaled = value * 10000.0;
+std::optional<Currency> Currency::tryFromDouble(double value) {
+    // The bound as a double is 922337203685477.625, the first double past the range: the last one
+    // within it, 922337203685477.5, scales to below 2^63. A NaN fails the test.
+    if (!(std::fabs(value) < 922337203685477.5807)) return std::nullopt;
     // nearbyint follows the default rounding mode: to nearest, halves to even.
-    return fromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
+    return fromRaw(static_cast<std::int64_t>(std::nearbyint(value * 10000.0)));
+}
+
+Currency Currency::fromDouble(double value) {
+    const auto c = tryFromDouble(value);
+    if (!c) overflow();
+    return *c;
+}
+
+void Currency::overflow() {
+    throw db::DbError::make(db::DbError::NumberOverflow,
+                            QStringLiteral("un montant ne peut dépasser 922 337 203 685 477,58 €"));
 }
 
 QString Currency::toPlainText() const {

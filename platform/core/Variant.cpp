@@ -80,10 +80,10 @@ std::optional<std::int64_t> Variant::tryLong() const {
 
 std::optional<Currency> Variant::tryCurrency() const {
     if (kind() == Kind::Currency) return std::get<Currency>(v_);
-    if (kind() == Kind::Long) return Currency::fromUnits(std::get<std::int64_t>(v_));
+    if (kind() == Kind::Long) return Currency::tryFromUnits(std::get<std::int64_t>(v_));
     const auto d = tryDouble();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return Currency::fromDouble(*d);
+    if (!d) return std::nullopt;
+    return Currency::tryFromDouble(*d);
 }
 
 bool Variant::toBool() const {

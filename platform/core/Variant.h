@@ -44,6 +44,7 @@ public:
     // A text converts when it reads as a number (comma or point as decimal separator, spaces around).
     std::optional<double> tryDouble() const;
     std::optional<std::int64_t> tryLong() const;  // rounded half to even, as CLng
+    // Nothing for a value past the currency's range (1e15, 9,3e14) or no finite number (NaN, inf).
     std::optional<Currency> tryCurrency() const;
     double toDouble() const { return tryDouble().value_or(0.0); }
     std::int64_t toLong() const { return tryLong().value_or(0); }

@@ -5,6 +5,8 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/Serving.h"
+#include "platform/db/WriteCheck.h"
+#include "platform/db/WriteCheckInner.h"
 
 namespace platform::db {
 
@@ -120,11 +122,15 @@ const SchemaLookup& Database::schemaLookup() const { return live(h_).lookup; }
 // SQL
 
 long long Database::execute(const QString& jetSql, const Params& params, LikeStyle style) {
-    return live(h_).execute(*this, jetSql, params, style);
+    Base& h = live(h_);
+    detail::checkStatement(h, jetSql, style);
+    return h.execute(*this, jetSql, params, style);
 }
 
 long long Database::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
-    return live(h_).executeMany(jetSql, rows, style);
+    Base& h = live(h_);
+    detail::checkStatement(h, jetSql, style);
+    return h.executeMany(jetSql, rows, style);
 }
 
 Variant Database::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
@@ -338,9 +344,27 @@ void Database::createIndex(const QString& table, const IndexDef& index) { live(h
 // ---------------------------------------------------------------------------------------------
 // Transactions
 
-void Database::beginTransaction() { live(h_).beginTransaction(); }
-void Database::commitTransaction() { live(h_).commitTransaction(); }
-void Database::rollbackTransaction() { live(h_).rollbackTransaction(); }
+// A compared write lasts as long as the transaction it compared in (WriteCheck.h).
+void Database::beginTransaction() {
+    Base& h = live(h_);
+    if (h.txDepth == 0) detail::endComparedWrites(h);
+    h.beginTransaction();
+}
+void Database::commitTransaction() {
+    Base& h = live(h_);
+    struct End {
+        Base& h;
+        ~End() {
+            if (h.txDepth == 0) detail::endComparedWrites(h);
+        }
+    } end{h};
+    h.commitTransaction();
+}
+void Database::rollbackTransaction() {
+    Base& h = live(h_);
+    detail::endComparedWrites(h);
+    h.rollbackTransaction();
+}
 bool Database::inTransaction() const { return h_ && h_->txDepth > 0; }
 
 Database::WriteTransaction::WriteTransaction(Database& db) : db_(&db) {

@@ -279,6 +279,7 @@ private:
     friend struct RecordsetData;
     friend class UnitOfWork;
     friend struct detail::Opening;
+    friend class ComparedWrite;
     std::shared_ptr<detail::Base> h_;
     QString path_;
 };

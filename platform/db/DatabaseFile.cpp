@@ -189,6 +189,27 @@ bool copyDatabaseAsFile(const QString& windowsSource, const QString& targetNativ
     }
 }
 
+bool leaveWriteAheadLog(const QString& nativeFile) {
+    QFile f(nativeFile);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(20);
+    f.close();
+    // The file format's write and read versions: 2 for write-ahead logging.
+    if (head.size() < 20 || (head[18] != 2 && head[19] != 2)) return true;
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(QFile::encodeName(nativeFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK &&
+             sqlite3_step(st) == SQLITE_ROW &&
+             QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "delete";
+        sqlite3_finalize(st);
+    }
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    for (const char* end : {"-wal", "-shm"}) QFile::remove(nativeFile + QLatin1String(end));
+    return ok;
+}
+
 void settleJournal(const QString& nativeFile) {
     const QString journal = nativeFile + QStringLiteral("-journal");
     if (!QFileInfo::exists(journal)) return;

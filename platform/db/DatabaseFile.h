@@ -84,6 +84,12 @@ bool copyDatabaseFile(const QString& sourceNative, const QString& targetNative);
 // counter and rows, and its saved queries), read in one snapshot. False when the database does not exist or
 // the file cannot be written. (Indexes other than a counter's key are not copied from a server.)
 bool copyDatabaseAsFile(const QString& windowsSource, const QString& targetNative);
+// A database file in write-ahead-log mode (which the practice's programs never leave a file in, but a tool
+// may) brought back to the rollback journal every practice database keeps, its log played into it and
+// nothing left beside it (a read-only look at it would leave the log and its index behind): a backup holds
+// the file alone, which is then the whole database. True at once for a file in the rollback journal's mode;
+// false when the engine cannot.
+bool leaveWriteAheadLog(const QString& nativeFile);
 
 // Rolls back into a database file what a program that died left half-written in its journal, so that the
 // journal is never played later into a file it does not belong to; a journal whose database is gone is

@@ -153,6 +153,8 @@ public:
     bool txAborted = false;
     bool borrowed = false;  // a file of a unit of work
     bool ended = false;     // its unit is over
+    // The tables of this transaction's compared writes, lower case ("*": every table); WriteCheck.h.
+    QStringList comparedTables;
 
     // The database's identity: its file on disk, or its schema on its server.
     virtual QString identity() const = 0;

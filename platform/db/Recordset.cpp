@@ -1,6 +1,8 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/RecordsetData.h"
+#include "platform/db/WriteCheck.h"
+#include "platform/db/WriteCheckInner.h"
 
 namespace platform::db {
 
@@ -211,7 +213,10 @@ void Recordset::update() {
         values.push_back(d.buffer[i]);
     }
     if (d.mode == EditMode::Edit) {
-        if (!names.isEmpty()) h.updateRow(d, d.rowIds[size_t(d.pos)], names, values, d.rows[size_t(d.pos)]);
+        if (!names.isEmpty()) {
+            detail::checkWrite(h, false, d.baseTable, "Recordset.Update");
+            h.updateRow(d, d.rowIds[size_t(d.pos)], names, values, d.rows[size_t(d.pos)]);
+        }
     } else {
         std::vector<Variant> row;
         const long long rowId = h.insertRow(d, names, values, row);
@@ -241,6 +246,7 @@ void Recordset::deleteRow() {
     if (d.deleted[size_t(d.pos)]) throw DbError::make(DbError::RecordDeleted);
     Base& h = *d.db.h_;
     h.ready();
+    detail::checkWrite(h, true, d.baseTable, "Recordset.Delete");
     h.deleteRow(d, d.rowIds[size_t(d.pos)]);
     d.deleted[size_t(d.pos)] = 1;
     --d.liveRows;

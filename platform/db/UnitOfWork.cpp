@@ -191,7 +191,7 @@ DbError SqliteUnit::diskError(const DbError& e) const {
                  sqlite3_exec(
                      probe, "PRAGMA user_version",
                      [](void* v, int, char** values, char**) {
-                         *static_cast<int*>(v) = values[0] ? std::atoi(values[0]) : 0;
+                         *static_cast<int*>(v) = values[0] ? static_cast<int>(std::strtol(values[0], nullptr, 10)) : 0;
                          return 0;
                      },
                      &version, nullptr) == SQLITE_OK &&

@@ -28,6 +28,9 @@ const QString kJournal = QStringLiteral("Restauration.journal");
 const QString kJournalPartial = QStringLiteral("Restauration.journal.partiel");
 const QString kNew = QStringLiteral(".restauration");
 const QString kReplaced = QStringLiteral(".remplacee");
+// What the database engine may leave beside a new version it opened to check it (its journal, its
+// write-ahead log and that log's index): the new version's own working files, never renamed with it.
+const char* const kNewSideFiles[] = {"-journal", "-wal", "-shm"};
 const QString kLockFile = QStringLiteral("Restauration.verrou");
 const QString kHeader = QStringLiteral("Restauration Molvex");
 // How long a swap or a recovery waits for another one on the same folder.
@@ -171,6 +174,7 @@ bool writeJournal(const QString& shared, const Journal& j) {
     }
     ok = ok && ::fsync(fd) == 0;
     ::close(fd);
+    step();  // the new journal written whole beside the one it replaces
     if (!ok || ::rename(encoded(partial).constData(), encoded(shared + QLatin1Char('/') + kJournal).constData()) != 0) {
         ::unlink(encoded(partial).constData());
         return false;
@@ -185,6 +189,19 @@ bool removeJournal(const QString& shared) {
     if (::unlink(encoded(journal).constData()) != 0 && errno != ENOENT) return false;
     syncPath(shared, true);
     return true;
+}
+
+// Removes the new versions' working files that remain (see kNewSideFiles); empty when done, else the
+// file that could not be removed.
+QString removeNewSideFiles(const Journal& j) {
+    for (const Entry& e : j.entries)
+        for (const char* side : kNewSideFiles) {
+            const QString f = e.path + kNew + QLatin1String(side);
+            if (!present(f)) continue;
+            step();
+            if (::unlink(encoded(f).constData()) != 0 && errno != ENOENT) return f;
+        }
+    return QString();
 }
 
 void syncFolders(const Journal& j) {
@@ -251,6 +268,7 @@ QString undo(const Journal& j) {
         step();
         if (::unlink(encoded(fresh).constData()) != 0 && errno != ENOENT) return failed(fresh);
     }
+    if (const QString side = removeNewSideFiles(j); !side.isEmpty()) return failed(side);
     syncFolders(j);
     return QString();
 }
@@ -265,6 +283,8 @@ QString forward(const Journal& j) {
             return QStringLiteral("« %1 » ne peut pas être supprimé (%2)")
                 .arg(windowsPath(replaced), systemErrorText(errno));
     }
+    if (const QString side = removeNewSideFiles(j); !side.isEmpty())
+        return QStringLiteral("« %1 » ne peut pas être supprimé (%2)").arg(windowsPath(side), systemErrorText(errno));
     syncFolders(j);
     return QString();
 }
@@ -333,6 +353,8 @@ SwapRecovery recoverLocked(const QString& shared) {
     if (failure.isEmpty() && !removeJournal(shared))
         failure = QStringLiteral("son journal « %1 » ne peut pas être supprimé (%2)")
                       .arg(windowsPath(journal), systemErrorText(errno));
+    // A newer journal that a crash stopped before it was renamed into place: the one read holds.
+    if (failure.isEmpty()) ::unlink(encoded(shared + QLatin1Char('/') + kJournalPartial).constData());
     if (!failure.isEmpty()) {
         r.reason = unfinished(failure);
         return r;
@@ -407,6 +429,7 @@ void FileSwap::begin(const QStringList& targets) {
     d_->done = false;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the files' swap, not std::swap; it fails with SwapError.
 int FileSwap::swap(const Rename& rename) {
     Journal& j = d_->journal;
     if (!d_->begun || d_->done) throw SwapError(QStringLiteral("Aucun remplacement de fichiers n'est commencé."));
@@ -481,8 +504,13 @@ QString swapJournalName() { return kJournal; }
 
 bool isSwapWorkingFile(const QString& fileName) {
     const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const auto newSideFile = [&] {
+        for (const char* side : kNewSideFiles)
+            if (name.endsWith(kNew + QLatin1String(side), Qt::CaseInsensitive)) return true;
+        return false;
+    };
     return name.compare(kJournal, Qt::CaseInsensitive) == 0 || name.compare(kJournalPartial, Qt::CaseInsensitive) == 0 ||
-           name.endsWith(kNew, Qt::CaseInsensitive) || name.endsWith(kReplaced, Qt::CaseInsensitive);
+           name.endsWith(kNew, Qt::CaseInsensitive) || name.endsWith(kReplaced, Qt::CaseInsensitive) || newSideFile();
 }
 
 void setSwapStepHook(std::function<void()> hook) { stepHook() = std::move(hook); }

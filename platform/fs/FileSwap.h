@@ -15,8 +15,11 @@
 // Presence.h) and every swap runs before it begins, finishes a swap that a crash interrupted: forward
 // when every new version is in place (the replaced files are removed), back otherwise (each replaced file
 // renamed back, the files that did not exist removed, the new versions removed); then it removes the
-// journal. It is the only step that clears "<file>.restauration" and "<file>.remplacee" files. Each of its
-// steps can be taken again: a crash during the recovery is recovered by the next start.
+// journal, and a newer journal that a crash left under its temporary name before renaming it. It is the
+// only step that clears "<file>.restauration" and "<file>.remplacee" files, and what the database engine
+// left beside a new version it opened ("<file>.restauration-journal", "-wal", "-shm"), which the end of a
+// swap clears too. Each of its steps can be taken again: a crash during the recovery is recovered by the
+// next start.
 //
 // One swap or recovery at a time on a shared folder: each holds a lock (an open-file-description write
 // lock on "Presences/Restauration.verrou" of the shared folder, which backups leave out) from its start to
@@ -64,6 +67,7 @@ public:
     // Swaps every target for its new version, which must all be written. On a failure every file is
     // put back as it was (or, when even that fails, left to the next start's recovery) and SwapError
     // says so. Returns the number of files swapped.
+    // NOLINTNEXTLINE(bugprone-exception-escape): the files' swap, not std::swap; it fails with SwapError.
     int swap(const Rename& rename = {});
     // Gives up before the swap: removes the new versions and the journal.
     void abandon();

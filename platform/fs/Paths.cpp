@@ -113,20 +113,20 @@ struct Parsed {
     QStringList components;  // after "." and ".." were applied
 };
 
-Parsed parse(const QString& text) {
+Parsed parse(const QString& text, const QString& root) {
     Parsed p;
     QString rest = text;
     int fixed = 0;  // leading components that ".." cannot remove (a drive, a share)
     bool clampAtBase = true;
     if (rest.size() >= 2 && rest[1] == QLatin1Char(':') && rest[0].isLetter() && rest[0].unicode() < 128) {
         // "X:\a\b" (or "X:a\b", taken from the drive's root as well).
-        p.base = rootFolder();
+        p.base = root;
         p.components.append(rest[0].toLower());
         fixed = 1;
         rest = rest.mid(2);
     } else if (rest.size() >= 2 && rest[0] == QLatin1Char('\\') && rest[1] == QLatin1Char('\\')) {
         // "\\server\share\...": a network share, kept under the root's "unc" folder.
-        p.base = rootFolder();
+        p.base = root;
         p.components.append(QStringLiteral("unc"));
         fixed = 1;
         rest = rest.mid(2);
@@ -134,7 +134,7 @@ Parsed parse(const QString& text) {
         p.base = QStringLiteral("/");
     } else if (rest.startsWith(QLatin1Char('\\'))) {
         // "\a\b": the root of the current drive, taken as C:.
-        p.base = rootFolder();
+        p.base = root;
         p.components.append(QStringLiteral("c"));
         fixed = 1;
     } else {
@@ -184,8 +184,10 @@ QString rootFolder() {
     return root;
 }
 
-QString nativePath(const QString& windowsPath) {
-    const Parsed p = parse(windowsPath);
+QString nativePath(const QString& windowsPath) { return nativePathUnder(rootFolder(), windowsPath); }
+
+QString nativePathUnder(const QString& root, const QString& windowsPath) {
+    const Parsed p = parse(windowsPath, root);
     const QString naive = joinNaive(p);
     if (naive.isEmpty()) return QString();
     // Spelled as on disk already: the common case costs one call.

@@ -14,6 +14,8 @@ QString rootFolder();
 
 // Native path for a Windows path text (see above). Never fails; the file need not exist.
 QString nativePath(const QString& windowsPath);
+// The same with the drives under another root folder (another workstation's, seen from this one).
+QString nativePathUnder(const QString& root, const QString& windowsPath);
 
 // The Windows path text that stands for a native path, for messages: a path under the root becomes
 // "X:\a\b" (a share "\\server\share\..."), so that the user reads every practice file as the

@@ -38,7 +38,7 @@ struct Sink {
 
 size_t write(char* data, size_t size, size_t count, void* user) {
     Sink& s = *static_cast<Sink*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
+    const qint64 n = static_cast<qint64>(size) * static_cast<qint64>(count);
     if (s.maxBytes >= 0 && s.received + n > s.maxBytes) {
         s.tooLarge = true;
         return 0;  // makes libcurl stop with a write error

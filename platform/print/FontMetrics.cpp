@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -27,14 +28,42 @@ QString key(const FontSpec& f) {
            QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-');
 }
 
-const QFontMetricsF& metricsFor(const FontSpec& f) {
-    static QHash<QString, QFontMetricsF*> cache;
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
+// The metrics of each font asked for, kept while the application object lives: a report asks the same
+// few fonts for every line it lays out. The cache holds at most kMetricsKept fonts (emptied when full) and
+// owns them; it is emptied when the application object goes, before Qt's font data does, so that no
+// metrics outlive the fonts they read. A caller gets its own copy (implicitly shared, cheap): emptying
+// the cache never pulls metrics from under a layout running on another thread.
+constexpr int kMetricsKept = 256;
+
+struct MetricsCache {
+    QMutex mutex;
+    QHash<QString, QFontMetricsF> fonts;
+    bool cleanupRegistered = false;
+};
+
+MetricsCache& metricsCache() {
+    static MetricsCache cache;
+    return cache;
+}
+
+void emptyMetricsCache() {
+    MetricsCache& c = metricsCache();
+    QMutexLocker lock(&c.mutex);
+    c.fonts.clear();
+    c.cleanupRegistered = false;
+}
+
+QFontMetricsF metricsFor(const FontSpec& f) {
+    MetricsCache& c = metricsCache();
+    QMutexLocker lock(&c.mutex);
     const QString k = key(f);
-    auto it = cache.find(k);
-    if (it == cache.end()) it = cache.insert(k, new QFontMetricsF(qtFont(f), &twipDevice()));
-    return **it;
+    if (const auto it = c.fonts.constFind(k); it != c.fonts.cend()) return *it;
+    if (c.fonts.size() >= kMetricsKept) c.fonts.clear();
+    if (!c.cleanupRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(emptyMetricsCache);
+        c.cleanupRegistered = true;
+    }
+    return *c.fonts.insert(k, QFontMetricsF(qtFont(f), &twipDevice()));
 }
 }  // namespace
 

@@ -171,6 +171,10 @@ bool Printer::endDoc() {
     return sink().output(d);
 }
 
+void Printer::setDocumentTitle(const QString& t) {
+    if (doc_) doc_->title = t;
+}
+
 void Printer::killDoc() {
     doc_.reset();
     x_ = 0;

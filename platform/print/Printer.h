@@ -67,6 +67,9 @@ public:
     void setCopies(int c) { copies_ = c < 1 ? 1 : c; }
     QString documentName() const { return title_; }
     void setDocumentName(const QString& t) { title_ = t; }
+    // The title of the document being drawn alone (its print job's and its PDF's name), the printer's
+    // name for the next ones left as it is.
+    void setDocumentTitle(const QString& t);
 
     // The printable area of the page, in twips, in the orientation of the document (being) drawn.
     double scaleWidth() const;

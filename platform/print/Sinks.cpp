@@ -2,13 +2,16 @@
 
 #include "platform/core/Trace.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/PrintCommand.h"
 
 #include "platform/ui/BusyStatus.h"
 #include "platform/ui/Services.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -39,6 +42,32 @@ QPageLayout layoutFor(const PrintDocument& d) {
 PdfFilePrinter& pdfPrinterSlot() {
     static PdfFilePrinter p;
     return p;
+}
+
+QString& keptFolderSlot() {
+    static QString folder;
+    return folder;
+}
+
+// Keeps the refused document's PDF in the kept folder under a name of its own; the Windows path of the
+// copy, or nothing when there is no such folder or the copy failed (traced).
+QString keepRefused(const QString& pdf, const QString& name) {
+    const QString folder = keptFolderSlot();
+    if (folder.isEmpty()) return {};
+    const QString stamp = platform::ui::services().now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target;
+    for (int n = 1;; ++n) {
+        target = folder + QLatin1Char('\\') + name + QLatin1Char(' ') + stamp +
+                 (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".pdf");
+        if (!platform::fs::fileExists(target)) break;
+    }
+    QFile source(pdf);
+    QDir().mkpath(platform::fs::nativePath(folder));
+    if (!source.open(QIODevice::ReadOnly) || !platform::fs::writeWholeFile(target, source.readAll())) {
+        platform::trace(QStringLiteral("Impression : le document refusé n'a pas pu être gardé sous « %1 ».").arg(target));
+        return {};
+    }
+    return target;
 }
 
 }  // namespace
@@ -161,8 +190,13 @@ bool SystemPrinterSink::output(const PrintDocument& d) {
         platform::ui::BusyStatus busy(QStringLiteral("Impression de « %1 » en cours…").arg(label));
         platform::ui::waitInBackground([&] { printed = printPdfFile(pdf, d.copies, &error_, &notice); });
     }
-    if (printed) tellHandOverNotice(label, notice);
-    return printed;
+    if (printed) {
+        tellHandOverNotice(label, notice);
+        return true;
+    }
+    if (const QString kept = keepRefused(pdf, name); !kept.isEmpty())
+        error_ += QStringLiteral("\nIl est enregistré sous « %1 ».").arg(kept);
+    return false;
 }
 
 bool printPdfFile(const QString& nativePdf, int copies, QString* error, QString* notice) {
@@ -174,5 +208,8 @@ bool printPdfFile(const QString& nativePdf, int copies, QString* error, QString*
 }
 
 void setPdfFilePrinter(PdfFilePrinter printer) { pdfPrinterSlot() = std::move(printer); }
+
+void setKeptPrintsFolder(const QString& windowsFolder) { keptFolderSlot() = windowsFolder; }
+QString keptPrintsFolder() { return keptFolderSlot(); }
 
 }  // namespace platform::print

@@ -4,7 +4,9 @@
 //   - SystemPrinterSink sends it to the workstation's default printer without a dialog: the document,
 //     its pages in their orientation, written to a PDF file and handed to the print system with its
 //     copies (printPdfFile), as a document of the word processor is; a refusal is its error(), and a
-//     queue that took it but is stopped is told to the user (tellHandOverNotice);
+//     queue that took it but is stopped is told to the user (tellHandOverNotice). A document refused
+//     is kept in the program's folder for it (setKeptPrintsFolder), as the word processor's documents
+//     are kept where they were saved: the refusal ends with where it is;
 //   - RecordingSink keeps the documents for tests to read.
 // The two drawing sinks share one renderer (renderPage), which the preview window uses too.
 #include "platform/print/PrintDocument.h"
@@ -70,5 +72,12 @@ bool writePdf(const PrintDocument& document, const QString& windowsPath, QString
 using PdfFilePrinter = std::function<bool(const QString& nativePdf, int copies, QString* error)>;
 bool printPdfFile(const QString& nativePdf, int copies, QString* error = nullptr, QString* notice = nullptr);
 void setPdfFilePrinter(PdfFilePrinter printer);  // an empty function restores the default
+
+// The folder (a Windows path text) where the default printer's sink keeps, whole, the PDF of a document the
+// print system refused, under its title and the time ("Feuille de soins 20260310-090000.pdf", "_2"... for
+// a name taken), its refusal then ending "\nIl est enregistré sous « <path> »."; empty (the start): not
+// kept. A copy that cannot be made leaves the refusal as it was, traced.
+void setKeptPrintsFolder(const QString& windowsFolder);
+QString keptPrintsFolder();
 
 }  // namespace platform::print

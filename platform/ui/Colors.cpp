@@ -30,7 +30,7 @@ QColor toQColor(ColorNumber n) {
         case 14: return pal.color(QPalette::HighlightedText);
         case 10:
         case 20: return pal.color(QPalette::Light);
-        case 12: return pal.color(QPalette::Dark);
+        case 12:
         case 16: return pal.color(QPalette::Dark);
         case 17: return pal.color(QPalette::Disabled, QPalette::Text);
         case 18: return pal.color(QPalette::ButtonText);

@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/ui/EventEdge.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Geometry.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
@@ -264,6 +266,16 @@ int buttonsOf(Qt::MouseButtons b) {
 }  // namespace
 
 bool Control::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        return filterEvent(watched, event);
+    } catch (...) {
+        const char* nom = QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type());
+        handleAtEdge(this, QStringLiteral("événement ") + QString::fromLatin1(nom ? nom : "?"));
+        return true;
+    }
+}
+
+bool Control::filterEvent(QObject* watched, QEvent* event) {
     if (!widget_) return false;
     // Mouse positions are given in twips relative to the control, whatever child got the event.
     auto position = [&](QMouseEvent* me) {

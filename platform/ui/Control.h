@@ -117,7 +117,10 @@ signals:
     void keyPress(int& keyAscii);
 
 protected:
+    // The control's events from its widget's: an exception their handlers throw goes to the program's
+    // edge from here (platform/ui/Application.h, handleAtEdge), and the event is taken as handled.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event);
     // Controls whose Click is a mouse click on them (labels, pictures, frames, grids).
     virtual bool clickOnMouseRelease() const { return false; }
     virtual ColorNumber defaultBackColor() const { return vbButtonFace; }

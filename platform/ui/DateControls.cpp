@@ -1,5 +1,7 @@
 #include "platform/ui/DateControls.h"
 
+#include "platform/ui/EventEdge.h"
+
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLocale>
@@ -112,8 +114,20 @@ UpDown::UpDown(Form* form, QWidget* parent, const QString& name, int index)
         b->setFocusPolicy(Qt::NoFocus);
         l->addWidget(b);
     }
-    connect(up_, &QToolButton::clicked, this, [this] { emit upClick(); });
-    connect(down_, &QToolButton::clicked, this, [this] { emit downClick(); });
+    connect(up_, &QToolButton::clicked, this, [this] {
+        try {
+            emit upClick();
+        } catch (...) {
+            handleAtEdge(this, QStringLiteral("clic"));
+        }
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        try {
+            emit downClick();
+        } catch (...) {
+            handleAtEdge(this, QStringLiteral("clic"));
+        }
+    });
 }
 
 void UpDown::clickUp() {

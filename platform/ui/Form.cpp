@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -55,9 +56,15 @@ Form::Form(const QString& name, const QString& caption, int widthTwips, int heig
 }
 
 Form::~Form() {
-    if (registry_ && loaded_) {
-        // Destroyed without unloading (the program ends): leave the registry consistent.
+    // The window's own part is gone already: its controls' events while Qt takes the widgets down (the
+    // focus leaving a box as it goes) must not reach its handlers.
+    for (Control* c : controls_) c->blockSignals(true);
+    if (registry_) {
+        // Destroyed without unloading (the program ends, or its owner deleted it): the registry forgets
+        // it, so that nothing it holds names a window that is gone (its own end would delete it again).
         loaded_ = false;
+        registry_->forget(this);
+        if (registry_->active_ == this) registry_->active_ = nullptr;
     }
 }
 
@@ -184,9 +191,18 @@ bool Form::unload(int mode) {
     return registry_ ? registry_->unload(this, mode) : true;
 }
 
+void Form::takeOwner() {
+    owner_ = registry_ ? registry_->shownBefore(this) : nullptr;
+    // Both windows need their native window for the hint.
+    winId();
+    if (owner_) owner_->winId();
+    if (QWindow* w = windowHandle()) w->setTransientParent(owner_ ? owner_->windowHandle() : nullptr);
+}
+
 void Form::beginModal() {
     ++modalDepth_;
     setWindowModality(Qt::ApplicationModal);
+    if (modalDepth_ == 1) takeOwner();
     QMainWindow::show();
     bringToFront(this);
     if (registry_) registry_->activate(this);
@@ -346,6 +362,10 @@ void Form::keyPressEvent(QKeyEvent* e) {
                 b->setValue(true);
                 return;
             }
+        }
+        if (escape && cancelControl_ && cancelControl_->enabled() && cancelControl_->visible()) {
+            emit cancelControl_->click();
+            return;
         }
     }
     QMainWindow::keyPressEvent(e);

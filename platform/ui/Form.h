@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -61,6 +62,10 @@ public:
     bool unload(int mode = vbFormCode);
     bool isLoaded() const { return loaded_; }
     bool isModal() const { return modalDepth_ > 0; }
+    // The window a modal showing stands over: the program's most recently active window still shown
+    // when it opened (the main window under a dialog that a period dialog preceded), given to the window
+    // system as its parent, so that it stays in front of it and opens over it. Null when it had none.
+    Form* owner() const { return owner_; }
     FormRegistry* registry() const { return registry_; }
 
     // Position and size of the window, in twips.
@@ -98,6 +103,10 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
 
+    // The control Escape clicks, anywhere in the window, when it is enabled and shown: what a Cancel
+    // button is for a window whose buttons are labels (a CommandButton marks itself with setCancel).
+    void setCancelControl(Control* c) { cancelControl_ = c; }
+
     // The controls, in the order they were made; by name (and index for array elements).
     const std::vector<Control*>& controls() const { return controls_; }
     Control* control(const QString& name, int index = -1) const;
@@ -122,6 +131,10 @@ public:
     // Shows the window as modal without a loop of its own (scripted tests drive it instead).
     void beginModal();
     void endModal();
+
+signals:
+    // The window was unloaded (its Unload ran and it is hidden); it is destroyed afterwards.
+    void unloaded();
 
 protected:
     // The window's events, as the original ones.
@@ -151,6 +164,7 @@ private:
 
     FormRegistry* registry_ = nullptr;
     QWidget* client_;
+    Control* cancelControl_ = nullptr;
     bool keepInside_ = false;
     bool maximised_ = false;
     bool moveable_ = true;
@@ -162,6 +176,8 @@ private:
     std::vector<Control*> controls_;
     std::multimap<QString, Control*> byName_;
     QEventLoop* loop_ = nullptr;
+    QPointer<Form> owner_;
+    void takeOwner();
     ColorNumber backColor_ = vbButtonFace;
     QString tag_;
     int mousePointer_ = 0;

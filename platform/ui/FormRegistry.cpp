@@ -80,6 +80,7 @@ bool FormRegistry::unload(Form* f, int unloadMode) {
                 break;
             }
     }
+    emit f->unloaded();
     f->deleteLater();
     if (loaded_.isEmpty()) emit allUnloaded();
     return true;
@@ -93,6 +94,12 @@ void FormRegistry::activate(Form* f) {
     activation_.append(f);
     if (previous && previous->loaded_) previous->onDeactivate();
     if (active_ == f && f->loaded_) f->onActivate();
+}
+
+Form* FormRegistry::shownBefore(const Form* f) const {
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if (*it != f && (*it)->loaded_ && (*it)->isVisible()) return *it;
+    return nullptr;
 }
 
 void FormRegistry::formHidden(Form* f) {

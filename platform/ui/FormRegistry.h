@@ -53,6 +53,8 @@ public:
     Form* findByName(const QString& name) const;
     // The program's active window (null before any window was shown).
     Form* activeForm() const { return active_; }
+    // The most recently active window still loaded and shown, other than `form` (null when none).
+    Form* shownBefore(const Form* form) const;
 
     // Ends the program at once: every window goes without QueryUnload or Unload, modal loops end,
     // and programEnded() is emitted (the program quits its event loop on it).
@@ -71,6 +73,7 @@ signals:
 private:
     Form* find(const std::type_info& t) const;
     void forget(Form* form);
+    friend class Form;
 
     QList<Form*> loaded_;
     QList<Form*> activation_;  // least recently active first

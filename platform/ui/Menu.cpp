@@ -1,5 +1,6 @@
 #include "platform/ui/Menu.h"
 
+#include "platform/ui/EventEdge.h"
 #include "platform/ui/Form.h"
 
 #include <QAction>
@@ -13,9 +14,21 @@ Menu::Menu(Form* form, QAction* action, QMenu* subMenu, const QString& name, int
     action_->setObjectName(name);
     if (subMenu_) {
         subMenu_->setObjectName(name);
-        connect(subMenu_, &QMenu::aboutToShow, this, [this] { emit click(); });
+        connect(subMenu_, &QMenu::aboutToShow, this, [this] {
+            try {
+                emit click();
+            } catch (...) {
+                handleAtEdge(this, QStringLiteral("clic"));
+            }
+        });
     } else {
-        connect(action_, &QAction::triggered, this, [this] { emit click(); });
+        connect(action_, &QAction::triggered, this, [this] {
+            try {
+                emit click();
+            } catch (...) {
+                handleAtEdge(this, QStringLiteral("clic"));
+            }
+        });
     }
 }
 

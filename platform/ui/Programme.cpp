@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
 
 namespace platform::ui {
@@ -26,21 +28,47 @@ bool installFrench() {
     return QCoreApplication::installTranslator(qt);
 }
 
-int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start) {
+namespace {
+
+void say(const QString& line) {
+    const QByteArray text = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fputs(text.constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Whether the X server that DISPLAY names accepts a connection: the one Qt's X platform opens first.
+bool xDisplayAnswers() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);  // also frees a connection in error
+    return answers;
+}
+
+}  // namespace
+
+bool displayAnswers(const QString& programName) {
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform.section(QLatin1Char(':'), 0, 0) != QLatin1String("xcb")) return true;
+    if (!workstationHasDisplay()) {
+        say(programName + QStringLiteral(" ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique (ni "
+                                         "DISPLAY ni WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste."));
+        return false;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return true;
+    if (xDisplayAnswers()) return true;
+    say(programName +
+        QStringLiteral(" ne peut pas s'ouvrir : l'affichage graphique « %1 » (DISPLAY) ne répond pas, comme après une "
+                       "session de bureau à distance perdue. Lancez-le depuis le bureau du poste.")
+            .arg(qEnvironmentVariable("DISPLAY")));
+    return false;
+}
+
+int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start, UncaughtHandler tell) {
     // Qt's runtime folder, before Qt looks for it: a start says nothing in English.
     platform::ensureRuntimeFolder();
-    // Without a display, Qt's own platform would end the program with its English messages: say it here,
-    // in the program's words. A platform named for the run (offscreen, for the tests) is Qt's to open.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !workstationHasDisplay()) {
-        const QByteArray message =
-            (name + QStringLiteral(" ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique (ni "
-                                   "DISPLAY ni WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste.\n"))
-                .toLocal8Bit();
-        std::fputs(message.constData(), stderr);
-        return 1;
-    }
+    if (!displayAnswers(name)) return 1;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
+    Application app(argc, argv, std::move(tell));
     installFrench();
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(name);
@@ -58,10 +86,19 @@ int runProgram(int argc, char** argv, const QString& name, const std::function<v
         QCoreApplication::exit(code);
     });
 
-    start();
+    bool startFailed = false;
+    try {
+        start();
+    } catch (...) {
+        app.handleCurrentException(QStringLiteral("démarrage de ") + name);
+        startFailed = true;
+    }
 
     // The start may already have ended the program, before the event loop runs.
-    if (!registry.ended() && !registry.forms().isEmpty()) exitCode = app.exec();
+    if (!registry.ended() && !registry.forms().isEmpty())
+        exitCode = app.exec();
+    else if (startFailed && !registry.ended())
+        exitCode = 1;
 
     setForms(nullptr);
     setServices(nullptr);

@@ -1,5 +1,6 @@
 #include "platform/ui/QtServices.h"
 
+#include "platform/core/Trace.h"
 #include "platform/fs/Paths.h"
 
 #include <QApplication>
@@ -182,7 +183,16 @@ StartResult QtServices::startProgram(const ProgramStart& start) {
             env.insert(name, value);
     }
     process.setProcessEnvironment(env);
-    return process.startDetached() ? StartResult::Started : StartResult::Other;
+    // The started program outlives ours, so nothing here can read what it writes for all its life (a pipe
+    // closed at our end would stop it), and the trace file keeps its own entries: what it writes (the
+    // office suite's warnings...) is discarded, never left on the terminal that started us, and the trace
+    // says so at its start. Its arguments stay out of the trace: they may name a patient.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached()) return StartResult::Other;
+    platform::trace(QStringLiteral("Lancement de « %1 » : ce qu'il écrit sur ses sorties est écarté.").arg(exe));
+    return StartResult::Started;
 }
 
 namespace {

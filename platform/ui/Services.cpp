@@ -10,6 +10,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <exception>
 #include <memory>
 
 namespace platform::ui {
@@ -27,16 +28,24 @@ ShowingMeans Services::showingMeans(const QString& mimeType) const { return work
 
 void Services::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
     // The watcher lives with the context: destroyed with it, it never calls `done`.
+    // Work that throws all the same has its exception raised on the interface thread in place of `done`,
+    // where the program's edge tells it (platform/ui/Application.h): it never ends the program.
     auto promise = std::make_shared<QPromise<void>>();
+    auto error = std::make_shared<std::exception_ptr>();
     auto* watcher = new QFutureWatcher<void>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, error, done = std::move(done)] {
         watcher->deleteLater();
+        if (*error) std::rethrow_exception(*error);
         done();
     });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        work();
+    QThreadPool::globalInstance()->start([promise, error, work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            *error = std::current_exception();
+        }
         promise->finish();
     });
 }
@@ -46,11 +55,22 @@ void waitInBackground(std::function<void()> work) {
     QObject context;
     QEventLoop loop;
     bool done = false;
-    services().runInBackground(&context, std::move(work), [&] {
-        done = true;
-        loop.quit();
-    });
+    std::exception_ptr error;  // what the work threw goes on here, on the caller's thread
+    services().runInBackground(
+        &context,
+        [&error, work = std::move(work)] {
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        [&] {
+            done = true;
+            loop.quit();
+        });
     if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (error) std::rethrow_exception(error);
 }
 
 Services& services() {

@@ -80,7 +80,8 @@ public:
         return std::nullopt;
     }
     // Starts an outside program by argument list, never through a shell, without waiting, in the
-    // start's working folder and window style; tells a missing folder or file from other failures.
+    // start's working folder and window style; tells a missing folder or file from other failures. The
+    // program reads nothing and what it writes on its outputs is discarded (the trace says it started).
     virtual StartResult startProgram(const ProgramStart& start) = 0;
     // The same in a normal window; false when the program could not be started (missing file...).
     bool startProgram(const QString& program, const QStringList& arguments = {},
@@ -114,8 +115,9 @@ public:
     // Runs `work` off the interface thread, then `done` on the interface thread, so that a slow
     // computation never stalls typing. `done` is dropped when `context` (a window) is destroyed
     // first. `work` must touch no window and no database handle of the interface thread, and must not
-    // throw. The default runs `work` on Qt's thread pool and `done` from the event loop; scripted
-    // services run them when the test says.
+    // throw (an exception it throws all the same is raised on the interface thread in place of `done`,
+    // where the program's edge tells it). The default runs `work` on Qt's thread pool and `done` from
+    // the event loop; scripted services run them when the test says.
     virtual void runInBackground(QObject* context, std::function<void()> work, std::function<void()> done);
 
     // How many message or input boxes are open now. Timers keep firing under a box; what must not act
@@ -160,7 +162,8 @@ Services& services();
 
 // Runs `work` off the interface thread (runInBackground) and returns once it is done; meanwhile the
 // program's windows keep drawing themselves, user input held back, so that a long transfer never
-// leaves a frozen window. `work` follows runInBackground's rules.
+// leaves a frozen window. `work` follows runInBackground's rules; an exception it throws all the same is
+// raised again here, on the caller's thread.
 void waitInBackground(std::function<void()> work);
 void setServices(Services* s);  // does not take ownership; nullptr restores the default
 

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -31,7 +32,15 @@ struct Queue {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            job();
+            try {
+                job();
+            } catch (...) {
+                // A job broke its contract: its exception goes on on the application's thread, where the
+                // program's edge tells it (platform/ui/Application.h), and the queue goes on.
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(
+                        app, [e = std::current_exception()] { std::rethrow_exception(e); }, Qt::QueuedConnection);
+            }
         }
         std::vector<std::function<void()>> end;
         {
@@ -76,10 +85,14 @@ void runOnDocumentThread(const std::function<void()>& job) {
     std::promise<void> done;
     std::future<void> finished = done.get_future();
     postToDocumentThread([&] {
-        job();
-        done.set_value();
+        try {
+            job();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());  // raised again below, on the caller's thread
+        }
     });
-    finished.wait();
+    finished.get();
 }
 
 bool onDocumentThread() {

@@ -11,8 +11,10 @@
 
 namespace platform::word {
 
-// Runs `job` after the jobs queued before it and returns once it is done. Called on the document
-// thread itself (a job that runs another), it runs `job` at once.
+// Runs `job` after the jobs queued before it and returns once it is done (an exception it throws is
+// raised again here, on the caller's thread). Called on the document thread itself (a job that runs
+// another), it runs `job` at once. A queued job that throws all the same has its exception raised on the
+// application's thread, where the program's edge tells it.
 void runOnDocumentThread(const std::function<void()>& job);
 // Queues `job` and returns at once.
 void postToDocumentThread(std::function<void()> job);

@@ -4,25 +4,26 @@
 // 40 years, practitioner 01), a stand-in main window that counts the refreshes the act window asks
 // of it, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
-#include "tests/support/Cabinet.h"
-#include "tests/support/LectureSeule.h"
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
 #include "common/donnees/Bases.h"
+#include "common/passerelles/ServicesPlanBouche.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/programme/ModesLignes.h"
-#include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/LectureSeule.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
-#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -34,17 +35,15 @@ using platform::Variant;
 using platform::db::Database;
 
 // A stand-in main window with no controls: the act window reads the session and asks it for the tooth
-// captions and the history's refresh, which it counts.
-class FenetreActesTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+// captions; it counts what the writes announce of the history.
+class FenetreActesTest : public platform::ui::Form,
+                         public common::FenetrePrincipaleInterface,
+                         public testsupport::CompteChangements {
 public:
     FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {}
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
     void ChListeDentsini() override { acts::PoseCaptionsDentsIni(); }
-    void RafraichitHisto() override { ++rafraichissements; }
-    void RedessineHisto() override { ++redessins; }
-    int rafraichissements = 0;
-    int redessins = 0;
 };
 
 inline Variant valeur(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
@@ -53,7 +52,7 @@ inline Variant valeur(const QString& chemin, const QString& sql, const platform:
 }
 inline void executeSql(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
     Database db(chemin);
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 inline long long compte(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
     return valeur(chemin, sql, p).toLong();

@@ -21,6 +21,13 @@ namespace {
 using namespace actestest;
 using Recording = Practice;
 
+// A change of an act as the line window makes it: the act read when the window opens, its row as read
+// handed to the save.
+ResultatActe modifie(const ActeSaisi& a, long long numero) {
+    const std::optional<acts::ActeStocke> lu = acts::LitActe(numero);
+    return EnregistreActe(a, numero, lu ? &lu->lue : nullptr);
+}
+
 ActeSaisi acte(long long patient, const QString& euros, const QString& date = QStringLiteral("15/03/2024")) {
     ActeSaisi a;
     a.dateSoin = date;
@@ -118,7 +125,7 @@ TEST_F(Recording, AChangeMovesTheBalanceByTheDifferenceAndKeepsTheActsMarks) {
     ActeSaisi c = acte(patient, QStringLiteral("50"));
     c.heure = QStringLiteral("113000");
     c.libelle = QStringLiteral("Couronne céramique");
-    const ResultatActe m = EnregistreActe(c, r.numActe);
+    const ResultatActe m = modifie(c, r.numActe);
     ASSERT_TRUE(m.enregistre);
     EXPECT_EQ(m.numActe, r.numActe);
     EXPECT_EQ(patientChamp(patient, "MontantHis"), "-60");  // -10 - 30, then 20 more
@@ -146,7 +153,7 @@ TEST_F(Recording, AChangeTakesOffTheFormerAmountAsTheHistoryCountsIt) {
                    {QString::fromUtf8(c.stocke), r.numActe});
         executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"),
                    {QString::fromUtf8(c.soldeAvant).toDouble(), patient});
-        const ResultatActe m = EnregistreActe(acte(patient, QStringLiteral("50")), r.numActe);
+        const ResultatActe m = modifie(acte(patient, QStringLiteral("50")), r.numActe);
         ASSERT_TRUE(m.enregistre);
         EXPECT_EQ(m.solde, "-60,00");
         executeSql(Bases::Actes(), QStringLiteral("delete from Actes"));
@@ -180,7 +187,7 @@ TEST_F(Recording, AnActValidatedUnchangedKeepsItsTimeAndAChangedOneTakesTheNewTi
         ActeSaisi v = acte(patient, QStringLiteral("30"));
         v.heure = QStringLiteral("113000");
         c.change(v);
-        ASSERT_TRUE(EnregistreActe(v, r.numActe).enregistre);
+        ASSERT_TRUE(modifie(v, r.numActe).enregistre);
         EXPECT_EQ(champActe(r.numActe, "Heure"), QString::fromLatin1(c.heure));
     }
 }
@@ -188,7 +195,7 @@ TEST_F(Recording, AnActValidatedUnchangedKeepsItsTimeAndAChangedOneTakesTheNewTi
 TEST_F(Recording, AChangeOfAnActRemovedMeanwhileWritesNothing) {
     const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("30")), std::nullopt);
     executeSql(Bases::Actes(), QStringLiteral("delete from Actes where NumActe = ?"), {r.numActe});
-    const ResultatActe m = EnregistreActe(acte(patient, QStringLiteral("50")), r.numActe);
+    const ResultatActe m = modifie(acte(patient, QStringLiteral("50")), r.numActe);
     EXPECT_FALSE(m.enregistre);
     EXPECT_EQ(patientChamp(patient, "MontantHis"), "-40");
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 0);

@@ -14,7 +14,9 @@
 #include "platform/word/WordDocument.h"
 #include "acts/Etat.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QRegularExpression>
 
 namespace Bases = common::Bases;
@@ -297,6 +299,31 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
             EXPECT_EQ(o.code, mode == "2" ? "" : "P2") << "the quote line looks the code up itself";
         }
     EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat")), 2);
+}
+
+// Escape, wherever the focus is (the search box, the grid), closes the catalogue as « Annuler » does: opened
+// from the menu, and as a picker, which then hands no code back.
+TEST_F(Catalogue, EscapeClosesItAsAnnulerDoes) {
+    ajouteCode(QStringLiteral("P1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    const auto echap = [](Control* c) {
+        c->setFocus();
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(c->widget(), &e);
+    };
+    gestion([&](GestActes& g) {
+        echap(g.ChoixActe);
+        EXPECT_FALSE(g.isVisible());
+    });
+    Ouvreur o;
+    services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
+        auto& g = static_cast<GestActes&>(f);
+        selectionne(g, QStringLiteral("P1"));
+        echap(g.gridActes);
+        EXPECT_FALSE(g.isVisible());
+    });
+    EXPECT_EQ(form<GestActes>().ouvre(QStringLiteral("3"), &o), std::nullopt);
+    EXPECT_EQ(o.code, "");
 }
 
 TEST_F(Catalogue, FichierActesOfTheActLineWritesTheCodeAndItsLookUpRuns) {

@@ -44,12 +44,13 @@ protected:
         Practice::SetUp();
         executeSql(Bases::Param(), QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
                    {QString::number(patient)});
-        // A payment of 100 in the history: the patient is in credit.
+        // A payment of 100 in the history: the patient is in credit, as its posting left his balance.
         executeSql(Bases::Reglements(),
                    QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantFrancs, MontantEuros, "
                                   "NumPatient, NumPraticien, CompteBanque) values ('20240110', '100000', 'Chèque', "
                                   "'655,96', '100,00', ?, '01', '01')"),
                    {patient});
+        executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = '100' where Cptid = ?"), {patient});
         executeSql(Bases::RelancesKorsa(),
                    QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 1)"), {patient});
         tarif(QStringLiteral("SC"), 2.41, 0);
@@ -89,7 +90,7 @@ protected:
             w.Occlusale->setValue(1);
             w.teintier->setText(QStringLiteral("A2"));
             EXPECT_EQ(w.TxtMontantEuro->text(), "28,92");
-            EXPECT_EQ(w.LAMontant->text(), "189,7");
+            EXPECT_EQ(w.LAMontant->text(), "189,70");
             if (ecran.width() == 1024) capture(w, "LgActe");
             w.cmdValiderActe_Click();
         });

@@ -68,7 +68,7 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
         EXPECT_EQ(w.LAcodeSS->text(), "sc");
         EXPECT_EQ(w.Laqte->text(), "12");
         EXPECT_EQ(w.TxtMontantEuro->text(), "28,92");
-        EXPECT_EQ(w.LAMontant->text(), "189,7");
+        EXPECT_EQ(w.LAMontant->text(), "189,70");
         w.Laqte->setText(QStringLiteral("7"));
         EXPECT_EQ(w.TxtMontantEuro->text(), "16,87");
         // The catalogue's own fee, as stored, then formatted by a tooth change (code in capitals).
@@ -114,7 +114,7 @@ TEST_F(LgActeWindow, AKeyLetterAmountIsItsTariffToTheCentAndACatalogueFeeThatIsN
     } cas[] = {
         {"SCD", "6,03", "39,55"},  // 2,5 x 2,41 = 6,025
         {"RX", "2,00", "13,12"},   // 1,5 x 1,33 = 1,995
-        {"ANC", "28,92", "189,7"},
+        {"ANC", "28,92", "189,70"},
     };
     nouvelActe([&](LgActe& w) {
         for (const auto& c : cas) {

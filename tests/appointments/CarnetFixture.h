@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
         // 01 stays only where a test asks for the practice as it is delivered.
         if (!configLivree) {
             platform::db::Database db(common::Bases::CarnetRDV());
-            db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
+            testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Config where NumPraticien <> 0")); });
             db.close();
         }
     }

@@ -1,9 +1,10 @@
-#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/Configurations.h"
+#include "appointments/Purge.h"
 #include "appointments/dialogues/FrmPurger.h"
 #include "appointments/dialogues/FrmSauvegarde.h"
-#include "appointments/Purge.h"
 #include "platform/fs/Paths.h"
+#include "tests/appointments/DialoguesFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace carnet = appointments::carnet;
 using appointments::FrmEntree;
@@ -120,7 +121,8 @@ TEST_F(DialoguesCarnet, DeleteSparesAnotherConfigurationOfTheNameListed) {
         s.ListDesConfig->setListIndex(0);
         {
             Database db(Bases::CarnetRDV());
-            db.execute(QStringLiteral("delete from Config where NomConfig = 'Après-midi'"));
+            testsupport::enScenario(
+                [&] { db.execute(QStringLiteral("delete from Config where NomConfig = 'Après-midi'")); });
             db.close();
         }
         config(QStringLiteral("Après-midi"), 1, 1, false, 30);

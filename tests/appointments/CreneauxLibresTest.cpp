@@ -1,8 +1,9 @@
-#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/CreneauxLibres.h"
 #include "appointments/RechercheRDV.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/appointments/DialoguesFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace carnet = appointments::carnet;
 
@@ -102,7 +103,8 @@ TEST_F(DialoguesCarnet, PatientSearchFindsProfessionalAppointmentsFromTheDateWha
     ajoute(QStringLiteral("D'ARTAGNAN"), QStringLiteral("20/01/2003"), QStringLiteral("10:00"),
            QStringLiteral("10:30"));
     Database db(common::Bases::CarnetRDV());
-    db.execute(QStringLiteral("update RDV set Professionnel = False where Date1 = '20/01/2003'"));
+    testsupport::enScenario(
+        [&] { db.execute(QStringLiteral("update RDV set Professionnel = False where Date1 = '20/01/2003'")); });
     db.close();
     const auto r =
         carnet::LitRendezVousPatient(QStringLiteral("d'artagnan"), QStringLiteral("LÉA"), QDate(2003, 1, 15));

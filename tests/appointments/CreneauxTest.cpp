@@ -1,6 +1,8 @@
-#include "tests/support/Construction.h"
-#include "tests/appointments/CarnetFixture.h"
 #include "appointments/Creneaux.h"
+#include "tests/appointments/CarnetFixture.h"
+#include "tests/support/Construction.h"
+#include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -52,7 +54,7 @@ TEST_F(Creneaux, OverlapIsRefusedAndTouchingRangesPass) {
         const QString d = QString::fromLatin1(c.debut), f = QString::fromLatin1(c.fin);
         EXPECT_EQ(CreneauLibre(d, f, QStringLiteral("20030115"), kPoste), c.libre) << c.debut << "-" << c.fin;
         // The add writes exactly when the range is free, the test and the insert as one.
-        NouveauRDV r;
+        RendezVous r;
         r.Nom = QStringLiteral("ESSAI");
         r.Date1 = QDate(2003, 1, 15);
         r.HeureDebut = QTime::fromString(d, QStringLiteral("hh:mm"));
@@ -60,7 +62,7 @@ TEST_F(Creneaux, OverlapIsRefusedAndTouchingRangesPass) {
         r.NumPraticien = QStringLiteral("01");
         const AjoutRDV ajout = AjouteRDV(r);
         EXPECT_EQ(ajout.resultat, c.libre ? AjoutRDV::Ajoute : AjoutRDV::Occupe) << c.debut << "-" << c.fin;
-        if (ajout.resultat == AjoutRDV::Ajoute) SupprimeRDV(ajout.RefRDV);
+        if (ajout.resultat == AjoutRDV::Ajoute) SupprimeRDV(ajout.RefRDV.value());
     }
     // Another chair, another practitioner (by value: "1" and "01" are one), another day.
     EXPECT_TRUE(CreneauLibre(QStringLiteral("09:00"), QStringLiteral("09:30"), QStringLiteral("20030115"),
@@ -133,24 +135,26 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     Database db(Bases::CarnetRDV());
     const qint64 ref = db.scalar(QStringLiteral("select RefRDV from RDV where Nom = 'UN'")).toLong();
     db.close();
-    const Poste poste{QStringLiteral("01"), 2};
-    ModifRDV m;
-    m.RefRDV = ref;
+    const RendezVous ouvert = *LitRDV(ref);
+    // The practitioner and chair of the value are not the row's: the row keeps its own and is tested in
+    // its own chair.
+    RendezVous m = ouvert;
+    m.NumPraticien = QStringLiteral("02");
+    m.Fauteuil = 0;
     m.Nom = QStringLiteral("UN BIS");
     patient(42);
-    m.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    m.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
-    const RDVLu ouvert = *LitRDV(ref);
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Occupe);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::Occupe);
     m.HeureDebut = QTime(9, 15);
     m.HeureFin = QTime(9, 45);
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Modifie);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::Modifie);
     m.Date1 = QDate(2003, 1, 17);
     // A reading taken before the last write is stale: nothing is written over it.
-    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::ChangeAilleurs);
-    EXPECT_EQ(ModifieRDV(m, poste, *LitRDV(ref)), ResultatModif::Modifie);
+    EXPECT_EQ(ModifieRDV(m, ouvert), ResultatModif::ChangeAilleurs);
+    EXPECT_EQ(ModifieRDV(m, *LitRDV(ref)), ResultatModif::Modifie);
     const auto lu = LitRDV(ref);
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->Nom, "UN BIS");
@@ -162,16 +166,19 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     EXPECT_EQ(lignes(QStringLiteral("RefRDV = ") + QString::number(ref) + QStringLiteral(" and DateInv = '20030117'")),
               1);
     EXPECT_TRUE(SupprimeRDV(ref));
-    EXPECT_EQ(ModifieRDV(m, poste, *lu), ResultatModif::Disparu);
+    EXPECT_EQ(ModifieRDV(m, *lu), ResultatModif::Disparu);
+    RendezVous nouveau = *lu;
+    nouveau.RefRDV.reset();
+    EXPECT_EQ(ModifieRDV(m, nouveau), ResultatModif::Disparu);  // not stored: nothing to rewrite
     EXPECT_FALSE(SupprimeRDV(ref));
     EXPECT_EQ(lignes(), 1);
 }
 
-TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStopAMove) {
+TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentAndNoRowIsRewrittenNamingHim) {
     patient(42);
-    NouveauRDV r;
+    RendezVous r;
     r.Nom = QStringLiteral("MARTIN");
-    r.NumPatient = common::LitNumeroPatient(QStringLiteral("42"));
+    r.NumPatient = testsupport::LitNumeroPatientTest(QStringLiteral("42"));
     r.Date1 = QDate(2003, 1, 15);
     r.HeureDebut = QTime(9, 0);
     r.HeureFin = QTime(9, 30);
@@ -180,31 +187,32 @@ TEST_F(Creneaux, APatientGoneFromTabPatGetsNoAppointmentButTheRowsOwnDoesNotStop
     ASSERT_EQ(ajout.resultat, AjoutRDV::Ajoute);
     // Deleted on another workstation.
     Database patients(Bases::Patient());
-    patients.execute(QStringLiteral("delete from TabPat where Cptid = 42"));
+    testsupport::enScenario([&] { patients.execute(QStringLiteral("delete from TabPat where Cptid = 42")); });
     patients.close();
     r.HeureDebut = QTime(11, 0);
     r.HeureFin = QTime(11, 30);
     EXPECT_EQ(AjouteRDV(r).resultat, AjoutRDV::PatientDisparu);
     EXPECT_EQ(lignes(), 1);
 
-    // The row keeps its own patient, gone or not: it still moves.
-    const RDVLu lu = *LitRDV(ajout.RefRDV);
-    ModifRDV m;
-    m.RefRDV = ajout.RefRDV;
-    m.Nom = lu.Nom;
-    m.NumPatient = lu.NumPatient;
-    m.Date1 = lu.Date1;
+    // Its own patient gone, or another that nobody has: a move is refused, the row as it was.
+    const RendezVous lu = *LitRDV(ajout.RefRDV.value());
+    RendezVous m = lu;
     m.HeureDebut = QTime(10, 0);
     m.HeureFin = QTime(10, 30);
-    EXPECT_EQ(ModifieRDV(m, kPoste, lu), ResultatModif::Modifie);
-    // Given to a patient nobody has: refused, the row as it was.
-    const RDVLu deplace = *LitRDV(ajout.RefRDV);
-    m.NumPatient = common::LitNumeroPatient(QStringLiteral("43"));
-    m.HeureDebut = QTime(12, 0);
-    EXPECT_EQ(ModifieRDV(m, kPoste, deplace), ResultatModif::PatientDisparu);
-    const RDVLu apres = *LitRDV(ajout.RefRDV);
-    EXPECT_TRUE(MemeRDV(apres, deplace));
-    EXPECT_EQ(apres.NumPatient, 42);
+    for (const char* numero : {"42", "43"}) {
+        SCOPED_TRACE(numero);
+        m.NumPatient = testsupport::LitNumeroPatientTest(QString::fromUtf8(numero));
+        EXPECT_EQ(ModifieRDV(m, lu), ResultatModif::PatientDisparu);
+        const RendezVous apres = *LitRDV(*ajout.RefRDV);
+        EXPECT_TRUE(MemeRDV(apres, lu));
+        EXPECT_EQ(apres.NumPatient, 42);
+    }
+    // Tied to no record, it moves.
+    m.NumPatient.reset();
+    EXPECT_EQ(ModifieRDV(m, lu), ResultatModif::Modifie);
+    const RendezVous deplace = *LitRDV(*ajout.RefRDV);
+    EXPECT_EQ(deplace.HeureDebut, QTime(10, 0));
+    EXPECT_FALSE(deplace.NumPatient);
 }
 
 TEST_F(Creneaux, TwoWorkstationsBookingTheSameRangesAtOnceGetOneRowEach) {

@@ -6,6 +6,7 @@
 #include "appointments/ImagesBlocs.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 
@@ -17,7 +18,8 @@ protected:
         Carnet::SetUp();
         appointments::carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
         platform::db::Database p(common::Bases::Param());
-        p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
+        testsupport::enScenario(
+            [&] { p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'")); });
         p.close();
         config(QStringLiteral("Cabinet"), 1, 0, true, 15);
         platform::ui::setForms(&registre);

@@ -6,6 +6,7 @@
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
 #include "platform/db/Database.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,8 @@ protected:
         Carnet::SetUp();
         appointments::carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
         Database p(common::Bases::Param());
-        p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
+        testsupport::enScenario(
+            [&] { p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'")); });
         p.close();
     }
     static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,

@@ -24,6 +24,7 @@ using platform::db::Database;
 using namespace platform::ui;
 
 #include "tests/appointments/FenetreFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace carnet = appointments::carnet;
 using appointments::FrmAjouter;
@@ -249,7 +250,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:30");
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(1), " ");
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     EXPECT_EQ(f.selection().NumPatient, 40000);
     EXPECT_FALSE(f.menus().editer);
     EXPECT_EQ(f.menus().ajouter, f.etat.ConfigPraticienTrouvee);
@@ -257,9 +258,9 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     g->setCol(1);
     EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
     EXPECT_EQ(f.StatusBar1->panelText(4), "13 janv. 2003");
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     g->setRow(18);  // lunch
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 0);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::ExtraProfessionnel);
 
     // Inside an appointment: the selection snaps onto it, it becomes current.
     g->setCol(3);
@@ -270,7 +271,7 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(g->colSel(), 3);
     EXPECT_EQ(f.selection().Nom, "MER");
     EXPECT_EQ(f.selection().NumPatient, 321);
-    EXPECT_GT(f.selection().RefRDV, 0);
+    EXPECT_TRUE(f.selection().stocke());
     EXPECT_TRUE(f.menus().presentActif);
     EXPECT_TRUE(f.menus().presentCoche);
     EXPECT_TRUE(f.mnuPresent->checked());
@@ -494,7 +495,10 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     // The row deleted by another workstation meanwhile: refused.
     f.setWindowState(2);
     Database db(Bases::CarnetRDV());
-    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.selection().RefRDV)});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("delete from RDV where RefRDV = ?"),
+                   {static_cast<long long>(f.selection().RefRDV.value())});
+    });
     db.close();
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
     f.menuAllerHisto->click();
@@ -519,7 +523,7 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     ajoute(QStringLiteral("NUL"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
     {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'")); });
         db.close();
     }
     FrmEntree& f = registre.get<FrmEntree>();
@@ -555,7 +559,8 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     f.GrilleRDV->setRow(9);
     {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'")); });
         db.close();
     }
     services.expectMsgBox(QStringLiteral("modifié sur un autre poste"));
@@ -577,11 +582,11 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
     f.GrilleRDV->setCol(3);
     f.GrilleRDV->setRow(13);
     ASSERT_EQ(f.selection().Nom, "SANSNUM");
-    const qint64 ref = f.selection().RefRDV;
+    const qint64 ref = f.selection().RefRDV.value();
     // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
         Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'")); });
         db.close();
         services.advance(65535);
         EXPECT_EQ(m->text(13, 3), "");
@@ -651,7 +656,8 @@ TEST_F(Fenetre, EachRowOfABlockShowsItsTextWholeBesideThePictureAtBothSizes) {
            false, QStringLiteral("Pose de la couronne céramique sur la 36"));
     {
         platform::db::Database db(common::Bases::CarnetRDV());
-        db.execute(QStringLiteral("update RDV set Prenom = 'Lucien' where Nom = 'BERNARD'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update RDV set Prenom = 'Lucien' where Nom = 'BERNARD'")); });
         db.close();
     }
     services.setScreenSize(QSize(800, 600));

@@ -1,15 +1,17 @@
-#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/Absents.h"
-#include "appointments/dialogues/FrmDateImpression.h"
 #include "appointments/ImpressionJour.h"
 #include "appointments/ListingAbsent.h"
 #include "appointments/ModelesCarnet.h"
+#include "appointments/dialogues/FrmDateImpression.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Report.h"
 #include "platform/print/ReportPreview.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
+#include "tests/appointments/DialoguesFixture.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -125,7 +127,7 @@ TEST(ImpressionJour, SlotsInTwoColumnsWithNamesAndDittoMarks) {
 
 TEST_F(Documents, DayPrintThroughTheTemplateCutsNamesAndNamesTheDoctorAndDay) {
     Database p(Bases::Param());
-    p.execute(QStringLiteral("update Praticien set Word = True"));
+    testsupport::enScenario([&] { p.execute(QStringLiteral("update Praticien set Word = True")); });
     p.close();
     ajoute(QStringLiteral("DE LA FONTAINE-MONTGOLFIER"), QStringLiteral("16/12/2026"), QStringLiteral("09:00"),
            QStringLiteral("09:30"), 1, 3);
@@ -195,10 +197,11 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     Database p(Bases::Param());
     p.execute(
         QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values ('10', 'Docteur', 'DIX', 'Paul')"));
-    p.execute(QStringLiteral("update Praticien set Titre = 'Docteur' where codeprat = '01'"));
+    testsupport::enScenario(
+        [&] { p.execute(QStringLiteral("update Praticien set Titre = 'Docteur' where codeprat = '01'")); });
     p.close();
     Database pi(Bases::ParamImpression());
-    pi.execute(QStringLiteral("delete from Parametres"));
+    testsupport::enScenario([&] { pi.execute(QStringLiteral("delete from Parametres")); });
     for (int k = 1; k <= 4; ++k)
         pi.execute(QStringLiteral("insert into Parametres (codeprat, NumLigne, LgPerso) values ('01', ?, ?)"),
                    {k, QStringLiteral("  Ligne %1  ").arg(k)});
@@ -216,7 +219,7 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     ajoute(QStringLiteral("TOT"), jour, QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0);
     ajoute(QStringLiteral("VENU"), jour, QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, true);
     entree();
-    const carnet::RDVSelectionne enMain = entree().selection();
+    const carnet::RendezVous enMain = entree().selection();
     QStringList listings;
     QString listing;
     services.expectModal(QStringLiteral("ListingAbsent"), [&](Form& w) {
@@ -304,7 +307,8 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     p.close();
     QString erreur;
     const QString lettre =
-        carnet::EditeLettreRDV(carnet::Lettre::Annulation, 1, n, QStringLiteral("16/12/2026"), &erreur);
+        carnet::EditeLettreRDV(carnet::Lettre::Annulation, common::LitCodePraticien(QStringLiteral("01")),
+                               testsupport::NumeroPatientTest(n), QStringLiteral("16/12/2026"), &erreur);
     ASSERT_FALSE(lettre.isEmpty()) << erreur.toStdString();
     EXPECT_TRUE(lettre.contains(QStringLiteral("\\Word\\Annul")));
     EXPECT_EQ(imprimes, 0);

@@ -1,6 +1,7 @@
-#include "tests/appointments/DialoguesFixture.h"
-#include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/NouveauPatient.h"
+#include "appointments/dialogues/FrmNouveauPatient.h"
+#include "tests/appointments/DialoguesFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace carnet = appointments::carnet;
 using appointments::FrmNouveauPatient;
@@ -64,7 +65,7 @@ TEST(NouveauPatientRegles, NamesakeLevels) {
 
 TEST_F(NouveauPatient, EntryRulesRefusalNamesakeQuestionAndTheTwoRowsInOneUnit) {
     Database db(Bases::Patient());
-    db.execute(QStringLiteral("delete from TabPat"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from TabPat")); });
     db.close();
     auto& d = form<FrmNouveauPatient>();
     d.txtNomPatient->setText(QStringLiteral("  "));

@@ -7,8 +7,6 @@
 
 #include <QProcess>
 
-namespace carnet = appointments::carnet;
-
 using mainwindow::HistoBase;
 
 using namespace passationtest;

@@ -1,5 +1,6 @@
 // Both programs start on a new practice, on the offscreen platform, and keep running until stopped; a
-// start outside a login session (no runtime folder given) says nothing of its own.
+// start outside a login session (no runtime folder given) says nothing of its own. Every program with
+// windows, without a display or on one that does not answer, ends at once saying so in French.
 #include "tests/support/Construction.h"
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -53,21 +55,67 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
     EXPECT_EQ(dit.join(QLatin1Char('\n')).toStdString(), "") << GetParam().nom;
 }
 
-// Outside a graphical session, the program ends at once saying so in French, and nothing else.
-TEST_P(AppsStart, WithoutADisplayItEndsSayingSoInFrench) {
-    lance([](QProcessEnvironment& env) {
-        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
-    });
-    ASSERT_TRUE(p.waitForFinished(10000)) << GetParam().nom;
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_EQ(QString::fromLocal8Bit(p.readAll()).toStdString(),
-              std::string(GetParam().nom) +
-                  " ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique (ni DISPLAY ni "
-                  "WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste.\n");
-}
-
 INSTANTIATE_TEST_SUITE_P(Programmes, AppsStart,
                          ::testing::Values(Programme{"Molvex", MOLVEX_EXE}, Programme{"Tolvario", TOLVARIO_EXE}),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// A display number no X server serves on this machine: neither its socket nor its lock file is there.
+QString afficheurAbsent() {
+    for (int n = 873;; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+}
+
+// Outside a graphical session, or on a display whose server is gone (a lost remote desktop session), a
+// program with windows ends at once with exit code 1, saying so in French, and nothing else: no word of
+// Qt's, no abort.
+TEST(AppsDisplay, WithoutADisplayOrOnOneThatDoesNotAnswerEachProgramEndsSayingSoInFrench) {
+    const testsupport::TempRoot root;
+    schema::createPractice(schema::PracticeSetup{});
+    const QTemporaryDir tmp;
+    const QString absent = afficheurAbsent();
+    const QString sansAffichage = QStringLiteral(" ne peut pas s'ouvrir : cette session n'a pas d'affichage graphique "
+                                                 "(ni DISPLAY ni WAYLAND_DISPLAY). Lancez-le depuis le bureau du poste.\n");
+    const QString sansReponse = QStringLiteral(" ne peut pas s'ouvrir : l'affichage graphique « %1 » (DISPLAY) ne "
+                                               "répond pas, comme après une session de bureau à distance perdue. "
+                                               "Lancez-le depuis le bureau du poste.\n")
+                                    .arg(absent);
+    const struct {
+        const char* nom;
+        const char* chemin;
+    } programmes[] = {{"Molvex", MOLVEX_EXE},
+                      {"Tolvario", TOLVARIO_EXE},
+                      {"Sauvegarde Molvex", SAUVMOLVEX_EXE},
+                      {"Restauration Molvex", RESTAUREMOLVEX_EXE},
+                      {"Restauration dans Mes Documents", RESTAUREMOLVEXMESDOC_EXE}};
+    const struct {
+        const char* cas;
+        QString display;   // empty: none
+        QString platform;  // empty: none named
+        QString dit;
+    } affichages[] = {{"no display", {}, {}, sansAffichage},
+                      {"a display that does not answer", absent, {}, sansReponse},
+                      {"the X platform named, on a display that does not answer", absent, QStringLiteral("xcb"),
+                       sansReponse}};
+    for (const auto& prog : programmes)
+        for (const auto& a : affichages) {
+            SCOPED_TRACE(std::string(prog.nom) + ", " + a.cas);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(v));
+            env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
+            env.insert(QStringLiteral("TMPDIR"), tmp.path());
+            if (!a.display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), a.display);
+            if (!a.platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), a.platform);
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(testsupport::programme(prog.chemin), {});
+            ASSERT_TRUE(p.waitForFinished(10000));
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(QString::fromLocal8Bit(p.readAll()).toStdString(), (QString::fromUtf8(prog.nom) + a.dit).toStdString());
+        }
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "apps/installer/Installation.h"
 #include "platform/db/Database.h"
 #include "schema/StarterCatalogue.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +65,13 @@ TEST(CatalogueDepart, TheInstallersNewPracticeHoldsTheStarterCatalogueItsRulesAn
     // An existing practice is never touched: its emptied catalogue and rules stay empty.
     {
         Database db(kFisoin);
-        db.execute(QStringLiteral("delete from fisoinparprat"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from fisoinparprat")); });
         db.close();
         Database r(kRegles);
-        r.execute(QStringLiteral("delete from Actes"));
+        testsupport::enScenario([&] { r.execute(QStringLiteral("delete from Actes")); });
         r.close();
         Database p(kParam);
-        p.execute(QStringLiteral("update Praticien set Word = 0"));
+        testsupport::enScenario([&] { p.execute(QStringLiteral("update Praticien set Word = 0")); });
         p.close();
     }
     installation::installe(schema::PracticeSetup{});

@@ -611,6 +611,46 @@ TEST_F(Restore, ABackupOfAnOlderPracticeIsRestoredForTheNextStartToUpgrade) {
         Database(fichiers + QStringLiteral("Actes.mdb")).field(QStringLiteral("Actes"), QStringLiteral("AFaire")));
 }
 
+// A backup whose database is in write-ahead-log mode (as a tool may leave one): the file alone is the
+// database, restored as one file in the rollback journal the practice keeps, with nothing left beside it.
+TEST_F(Restore, ADatabaseInWriteAheadLogModeIsRestoredAsOneFileNothingLeftBesideIt) {
+    ajoutePatient("DE LA SAUVEGARDE");
+    const QString archive = sauvegardeDuJour();
+    const QString patient = platform::fs::nativePath(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"));
+    const QString copie = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Patient-wal.mdb");
+    ASSERT_TRUE(QFile::copy(patient, copie));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copie.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QFile f(copie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray wal = f.readAll();
+    f.close();
+    QFile::remove(copie);
+    ASSERT_EQ(wal.at(18), 2);  // the write-ahead log's mark in the file's header
+    const QString enWal = variante(archive, QStringLiteral("Wal.zip"), "Donnees/Fichiers/Patient.mdb", wal);
+    ajoutePatient("APRES");
+
+    EXPECT_GT(sauvegarde::restaure(enWal, dossiers), 0);
+    Database::releaseAll();
+    QStringList laisses;
+    for (QDirIterator it(root.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString n = it.next();
+        if (n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm")) || platform::fs::isSwapWorkingFile(n))
+            laisses << n.mid(root.root().size());
+    }
+    EXPECT_EQ(laisses.join(QLatin1Char(' ')).toStdString(), "");
+    QFile restaure(patient);
+    ASSERT_TRUE(restaure.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restaure.read(20).at(18), 1);  // the rollback journal
+    restaure.close();
+    EXPECT_EQ(patients("DE LA SAUVEGARDE"), 1);
+    EXPECT_EQ(patients("APRES"), 0);
+}
+
 namespace {
 
 // A Word package: its list of contents and `nombre` parts of `octets` zeros each. A large part is compressed
@@ -744,6 +784,14 @@ TEST_F(Restore, ADocumentPastItsCapsOrTwoEntriesForOneFileAreRefusedWithoutUnpac
          sauvegardes + QStringLiteral("Casse.zip » contient deux fichiers pour « C:\\Molvex\\Fichiers\\Patient.mdb » : "
                                       "« Donnees/Fichiers/Patient.mdb » et « Donnees/Fichiers/PATIENT.MDB ». Rien "
                                       "n'a été restauré.")},
+        // One name whose accent is one letter, then a letter and its accent: alike on the screen.
+        {"un nom écrit de deux façons",
+         variante(variante(archive, QStringLiteral("Accent.zip"), "Donnees/Word/D\xc3\xa9tail.txt", "une"),
+                  QStringLiteral("Accents.zip"), "Donnees/Word/De\xcc\x81tail.txt", "deux"),
+         sauvegardes + QString::fromUtf8("Accents.zip » contient deux fichiers pour « C:\\Molvex\\Word\\De\xcc\x81tail.txt » "
+                                         ": « Donnees/Word/D\xc3\xa9tail.txt » et « Donnees/Word/De\xcc\x81tail.txt », le "
+                                         "même nom écrit de deux façons (« Donnees/Word/D[U+00E9]tail.txt » et "
+                                         "« Donnees/Word/De[U+0301]tail.txt »). Rien n'a été restauré.")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);

@@ -1,11 +1,13 @@
 // Act entry from the chart: the "Acte" buttons open the act windows as the chart sets them, a recorded
 // act is listed and drawn, a plan line becomes an act of today.
 #include "tests/chart/ChartFixture.h"
+#include "tests/support/NumeroPatient.h"
 
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
 #include "common/programme/ModesLignes.h"
+#include "tests/support/Scenario.h"
 
 using acts::ActeInitialisation;
 using acts::LgActe;
@@ -126,8 +128,10 @@ TEST_F(ChartActs, TheActButtonsRefuseWhenNoPatientIsOpen) {
                {"deleted on another workstation", QString::number(patient), true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
-        testsupport::RendPatientCourant(common::LitNumeroPatient(c.numero));
+        testsupport::enScenario([&] {
+            if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
+        });
+        testsupport::RendPatientCourant(testsupport::LitNumeroPatientTest(c.numero));
         for (const char* bouton : {"Command4", "Command6", "Command1"}) {
             SCOPED_TRACE(bouton);
             services->expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));

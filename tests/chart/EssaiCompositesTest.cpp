@@ -8,9 +8,10 @@
 
 #include "chart/painters/CanevasEnregistreur.h"
 #include "chart/painters/Composites.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/clsLogger.h"
 #include "platform/fs/Paths.h"
-#include "common/programme/EtatCommun.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,7 +157,8 @@ TEST_F(EssaiComposites, TheWholeChartWithEveryKindOfActInItsThreeViews) {
         for (const auto& r : regles) regle(table, QString::fromUtf8(r.code), QString::fromUtf8(r.type), r.couleur);
     {
         Database db(base("paramplanbouche.mdb"));
-        db.execute(QStringLiteral("update Actes set couleur = null where code = 'CA3'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Actes set couleur = null where code = 'CA3'")); });
     }
     const struct {
         const char* base;

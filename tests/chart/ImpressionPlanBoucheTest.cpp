@@ -5,11 +5,12 @@
 #include "chart/ImpressionPlanBouche.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,11 @@ protected:
             return true;
         });
         Database db(base("Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set Titre = 'M.', Adresse1 = '3 rue des Lilas', CodePostal = "
-                                  "'69003', Ville = 'LYON', AdrPar = NULL where Cptid = ?"),
-                   {patient});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update TabPat set Titre = 'M.', Adresse1 = '3 rue des Lilas', CodePostal = "
+                                      "'69003', Ville = 'LYON', AdrPar = NULL where Cptid = ?"),
+                       {patient});
+        });
     }
     void TearDown() override {
         WordDocument::setPdfConverter({});

@@ -6,8 +6,9 @@
 
 #include "platform/fs/Paths.h"
 
-#include "common/programme/clsLogger.h"
 #include "common/programme/EtatCommun.h"
+#include "common/programme/clsLogger.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -207,7 +208,7 @@ TEST_F(ChartWindow, TheToothFilterListsTheCurrentPatientsLinesOfThatToothOnly) {
     // The practice row names another patient: the main window's patient is the one filtered.
     {
         Database db(base("Param.mdb"));
-        db.execute(QStringLiteral("update Cabinet set retienpatient = 999"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("update Cabinet set retienpatient = 999")); });
     }
     chart().Ouvre();
     dessins().clear();

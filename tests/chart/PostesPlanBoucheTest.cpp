@@ -26,7 +26,8 @@ TEST_F(Chart, TwoWorkstationsLoadingAtOnceEachGetTheirOwnPatient) {
                      {QStringLiteral("C:\\Poste2"), QString::number(autre), QStringLiteral("40"), QStringLiteral("3")});
     ASSERT_TRUE(autrePoste.waitForStarted());
     for (int i = 0; i < 40; ++i) {
-        const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, patient);
+        const chart::VuePlanBoucheChargee v =
+            chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, testsupport::NumeroPatientTest(patient));
         const chart::GrillePlanBouche g = chart::LitGrillePlanBouche(common::VuePlanBouche::Actes);
         ASSERT_EQ(v.lignes, 5);
         ASSERT_EQ(g.lignes.size(), 5u);

@@ -207,7 +207,7 @@ TEST_F(PremierJour, EveryCodeOfTheStarterCatalogueThatTheChartShowsIsDrawnInEach
         }
     for (const auto vue : {common::VuePlanBouche::Actes, common::VuePlanBouche::Initialisation,
                            common::VuePlanBouche::Traitement}) {
-        const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(vue, patient);
+        const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(vue, testsupport::NumeroPatientTest(patient));
         ASSERT_EQ(v.actes.size(), codes.size()) << "every line has its rule";
         for (const chart::ActePlanBouche& a : v.actes)
             EXPECT_FALSE(a.dessins.appels.empty()) << a.TypeActe.toStdString() << " " << a.dessins.anomalie.toStdString();

@@ -64,11 +64,7 @@ inline Variant valeur(const QString& fichier, const QString& sql, const platform
 }
 
 // The stand-in main window, counting the redraws of its history.
-class FenetreFSE : public testsupport::FenetrePrincipaleTest {
-public:
-    void RedessineHisto() override { ++redessins; }
-    int redessins = 0;
-};
+using FenetreFSE = testsupport::FenetrePrincipaleTest;
 
 class HistoFSE : public testsupport::WindowPracticeTest<FenetreFSE> {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ inline void ajoute(const Recette& r) {
 
 inline void praticiens() {
     Database p(common::Bases::Param());
-    p.execute(QStringLiteral("delete from Praticien"));
+    testsupport::enScenario([&] { p.execute(QStringLiteral("delete from Praticien")); });
     const QString sql = QStringLiteral(
         "insert into Praticien (codeprat, Titre, Nom, Prenom, noradio, noradiopano) values (?, ?, ?, ?, ?, ?)");
     p.execute(sql, {"01", "Dr", "DUPONT", "Anne", "RX-01", "PANO-01"});

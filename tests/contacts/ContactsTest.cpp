@@ -16,10 +16,11 @@
 #include "tests/support/PracticeTest.h"
 
 #include <QDir>
-#include <QProcess>
-#include "tests/support/Construction.h"
-#include "common/programme/FenetrePrincipale.h"
 #include <QFile>
+#include <QProcess>
+#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Construction.h"
+#include "tests/support/Scenario.h"
 
 namespace {
 
@@ -258,12 +259,16 @@ TEST_F(Contacts, AContactChangedOrDeletedElsewhereIsNotOverwritten) {
     services->expectModal(QStringLiteral("FrmAjouterContact"), [&](platform::ui::Form& f) {
         auto& c = static_cast<FrmAjouterContact&>(f);
         // Another workstation saves the contact meanwhile.
-        Database(base()).execute(QStringLiteral("update Contacts set Ville = 'Nice' where rowid = ?"), {Variant(id)});
+        testsupport::enScenario([&] {
+            Database(base()).execute(QStringLiteral("update Contacts set Ville = 'Nice' where rowid = ?"),
+                                     {Variant(id)});
+        });
         c.TxtVille->setText(QStringLiteral("Lille"));
         services->expectMsgBox(QStringLiteral("Ce contact a été modifié sur un autre poste"));
         c.btn_enregistrer->click();
         EXPECT_EQ(c.TxtVille->text(), QStringLiteral("Nice"));
-        Database(base()).execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(id)});
+        testsupport::enScenario(
+            [&] { Database(base()).execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(id)}); });
         services->expectMsgBox(QStringLiteral("Ce contact a été supprimé sur un autre poste"));
         c.btn_enregistrer->click();
         c.btn_sortie->click();
@@ -451,7 +456,9 @@ TEST_F(Contacts, ADeletionSparesTheContactGivenTheRowIdOfTheOneShown) {
     contact(QStringLiteral("AUBERT"), QStringLiteral("Luc"));
     const long long dupont = contact(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
     auto remplaceDupont = [&] {
-        Database(base()).execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(dupont)});
+        testsupport::enScenario([&] {
+            Database(base()).execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(dupont)});
+        });
         ASSERT_EQ(contact(QStringLiteral("MARTIN"), QStringLiteral("Paul")), dupont);
     };
     auto& r = form<FrmRepTel>();

@@ -7,6 +7,7 @@
 #include "appointments/ModelesCarnet.h"
 #include "ortho/CourriersOrtho.h"
 #include "tests/support/Captures.h"
+#include "tests/support/Scenario.h"
 
 #include <QDirIterator>
 
@@ -67,10 +68,12 @@ TEST_F(Destinataire, ASevenLineAddresseeIsPrintedWholeInAnOrthodonticLetterAndIn
     const long long p = patient(*h, Nom, 120);
     {
         Database db(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set Titre = 'Mme', Prenom = 'Marie-Claire', Adresse1 = ?, "
-                                  "Adresse2 = ?, CodePostal = '78100', Ville = ? where Cptid = ?"),
-                   {QStringLiteral("Résidence des Grands Jardins de la Source, bâtiment C"),
-                    QStringLiteral("128 avenue du Général de Gaulle prolongée"), Ville, p});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update TabPat set Titre = 'Mme', Prenom = 'Marie-Claire', Adresse1 = ?, "
+                                      "Adresse2 = ?, CodePostal = '78100', Ville = ? where Cptid = ?"),
+                       {QStringLiteral("Résidence des Grands Jardins de la Source, bâtiment C"),
+                        QStringLiteral("128 avenue du Général de Gaulle prolongée"), Ville, p});
+        });
     }
     h->RendPatientEnCours(testsupport::NumeroPatientTest(p), common::VarianteIndicateurs::Complete);
     ASSERT_EQ(Nom.size(), 40);

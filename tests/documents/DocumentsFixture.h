@@ -103,13 +103,14 @@ protected:
         common::EtatPraticien.PratWord = pratWord;
         return h;
     }
-    // A patient made current in the main window; `du`: an act of that amount, which his balance owes.
+    // A patient made current in the main window; `du`: an act of that amount, which his balance owes (as
+    // the act's posting left it: opening him writes nothing).
     long long patient(mainwindow::HistoBase& h, const QString& nom, double du = 0) {
         Database db(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"));
         db.execute(QStringLiteral("insert into TabPat (Titre, Nom, Prenom, Adresse1, CodePostal, Ville, DateNais, "
                                   "MontantHis) values ('M.', ?, 'Luc', '3 rue des Lilas', '69003', 'Lyon', "
-                                  "'15/06/1980', 0)"),
-                   {nom});
+                                  "'15/06/1980', ?)"),
+                   {nom, -du});
         const long long n = db.lastInsertRowId();
         if (du != 0) {
             Database actes(kDonnees + QStringLiteral("\\Fichiers\\Actes.mdb"));

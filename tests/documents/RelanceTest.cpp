@@ -174,8 +174,10 @@ TEST_F(RelancePatient, WithoutTheWordProcessorNothingButTheRedraw) {
     EXPECT_EQ(common::FenetrePrincipale->ApplicationWordEnCours(), nullptr);
 }
 
-// The history keeps its complete view in the 1024x768 window; the 800x600 one comes back to its last lines.
+// The reminder's history comment written, the history keeps its complete view in the 1024x768 window;
+// the 800x600 one comes back to its last lines.
 TEST_F(RelancePatient, TheHistoryIsRedrawnInTheViewOfEachLayout) {
+    option(true);
     for (const QSize ecran : {QSize(1024, 768), QSize(800, 600)}) {
         registre = std::make_unique<platform::ui::FormRegistry>();
         platform::ui::setForms(registre.get());

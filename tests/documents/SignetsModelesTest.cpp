@@ -1,38 +1,39 @@
 // Every command that writes into a type document, on a new practice's own documents (and on documents of
 // the earlier shapes a practice may still have): once as shipped, made; then once for each bookmark and
-// cell it writes through, that one taken out of its type document or master: refused with the bookmark
-// named, nothing filed, printed or shown.
+// cell it writes through, that one taken out of its type document or master, and once with one held twice:
+// refused with the bookmark named, nothing filed, printed or shown.
 #include "DocumentsFixture.h"
 
+#include "acts/GestActes.h"
 #include "acts/honoraires/NotesHonoraires.h"
 #include "acts/reglements/Reglements.h"
 #include "appointments/Absents.h"
-#include "appointments/ModelesCarnet.h"
-#include "common/documents/ImpressionHistorique.h"
-#include "common/documents/LettresEnTete.h"
-#include "documents/Lettres.h"
-#include "followup/LettresRelance.h"
-#include "followup/RelancePatientEnCours.h"
-#include "ortho/CourriersOrtho.h"
-#include "quotes/DocumentsDevis.h"
-#include "schema/DeliveredFiles.h"
-#include "acts/GestActes.h"
 #include "appointments/ImpressionJour.h"
+#include "appointments/ModelesCarnet.h"
 #include "chart/ImpressionPlanBouche.h"
 #include "claims/historique/ListingFSE.h"
 #include "claims/historique/RecuFSE.h"
 #include "claims/transmission/ReglementsAuto.h"
 #include "common/documents/FichePatientTextes.h"
+#include "common/documents/ImpressionHistorique.h"
+#include "common/documents/LettresEnTete.h"
 #include "common/documents/ListeTableau.h"
 #include "common/donnees/Bases.h"
+#include "documents/Lettres.h"
 #include "followup/FrmJournee.h"
 #include "followup/ImpressionStats.h"
+#include "followup/LettresRelance.h"
+#include "followup/RelancePatientEnCours.h"
+#include "ortho/CourriersOrtho.h"
 #include "ortho/ImpressionDemande.h"
 #include "patient/FichePatient.h"
 #include "platform/ui/Controls.h"
 #include "platform/word/DocxPackage.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Medic.h"
+#include "quotes/DocumentsDevis.h"
+#include "schema/DeliveredFiles.h"
+#include "tests/support/Scenario.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -118,7 +119,8 @@ protected:
     }
     // The reminders sent are forgotten, so that each run sends level 1 again.
     static void oublieRelances() {
-        Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::RelancesKorsa()).execute(QStringLiteral("delete from Relances")); });
     }
 
     // The commands that fill a document of the program's own from data they are given, and the lists
@@ -304,9 +306,10 @@ protected:
         c.push_back({QStringLiteral("reçu"), programme + QStringLiteral("RecuMolvex.doc"),
                      acts::FormesRecuEspeces().front(), {}, [this, maintenant] {
                          QString erreur;
-                         acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), p,
-                                                                    QStringLiteral("10/03/2026")),
-                                                QStringLiteral("20"), maintenant, &erreur);
+                         acts::EditeRecuEspeces(
+                             acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(p),
+                                                 QStringLiteral("10/03/2026")),
+                             QStringLiteral("20"), maintenant, &erreur);
                          return erreur;
                      }, false});
         for (const auto m : {quotes::ModeleDevis::CNSD, quotes::ModeleDevis::Ancien,
@@ -328,13 +331,17 @@ protected:
                          documents::LettreEnTete();
                          return QString();
                      }});
-        c.push_back({QStringLiteral("lettres aux patients marqués"), programme + QStringLiteral("ModeleDocument.doc"),
-                     common::SignetsLettresEnTete(), {}, [this] {
-                         return common::EditeLettresEnTete({{QStringLiteral("DURAND Luc"), p, std::nullopt}},
-                                                           document(QStringLiteral("ModeleDocument.doc")), true,
-                                                           QStringLiteral("01"))
+        c.push_back({QStringLiteral("lettres aux patients marqués"),
+                     programme + QStringLiteral("ModeleDocument.doc"),
+                     common::SignetsLettresEnTete(),
+                     {},
+                     [this] {
+                         return common::EditeLettresEnTete(
+                                    {{QStringLiteral("DURAND Luc"), testsupport::NumeroPatientTest(p), std::nullopt}},
+                                    document(QStringLiteral("ModeleDocument.doc")), true, QStringLiteral("01"))
                              .TexteEchecs();
-                     }, false});
+                     },
+                     false});
         const std::pair<const char*, std::function<void()>> orthodontie[] = {
             {"ConsentementEnfant", [] { ortho::EditeConsentement(true); }},
             {"ConsentementAdulte", [] { ortho::EditeConsentement(false); }},
@@ -395,7 +402,9 @@ protected:
                          programme + (absence ? QStringLiteral("AbsenceType.doc") : QStringLiteral("AnnulRDV.doc")),
                          appointments::carnet::SignetsLettreRDV(), {}, [this, lettre] {
                              QString erreur;
-                             appointments::carnet::EditeLettreRDV(lettre, 1, p, QStringLiteral("10/03/2026"), &erreur);
+                             appointments::carnet::EditeLettreRDV(
+                                 lettre, common::LitCodePraticien(QStringLiteral("01")),
+                                 testsupport::NumeroPatientTest(p), QStringLiteral("10/03/2026"), &erreur);
                              return erreur;
                          }, false});
         }
@@ -465,7 +474,7 @@ protected:
     }
 };
 
-TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellIsRefusedNothingFiledPrintedOrShown) {
+TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellOrHoldsOneTwiceIsRefusedNothingFiledPrintedOrShown) {
     std::vector<Commande> toutes = commandes();
     for (std::vector<Commande> autres : {commandesListes(), commandesModelesEtFormes()})
         toutes.insert(toutes.end(), autres.begin(), autres.end());
@@ -484,16 +493,27 @@ TEST_F(SignetsModeles, ATypeDocumentThatLostABookmarkOrCellIsRefusedNothingFiled
         const QByteArray livre = f.readAll();
         f.close();
         const QByteArray type = c.forme.isEmpty() ? livre : c.forme;
-        for (const QString& signet : c.signets) {
-            SCOPED_TRACE(signet.toStdString());
+        // Each bookmark taken out in turn; then the first one held twice, as a paste from another letter
+        // leaves it.
+        for (qsizetype i = 0; i <= c.signets.size(); ++i) {
+            const bool double_ = i == c.signets.size();
+            const QString signet = c.signets[double_ ? 0 : i];
+            SCOPED_TRACE(signet.toStdString() + (double_ ? " twice" : ""));
             ++lignes;
             ecrit(f, type);
-            ASSERT_TRUE(SavedDocx::removeBookmark(fichier, signet));
+            if (double_)
+                ASSERT_TRUE(SavedDocx::addBookmarkAgain(fichier, signet));
+            else
+                ASSERT_TRUE(SavedDocx::removeBookmark(fichier, signet));
             const QStringList avant = classes();
             const std::size_t imprimesAvant = imprimes.size();
             const qsizetype montresAvant = montres.size();
             const QString refus =
-                QStringLiteral("Le signet « %1 » n'existe pas").arg(signet == c.nomme.first ? c.nomme.second : signet);
+                double_ ? QStringLiteral("Le signet « %1 » figure plus d'une fois dans le document « %2 » : le document "
+                                         "n'a pas été fait.")
+                              .arg(signet, platform::word::docxName(c.modele).section(QLatin1Char('\\'), -1))
+                        : QStringLiteral("Le signet « %1 » n'existe pas")
+                              .arg(signet == c.nomme.first ? c.nomme.second : signet);
             if (c.boites == 2) services.expectMsgBox(ErreurWord);
             if (c.boites > 0) services.expectMsgBox(refus);
             const QString dit = c.lance();

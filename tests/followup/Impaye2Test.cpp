@@ -265,10 +265,15 @@ TEST_F(ImpayesTest, ReminderTextIsKeptAndAnEmptyTextIsStoredAsOneBlank) {
 // A has the unpaid-bills window open; another workstation saves a new reminder text; A's own text
 // is not written over it: A is told and shown the text as now stored; saved again, A's text goes in.
 TEST_F(ImpayesTest, AReminderTextSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
-    followup::EnregistreTexteRelance(QStringLiteral("Premier texte"));
+    // Each save as a window makes it: the text read when it opens, compared by the save.
+    const auto enregistre = [](const QString& texte) {
+        const common::LigneSuivie lue = followup::LitLigneTexteRelance();
+        ASSERT_TRUE(followup::EnregistreTexteRelance(texte, &lue));
+    };
+    enregistre(QStringLiteral("Premier texte"));
     Impaye2& w = fenetre();
     ASSERT_EQ(w.txtRelance->text(), "Premier texte");
-    followup::EnregistreTexteRelance(QStringLiteral("Texte du poste B"));
+    enregistre(QStringLiteral("Texte du poste B"));
     w.txtRelance->setText(QStringLiteral("Texte du poste A"));
     services->expectMsgBox(
         QStringLiteral("Le texte de relance a été modifié sur un autre poste depuis son affichage : "

@@ -2,11 +2,12 @@
 // The unpaid-fees tests' practice: patients with a balance, a last act and a fund; practitioners 01
 // and 02 with letterheads; the window Impayé2 over the stand-in main window.
 #include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "followup/Impaye2.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/support/PracticeTest.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 namespace impayestest {
 
@@ -19,14 +20,14 @@ protected:
         WindowPracticeTest::SetUp();
         common::EtatChemins.CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
         Database p(common::Bases::Param());
-        p.execute(QStringLiteral("delete from Praticien"));
+        testsupport::enScenario([&] { p.execute(QStringLiteral("delete from Praticien")); });
         const QString sql =
             QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom, Word) values (?, ?, ?, ?, ?)");
         p.execute(sql, {"01", "Docteur", "DUPONT", "Anne", 1});
         p.execute(sql, {"02", "Docteur", "MARTIN", "Paul", 0});
-        p.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
+        testsupport::enScenario([&] { p.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'")); });
         Database e(common::Bases::ParamImpression());
-        e.execute(QStringLiteral("delete from Parametres where codeprat = '01'"));
+        testsupport::enScenario([&] { e.execute(QStringLiteral("delete from Parametres where codeprat = '01'")); });
         const QString lg = QStringLiteral("insert into Parametres (codeprat, NumLigne, LgPerso) values ('01', ?, ?)");
         e.execute(lg, {1, ""});
         e.execute(lg, {2, "  Cabinet Dentaire  "});
@@ -37,11 +38,13 @@ protected:
     long patient(const QString& nom, const Variant& solde, const QString& derLg = QStringLiteral("20240110"),
                  const QString& cam = QString(), const QString& prenom = QStringLiteral("Jean")) {
         const long n = long(testsupport::ajoutePatient(nom, prenom));
-        Database(common::Bases::Patient())
-            .execute(
-                QStringLiteral("update TabPat set MontantHis = ?, DateDerLg = ?, CAM = ?, Titre = 'M.', "
-                               "Adresse1 = '3 place Bellecour', CodePostal = '69002', Ville = 'Lyon' where Cptid = ?"),
-                {solde, derLg, cam, n});
+        testsupport::enScenario([&] {
+            Database(common::Bases::Patient())
+                .execute(QStringLiteral(
+                             "update TabPat set MontantHis = ?, DateDerLg = ?, CAM = ?, Titre = 'M.', "
+                             "Adresse1 = '3 place Bellecour', CodePostal = '69002', Ville = 'Lyon' where Cptid = ?"),
+                         {solde, derLg, cam, n});
+        });
         return n;
     }
     void acte(long patient, const QString& prat) {

@@ -3,6 +3,7 @@
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <array>
 
@@ -48,7 +49,7 @@ inline void ajoute(const Recette& r) {
 
 inline void praticiens() {
     Database p(common::Bases::Param());
-    p.execute(QStringLiteral("delete from Praticien"));
+    testsupport::enScenario([&] { p.execute(QStringLiteral("delete from Praticien")); });
     const QString sql = QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values (?, ?, ?, ?)");
     p.execute(sql, {"01", "Dr", "DUPONT", "Anne"});
     p.execute(sql, {"02", "Dr", "MARTIN", "Paul"});

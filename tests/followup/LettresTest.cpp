@@ -1,5 +1,6 @@
 // Reminder letters (word processor and report), the unpaid-fees list and the reminder levels.
 #include "common/donnees/DossiersPatient.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "followup/GestionRelances.h"
 #include "followup/LettresRelance.h"
@@ -9,7 +10,7 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "tests/followup/ImpayesFixture.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -196,7 +197,10 @@ TEST_F(LettresTest, ReportLettersPrintTheBalanceStoredWhenTheyArePrinted) {
     Impaye2& w = cherche();
     clique(w, 1);
     // A payment recorded since the list was drawn.
-    Database(Bases::Patient()).execute(QStringLiteral("update TabPat set MontantHis = '-30,00' where Cptid = ?"), {a});
+    testsupport::enScenario([&] {
+        Database(Bases::Patient())
+            .execute(QStringLiteral("update TabPat set MontantHis = '-30,00' where Cptid = ?"), {a});
+    });
     w.btn_imp_Click();
     ASSERT_EQ(sink.documents.size(), 1u);
     const QString lettre = textes(sink.documents[0]).join(u'|');
@@ -271,7 +275,8 @@ TEST_F(LettresTest, ACountResetBehindTheGridSendsTheFirstLevelAgain) {
     Impaye2& w = cherche();
     clique(w, 1);
     // A payment resets the count while the grid still shows 2.
-    Database(Bases::RelancesKorsa()).execute(QStringLiteral("update Relances set NumRelance = 0"));
+    testsupport::enScenario(
+        [&] { Database(Bases::RelancesKorsa()).execute(QStringLiteral("update Relances set NumRelance = 0")); });
     w.btn_imp_Click();
     EXPECT_EQ(imprimes, QStringList{lettreNiveau(1)});
     EXPECT_TRUE(platform::fs::fileExists(dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx")));

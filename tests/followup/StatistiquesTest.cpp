@@ -8,6 +8,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,9 @@ void ajouteLettre(const QString& code) {
 }
 
 void caisse(long long patient, const QString& cam) {
-    Database(Bases::Patient()).execute(QStringLiteral("update TabPat set CAM = ? where Cptid = ?"), {cam, patient});
+    testsupport::enScenario([&] {
+        Database(Bases::Patient()).execute(QStringLiteral("update TabPat set CAM = ? where Cptid = ?"), {cam, patient});
+    });
 }
 
 class Stats : public testsupport::WindowPracticeTest<> {

@@ -4,10 +4,11 @@
 // made for real (the stand-in imaging program copied in the place of a practice's program).
 #include "common/donnees/Bases.h"
 #include "common/programme/Session.h"
-#include "tests/mainwindow/DemarrageFixture.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtServices.h"
+#include "tests/mainwindow/DemarrageFixture.h"
 #include "tests/support/Construction.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,9 +28,12 @@ inline void reglePraticien(const Variant& choiximage, const Variant& cheminRadio
                            const Variant& cheminCamera = QStringLiteral(" "),
                            const QString& param = common::BasesPoste::Param()) {
     Database db(param);
-    db.execute(QStringLiteral("update Praticien set choiximage = ?, CheminRadio = ?, choixCamera = ?, CheminCamera = ?, "
-                              "Titre = 'Dr', Nom = 'ROUX', Prenom = 'Anne' where codeprat = '01'"),
-               {choiximage, cheminRadio, choixCamera, cheminCamera});
+    testsupport::enScenario([&] {
+        db.execute(
+            QStringLiteral("update Praticien set choiximage = ?, CheminRadio = ?, choixCamera = ?, CheminCamera = ?, "
+                           "Titre = 'Dr', Nom = 'ROUX', Prenom = 'Anne' where codeprat = '01'"),
+            {choiximage, cheminRadio, choixCamera, cheminCamera});
+    });
 }
 
 // Where the stand-in imaging program was built.

@@ -6,6 +6,7 @@
 #include "imaging/Megatoscope.h"
 #include "imaging/TableImagerie.h"
 #include "platform/fs/SharedFile.h"
+#include "tests/support/Cabinet.h"
 
 using namespace imagerietest;
 using platform::ui::Form;
@@ -83,7 +84,8 @@ TEST_F(ImagerieLancement, PreparationFailuresAreToldAndNoBranchRuns) {
     // A number past 32 bits.
     testsupport::ajoutePatient(QStringLiteral("GRAND"), QStringLiteral("Numéro"), QStringLiteral("01/01/1990"),
                                4294967296LL);
-    h->ChangePatientEnCours(testsupport::NumeroPatientTest(4294967296LL));
+    // Made current by the header alone: his history cannot be rebuilt (its parameter table takes 32 bits).
+    h->PosePatientEnCours(common::LitPatientLu(testsupport::NumeroPatientTest(4294967296LL)));
     services.expectMsgBox(QStringLiteral("Type incompatible : le n° de patient « 4294967296 » n'est pas un nombre."));
     emit h->Btn_ImageX->click();
     // The settings database cannot be read.

@@ -25,7 +25,9 @@ An area's files lie in its own folder or in its subject folders (area/<subject>/
 subject being part of it). The subject folder named socle/ (FLOOR_FOLDER) is the area's floor: the
 rules its subjects share. Any folder of the area may include the floor; a subject folder includes
 its own files and the floor, never a sibling subject; the floor includes none of its area's other
-files (neither a subject nor the area's own folder), so nothing runs back up from it. The check
+files (neither a subject nor the area's own folder), so nothing runs back up from it; nor does a
+subject reach a sibling through headers of the area's own folder (a forwarding header that includes
+the sibling's, in one step or several). The check
 prints the house it found: for each area with subject folders, which folders include which.
 
 Besides the includes, these uses are refused in the code itself (read as the compiler reads it:
@@ -68,7 +70,7 @@ FLOOR_FOLDER = "socle"
 WINDOW_DB_ALLOWED = set()
 # The database layer's public headers: what the rest of the program may include of platform/db.
 DB_PUBLIC_HEADERS = {"platform/db/" + h for h in (
-    "Database.h", "DbError.h", "Recordset.h", "Schema.h", "UnitOfWork.h", "JetDialect.h", "DatabaseFile.h",
+    "Database.h", "DbError.h", "Recordset.h", "Schema.h", "UnitOfWork.h", "JetDialect.h", "DatabaseFile.h", "WriteCheck.h",
     "Server.h", "Statements.h", "dialect/JetCollation.h")}
 # The database engines' own headers: nothing above platform/ knows which engine runs.
 DB_ENGINE_HEADERS = {"sqlite3.h", "libpq-fe.h"}
@@ -404,6 +406,44 @@ def include_reason(s, layer, top, inc, window_file):
     return None
 
 
+def forwarded_siblings(graph):
+    """A subject folder that reaches a sibling subject through headers of its area's own folder (a header
+    there that includes the sibling's, or another such header that does): the include that starts the
+    chain, as (file, line, "sibling", text)."""
+    out = []
+    for rel, includes in graph.items():
+        layer, top = layer_of(rel)
+        subject = subject_of(rel)
+        if layer != 2 or subject in (".", FLOOR_FOLDER):
+            continue
+        for line, inc in includes:
+            if layer_of(inc) != (2, top) or subject_of(inc) != ".":
+                continue
+            # The headers of the area's own folder reached from inc, and the subjects they include.
+            seen, todo, chain = {inc}, [inc], {inc: [inc]}
+            found = None
+            while todo and not found:
+                f = todo.pop()
+                for _, g in graph.get(f, []):
+                    if layer_of(g) != (2, top):
+                        continue
+                    to = subject_of(g)
+                    if to == ".":
+                        if g not in seen:
+                            seen.add(g)
+                            chain[g] = chain[f] + [g]
+                            todo.append(g)
+                    elif to not in (subject, FLOOR_FOLDER):
+                        found = (chain[f], g, to)
+                        break
+            if found:
+                via, target, to = found
+                out.append((rel, line, "sibling",
+                            "#include \"%s\": the subject %s/%s/ reaches its sibling %s/%s/ through %s (%s)"
+                            % (inc, top, subject, top, to, " -> ".join(via), target)))
+    return out
+
+
 def main(argv):
     args = argv[1:]
     self_test = "--self-test" in args
@@ -417,6 +457,7 @@ def main(argv):
                                     [s for s in sources if s.rel.endswith(".cpp")])
     refused = []  # (file, line, rule, text)
     house = {}  # (area, from subject, to subject) -> count
+    graph = {}  # file -> [(line, included file of the tree)]
     for s in sources:
         layer, top = layer_of(s.rel)
         window_file = is_window_file(s, windows, where)
@@ -436,6 +477,7 @@ def main(argv):
             inc = paths.resolve(s.rel, form, name)
             if inc is None:
                 continue
+            graph.setdefault(s.rel, []).append((line, inc))
             shown = '"%s"' % name if form == '"' else "<%s>" % name
             if inc != name:
                 shown += " (%s)" % inc
@@ -445,6 +487,7 @@ def main(argv):
             elif layer == 2 and layer_of(inc)[1] == top and subject_of(s.rel) != subject_of(inc):
                 key = (top, subject_of(s.rel), subject_of(inc))
                 house[key] = house.get(key, 0) + 1
+    refused.extend(forwarded_siblings(graph))
     refused.sort(key=lambda r: (r[0], r[1]))
     seen = set()
     unique = []

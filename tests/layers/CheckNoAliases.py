@@ -16,9 +16,12 @@ common/ and mainwindow/:
   such a pointer or in a state object ("EtatDuCommun.Cible = &EtatDesActes.CibleDent;");
 - a macro that stands for a state object's value or for another object's member ("#define Nom
   EtatX.Nom");
+- an extern pointer to something it may change, declared in an area or the main window (an area's
+  state header among them): a second name for a value defined elsewhere;
 - a function that hands out a reference or a pointer through which a state object can be changed
-  ("bool& Cible() { return EtatDesActes.Cible; }") when another area may call it: it is virtual (an
-  interface of common/ that an area implements) or it lies in another area than the state object.
+  ("bool& Cible() { return EtatDesActes.Cible; }", or through a local bound to it: "auto& e =
+  EtatDesActes; return e.Cible;") when another area may call it: it is virtual (an interface of common/
+  that an area implements) or it lies in another area than the state object.
 A reference or pointer local to a function (not static) lasts only for the call and is not refused.
 
   CheckNoAliases.py <source folder> [--self-test]
@@ -191,9 +194,32 @@ def return_type_mutable(f, toks):
     return "const" not in texts[:marks[-1]]
 
 
+def local_aliases(f, toks, states):
+    """{name: state object} of the function's local references and pointers bound to a state object, or
+    to another such local ("auto& e = EtatDesActes;", "bool* c = &e.Cible;")."""
+    aliases = {}
+    a, b = f.body
+    begin = a + 1
+    for k in range(a + 1, b):
+        t = toks[k]
+        if t.kind != st.PUNCT or t.text not in (";", "{", "}"):
+            continue
+        if t.text == ";":
+            for v in declarators(toks, begin, k):
+                if (v.reference or v.pointer) and v.mutable_target and v.init:
+                    state = names_state(toks, *v.init, {**states, **aliases})
+                    if state:
+                        aliases[v.name] = aliases.get(state, state) if state in aliases else state
+        begin = k + 1
+    return aliases
+
+
 def returned_states(f, toks, states):
-    """The state objects that a return statement of the function names."""
+    """The state objects that a return statement of the function names, directly or through a local
+    reference or pointer bound to one."""
     out = []
+    aliases = local_aliases(f, toks, states)
+    named = {**states, **aliases}
     a, b = f.body
     k = a
     while k < b:
@@ -201,9 +227,9 @@ def returned_states(f, toks, states):
             e = k + 1
             while e < b and toks[e].text != ";":
                 e += 1
-            name = names_state(toks, k + 1, e, states)
+            name = names_state(toks, k + 1, e, named)
             if name:
-                out.append((toks[k].line, name))
+                out.append((toks[k].line, aliases.get(name, name)))
             k = e
         k += 1
     return out
@@ -230,12 +256,20 @@ def bound_names(s, states, lasting_pointers):
     """The references and pointers that last and are bound to another value; the lasting pointers'
     names go into `lasting_pointers`."""
     toks = s.tokens
+    # An extern pointer names a value defined elsewhere, set from anywhere: in an area or the main
+    # window it is a second name for what its state object should hold. (common/ keeps one: the main
+    # window's door, FenetrePrincipale, beside the program's state.)
+    extern_refused = s.top != "common"
     for a, b, where in lasting_declarations(s):
+        extern = where == "namespace" and any(toks[m].text == "extern" for m in range(a, b))
         for v in declarators(toks, a, b):
             if v.reference:
                 yield v.line, v.name, "a reference that lasts (%s)" % where
             elif v.pointer:
                 lasting_pointers.add(v.name)
+                if extern and extern_refused and v.mutable_target:
+                    yield v.line, v.name, "an extern pointer, a second name for a value kept elsewhere"
+                    continue
                 if v.mutable_target and v.init and (takes_address(toks, *v.init) or names_state(toks, *v.init, states)):
                     yield v.line, v.name, "a pointer that lasts (%s), set to the address of another value" % where
 

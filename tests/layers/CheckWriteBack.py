@@ -11,8 +11,9 @@ a declaration outside any function, under the declared name):
 - a call of a helper of the platform or of the record classes that writes rows: a recordset's edit
   and deleteRow, a database's editThroughTwin and runQuery, a saved action query run by its name
   (db.execute("RequeteMAJ...")), a record class's SQLUpdate and SQLDelete.
-A function is checked when its body calls VerifieLigneLue, VerifieLignesSuivies or VerifieValeursLues,
-or when it calls a function of its own file that does, or is called by one (names compared whole).
+A function is checked when its body calls VerifieLigneLue, VerifieLignesSuivies, VerifieValeursLues or
+SupprimeLignesSuivies or declares a WriteWithoutComparison, or when it calls a function of its own file
+that is checked, or is called by one (names compared whole).
 
   CheckWriteBack.py <source folder> <list> [--liste] [--self-test]
 """
@@ -25,7 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import SourceTokens as st  # noqa: E402
 
 FOLDERS = ["common"] + st.AREAS + ["mainwindow"]
-CHECKS = {"VerifieLigneLue", "VerifieLignesSuivies", "VerifieValeursLues"}
+CHECKS = {"VerifieLigneLue", "VerifieLignesSuivies", "VerifieValeursLues", "SupprimeLignesSuivies"}
+# The declaration of a write that needs no comparison (platform/db/WriteCheck.h), with its reason.
+DECLARATION = "WriteWithoutComparison"
 # Member calls that write rows.
 WRITING_CALLS = {"edit", "Edit", "deleteRow", "DeleteRow", "editThroughTwin", "runQuery", "SQLUpdate", "SQLDelete"}
 # Member calls that run an SQL text, or a saved query given by its name.
@@ -123,6 +126,13 @@ def calls(toks, start, end):
             if toks[i].kind == st.IDENT and toks[i + 1].text in ("(", "<")}
 
 
+def declares(toks, start, end):
+    """The run of tokens declares a write that needs no comparison (a WriteWithoutComparison, with its
+    reason and tables): the database layer lets the writes made while it lives through, as its reason
+    allows."""
+    return any(toks[i].kind == st.IDENT and toks[i].text == DECLARATION for i in range(start, end))
+
+
 def declared_name(toks, d):
     """The name a declaration outside any function declares: the last name before its initializer."""
     name = None
@@ -172,9 +182,19 @@ def main(argv):
             for a, b in spans:
                 names |= calls(toks, a, b)
             called[name] = names
-            if names & CHECKS:
+            if names & CHECKS or any(declares(toks, a, b) for a, b in spans):
                 checked.add((s.rel, name))
+        # A function that calls a checked function of its own file is checked too (the comparison made
+        # in a helper, the save that calls it), to a fixed point.
         own_checked = {name for name in bodies if (s.rel, name) in checked}
+        grew = True
+        while grew:
+            grew = False
+            for name in bodies:
+                if name not in own_checked and any(o.rsplit("::", 1)[-1] in called[name] for o in own_checked):
+                    own_checked.add(name)
+                    checked.add((s.rel, name))
+                    grew = True
         for name, spans in bodies.items():
             for a, b in spans:
                 for i, what in writes(toks, a, b):
@@ -220,9 +240,9 @@ def main(argv):
     print("%d write(s) back of a shown row without the row check" % len(bad))
     if bad:
         print("What to do: compare the row as read inside the write transaction (common::VerifieLigneLue, "
-              "VerifieLignesSuivies or VerifieValeursLues, common/donnees/LigneLue.h),")
-        print("  or, when no shown row is written back, add \"file|function|reason\" to the list of "
-              "tests/layers/CheckWriteBack.sh.")
+              "VerifieLignesSuivies, VerifieValeursLues or SupprimeLignesSuivies, common/donnees/LigneLue.h),")
+        print("  or, when none is needed, declare why around the write (platform::db::WriteWithoutComparison, "
+              "its reason and tables: platform/db/WriteCheck.h).")
     if stale:
         print("What to do: take the stale entries off the list of tests/layers/CheckWriteBack.sh.")
     if self_test:

@@ -2,9 +2,12 @@
 // refuses with "Il n'y a de patient sélectionné !", in both layouts: nothing is written in any database,
 // no document is made, no program is started and no window opens. No patient is a new practice, the
 // current patient just deleted, a remembered number that no patient has, 0, a blank (patient 1, whom
-// this practice does not have), and the current patient deleted on another workstation.
+// this practice does not have). The current patient deleted on another workstation is refused by each
+// with the one sentence "Le patient n° 5 n'existe plus : il a été supprimé sur un autre poste.", and
+// the main window then shows no patient and hands nobody to the appointment book.
 #include "DemarrageFixture.h"
 
+#include "appointments/RendezVous.h"
 #include "common/programme/Session.h"
 #include "patient/Patient.h"
 #include "platform/print/Printer.h"
@@ -116,13 +119,24 @@ protected:
         if (!h) return nullptr;
         if (GetParam() == SansPatient::PatientSupprime && common::session().patient.present()) {
             // As the patient record deletes him.
-            patient::EnregistreSuppressionPatient(kPatient);
+            patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(kPatient));
             h->OubliePatientEnCours();
         }
-        if (GetParam() == SansPatient::SupprimeAilleurs)
-            execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"),
-                    {Variant(kPatient)});
+        if (GetParam() == SansPatient::SupprimeAilleurs) supprimeAilleurs();
         return h;
+    }
+    static void supprimeAilleurs() {
+        execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"),
+                {Variant(kPatient)});
+    }
+    // Deleted elsewhere: he is made current again before each action, then deleted on another workstation.
+    static void rendPuisSupprime(HistoBase& h) {
+        execute(QStringLiteral("Patient.mdb"),
+                QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
+                               "(?, 'DURAND', 'Paul', '15/06/1980', '-20,00')"),
+                {Variant(kPatient)});
+        h.RendPatientEnCours(testsupport::NumeroPatientTest(kPatient), common::VarianteIndicateurs::Complete);
+        supprimeAilleurs();
     }
 };
 
@@ -139,7 +153,8 @@ TEST_P(AucunPatient, EveryActionOnTheCurrentPatientIsRefusedAndLeavesEverythingA
             EXPECT_EQ(h->NumPatientEnCours->text(), QString());
             EXPECT_EQ(h->txtNomPatient->text(), QString());
         }
-        const EtatDisque avant = etatDisque(root);
+        const bool ailleurs = GetParam() == SansPatient::SupprimeAilleurs;
+        EtatDisque avant = horsOubliPatient(etatDisque(root));
         const QList<Form*> fenetres = registre->forms();
         const size_t demarrages = services.starts().size();
         const qsizetype modales = services.modalsShown().size();
@@ -147,13 +162,28 @@ TEST_P(AucunPatient, EveryActionOnTheCurrentPatientIsRefusedAndLeavesEverythingA
         const auto actions = actionsSurLePatient(*h);
         for (const Action& a : actions) {
             SCOPED_TRACE(a.nom.toStdString());
-            services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
+            if (ailleurs && !common::session().patient.present()) rendPuisSupprime(*h);
+            services.expectMsgBox(ailleurs ? QStringLiteral("Le patient n° 5 n'existe plus : il a été supprimé sur un "
+                                                            "autre poste.")
+                                           : QStringLiteral("Il n'y a de patient sélectionné !"));
             a.lance();
             EXPECT_TRUE(services.verify());
             EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
             EXPECT_EQ(registre->forms(), fenetres) << "a window opened";
+            if (ailleurs) {
+                // He is let go of: the window and the book's hand-over show nobody.
+                EXPECT_FALSE(common::session().patient.present());
+                EXPECT_EQ(h->lblPatient->caption(), QString());
+                EXPECT_EQ(h->txtTotActes->text(), QString());
+                EXPECT_FALSE(appointments::carnet::LitPassation().NumPatient);
+            }
         }
-        const EtatDisque apres = etatDisque(root);
+        EtatDisque apres = horsOubliPatient(etatDisque(root));
+        // Made current and deleted again before each action: his file keeps its rows, not its bytes.
+        if (ailleurs) {
+            std::erase_if(apres.fichiers, [](const auto& f) { return f.first.endsWith(QStringLiteral("/Patient.mdb")); });
+            std::erase_if(avant.fichiers, [](const auto& f) { return f.first.endsWith(QStringLiteral("/Patient.mdb")); });
+        }
         EXPECT_TRUE(apres == avant) << "a row or a file was written: " << avant.ecarts(apres);
         EXPECT_EQ(services.starts().size(), demarrages) << "a program was started";
         EXPECT_EQ(services.modalsShown().size(), modales) << "a window was shown";
@@ -187,7 +217,7 @@ TEST_F(SuppressionPatient, TheNextStartAfterDeletingTheCurrentPatientOpensOnNoPa
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(common::session().patient.numero(), kPatient);
     EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DURAND"));
-    patient::EnregistreSuppressionPatient(kPatient);
+    patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(kPatient));
     h->OubliePatientEnCours();
     EXPECT_FALSE(common::session().patient.present());
     registre->endProgram();

@@ -14,6 +14,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ inline QString fichiers(const QString& nom) { return QStringLiteral("C:\\Molvex\
 
 inline void execute(const QString& fichier, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichiers(fichier));
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 
 inline long long ajoutePatient(const QString& nom, const QString& prenom, const QString& dateNais,
@@ -97,6 +98,21 @@ inline EtatDisque etatDisque(const testsupport::TempRoot& root) {
                                  (base ? QByteArray() : f.lastModified().toString(Qt::ISODateWithMs).toUtf8());
     }
     Database::releaseAll();
+    return e;
+}
+
+// The same without what the main window writes when it lets go of a current patient an action found
+// deleted on another workstation (OubliePatientEnCours): the appointment book's hand-over rows, the
+// patient remembered for the next start (Cabinet of the data folder's Param.MDB) and the workstation's
+// history table. A refusal for such a patient leaves every other file as it was.
+inline EtatDisque horsOubliPatient(EtatDisque e) {
+    const auto ecritParOubli = [](const QString& cle) {
+        const QString c = cle.toLower();
+        return c.contains(QStringLiteral("/patientcarnetrdv.mdb")) || c.contains(QStringLiteral("/acteseffectues.mdb")) ||
+               c.contains(QStringLiteral("/molvex/fichiers/param.mdb"));
+    };
+    std::erase_if(e.lignes, [&](const auto& l) { return ecritParOubli(l.first); });
+    std::erase_if(e.fichiers, [&](const auto& f) { return ecritParOubli(f.first); });
     return e;
 }
 

@@ -74,8 +74,9 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
 
+    // The header alone first (a change of patient then rebuilds and shows his history).
     services.expectMsgBox(QStringLiteral("Joyeux ANNIVERSAIRE à MARTIN Léa"));
-    h->ChangePatientEnCours(testsupport::NumeroPatientTest(autre));
+    h->PosePatientEnCours(common::LitPatientLu(testsupport::NumeroPatientTest(autre)));
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("26"));
     EXPECT_EQ(h->Anniv->text(), QStringLiteral("Anniv"));
     EXPECT_EQ(h->txtSolde->text().replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')),

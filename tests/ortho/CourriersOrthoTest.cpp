@@ -5,12 +5,13 @@
 
 #include "appointments/ModelesCarnet.h"
 #include "common/documents/ApplicationWord.h"
+#include "common/programme/Globals.h"
 #include "ortho/CourriersOrtho.h"
 #include "platform/fs/Paths.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ protected:
         services->setNow(QDateTime(QDate(2026, 3, 10), QTime(14, 25, 1)));
         common::sessionModifiable().codePraticien = QStringLiteral("01");
         Database imp(common::Bases::ParamImpression());
-        imp.execute(QStringLiteral("delete from Parametres"));
+        testsupport::enScenario([&] { imp.execute(QStringLiteral("delete from Parametres")); });
         // The practitioner's code is stored "1": "01" finds it.
         for (const auto& [n, l] : std::vector<std::pair<int, QString>>{
                  {1, QStringLiteral("  Dr Jean Martin  ")}, {2, QStringLiteral("   ")}, {4, QStringLiteral("Orthodontie")}})
@@ -49,13 +50,18 @@ protected:
         Database param(common::Bases::Param());
         if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = '01'")).toLong() == 0)
             testsupport::ajoutePraticiens({{QStringLiteral("01")}});
-        param.execute(QStringLiteral("update Praticien set codeprat = '1', Titre = 'Dr', Nom = ' Martin ', Prenom = 'Jean' "
-                                     "where codeprat = '01'"));
-        param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
+        testsupport::enScenario([&] {
+            param.execute(
+                QStringLiteral("update Praticien set codeprat = '1', Titre = 'Dr', Nom = ' Martin ', Prenom = 'Jean' "
+                               "where codeprat = '01'"));
+        });
+        testsupport::enScenario([&] { param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'")); });
         Database pat(common::Bases::Patient());
-        pat.execute(QStringLiteral("update TabPat set Titre = ' Mlle ', Adresse1 = '3 rue Haute', Adresse2 = '', "
-                                   "CodePostal = '69001', Ville = 'Lyon', Medecin = ' Dr Petit ' where Cptid = ?"),
-                    {Variant(patient)});
+        testsupport::enScenario([&] {
+            pat.execute(QStringLiteral("update TabPat set Titre = ' Mlle ', Adresse1 = '3 rue Haute', Adresse2 = '', "
+                                       "CodePostal = '69001', Ville = 'Lyon', Medecin = ' Dr Petit ' where Cptid = ?"),
+                        {Variant(patient)});
+        });
         testsupport::LignePatient p;
         p.nom = QStringLiteral("Lebrun");
         p.prenom = QStringLiteral("Marc");

@@ -13,6 +13,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <functional>
 
@@ -44,8 +45,11 @@ protected:
         Database param(common::Bases::Param());
         if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = '01'")).toLong() == 0)
             testsupport::ajoutePraticiens({{QStringLiteral("01")}});
-        param.execute(QStringLiteral("update Praticien set Nom = 'Martin', Prenom = 'Jean', nossordre = '691234567' "
-                                     "where codeprat = '01'"));
+        testsupport::enScenario([&] {
+            param.execute(
+                QStringLiteral("update Praticien set Nom = 'Martin', Prenom = 'Jean', nossordre = '691234567' "
+                               "where codeprat = '01'"));
+        });
     }
 
     // A new request from the menu; `script` works the front page (and unloads it or not).

@@ -5,6 +5,7 @@
 
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -413,9 +414,12 @@ TEST_F(DemandeOrtho, HistoryReopensEveryPhaseWithItsQuotation) {
     for (const auto& c : cas) {
         ++n;
         ecritDemande(n, QStringLiteral("O"), QString::fromUtf8(c.phase), QString(), n);
-        Database(DepOrtho()).execute(QStringLiteral("update Feuille set ") + QString::fromUtf8(c.colonne) +
-                                         QStringLiteral(" = ?, CotationActes = 'à la main' where NumGroupe = ?"),
-                                     {Variant(QString::fromUtf8(c.detail)), Variant(static_cast<long long>(n))});
+        testsupport::enScenario([&] {
+            Database(DepOrtho())
+                .execute(QStringLiteral("update Feuille set ") + QString::fromUtf8(c.colonne) +
+                             QStringLiteral(" = ?, CotationActes = 'à la main' where NumGroupe = ?"),
+                         {Variant(QString::fromUtf8(c.detail)), Variant(static_cast<long long>(n))});
+        });
         rouvre(n, [&](FeuilleOrtho& f) {
             EXPECT_EQ(f.CotaAct->text(), QString::fromUtf8(c.cotation)) << c.phase << c.detail;
             EXPECT_FALSE(f.DebTraite->enabled());
@@ -433,7 +437,7 @@ TEST_F(DemandeOrtho, HistoryReopensEveryPhaseWithItsQuotation) {
 
 TEST_F(DemandeOrtho, ARequestFollowedOrClosedOpensGreyedAndItsSavesAreSilent) {
     for (const char* etat : {"N", "C"}) {
-        Database(DepOrtho()).execute(QStringLiteral("delete from Feuille"));
+        testsupport::enScenario([&] { Database(DepOrtho()).execute(QStringLiteral("delete from Feuille")); });
         ecritDemande(1, QString::fromUtf8(etat));
         services->expectMsgBox(QStringLiteral("Vous ne pouvez pas modifier cette demande."));
         rouvre(1, [&](FeuilleOrtho& f) {
@@ -508,7 +512,8 @@ TEST_F(DemandeOrtho, DeletingARequestGoneMeanwhileIsToldAndDeletesNothing) {
     testsupport::ecritLignes(Alarmes(), QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"),
                              {{Variant(patient), Variant(QStringLiteral("Avez-vous créé la demande d'entente n°3 pour  X"))}});
     services->expectMsgBox(QStringLiteral("Cette demande d'entente n'existe plus"));
-    EXPECT_FALSE(common::SupprimeDemandeEntente(testsupport::NumeroPatientTest(patient), 1, 2, c));
+    EXPECT_FALSE(common::SupprimeDemandeEntente(
+        common::LitDemandeEntenteASupprimer(testsupport::NumeroPatientTest(patient), 1, 2, c)));
     EXPECT_EQ(compte(Commentaires(), QStringLiteral("select count(*) from Commentaires")), 1);
     EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme")), 1);
 }
@@ -532,7 +537,8 @@ TEST_F(DemandeOrtho, ClosingOrReopeningWhatIsAlreadySoWritesNothing) {
     services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été clôturées sur un autre poste"));
     ortho::ClotureDemandes(true);
     EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "C");
-    Database(DepOrtho()).execute(QStringLiteral("update Feuille set EstModifiable = 'O'"));
+    testsupport::enScenario(
+        [&] { Database(DepOrtho()).execute(QStringLiteral("update Feuille set EstModifiable = 'O'")); });
     services->expectMsgBox(QStringLiteral("Les demandes d'entente ont été déclôturées sur un autre poste"));
     ortho::ClotureDemandes(false);
     EXPECT_EQ(colonne(1, QStringLiteral("EstModifiable")), "O");

@@ -4,6 +4,8 @@
 #include "tests/ortho/FichesFixture.h"
 #include "platform/db/Faults.h"
 #include "common/programme/Globals.h"
+#include "tests/ortho/FichesFixture.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -82,7 +84,8 @@ TEST_F(FichesOrtho, AStoredCodeTicksItsBoxByAnExactComparison) {
     };
     for (const Cas& c : {Cas{"N", "O", 1, 0, 1, 0}, Cas{"P", "N", 0, 1, 0, 1}, Cas{"n", "P", 0, 0, 0, 0},
                          Cas{"O", "", 0, 0, 0, 0}, Cas{"", "o", 0, 0, 0, 0}}) {
-        Database(common::Bases::ExamClinique()).execute(QStringLiteral("delete from FicheClinique"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::ExamClinique()).execute(QStringLiteral("delete from FicheClinique")); });
         Database(common::Bases::ExamClinique()).execute(QStringLiteral("insert into FicheClinique (NumPatient, ATM, Succion) values (?, ?, ?)"),
                                          {Variant(patient), Variant(QString::fromUtf8(c.atm)), Variant(QString::fromUtf8(c.succion))});
         examen([&](ExamClinique& f) {

@@ -2,6 +2,7 @@
 // click that starts the next request of a listed group.
 #include "ortho/ListingDemEntente.h"
 #include "tests/ortho/DemandeFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace orthotest {
 namespace {
@@ -100,7 +101,10 @@ TEST_F(ListingOrtho, PeriodsPractitionersAndStatesChooseTheLines) {
     demande(autre, 1, 2, QStringLiteral("02"), QStringLiteral("20230920"));  // the next one by another practitioner
     demande(autre, 2, 1, QStringLiteral("01"), QStringLiteral("20240229"));
     demande(parti, 1, 1, QStringLiteral("01"), QStringLiteral("20230915"));
-    Database(common::Bases::Patient()).execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(parti)});
+    testsupport::enScenario([&] {
+        Database(common::Bases::Patient())
+            .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(parti)});
+    });
     const QString p = QString::number(patient), a = QString::number(autre);
     ouvre([&](ListingDemEntente& l) {
         // March 2024 lists September 2023 (31 March less six months is 30 September).
@@ -125,9 +129,11 @@ TEST_F(ListingOrtho, PeriodsPractitionersAndStatesChooseTheLines) {
         l.unload();
     });
     // Request 2 closed: the group leaves the listing.
-    Database(common::Bases::DepOrtho())
-        .execute(QStringLiteral("update Feuille set EstModifiable = 'C' where NumPatient = ? and NumDemande = 2"),
-                 {Variant(patient)});
+    testsupport::enScenario([&] {
+        Database(common::Bases::DepOrtho())
+            .execute(QStringLiteral("update Feuille set EstModifiable = 'C' where NumPatient = ? and NumDemande = 2"),
+                     {Variant(patient)});
+    });
     ouvre([&](ListingDemEntente& l) {
         EXPECT_EQ(cherche(l, QStringLiteral("01"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")),
                   QStringList{"01|D'Artois|Luc|" + a + "|1|2|10/09/2023"});

@@ -76,7 +76,7 @@ protected:
     void ouvreFiche(const QString& numero, std::function<void(Ident_Pat&)> script) {
         services.expectModal(QStringLiteral("Ident_Pat"), [=](Form& f) {
             auto& fiche = static_cast<Ident_Pat&>(f);
-            if (!numero.isEmpty()) fiche.AfficheDonneesPatient(numero);
+            if (!numero.isEmpty()) fiche.AfficheDonneesPatient(testsupport::LitNumeroPatientTest(numero));
             script(fiche);
         });
         h->OuvreFichePatient();

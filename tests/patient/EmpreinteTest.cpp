@@ -39,7 +39,7 @@ protected:
             if (numero.isEmpty())
                 fiche.cmdBlanc_Click();
             else
-                fiche.AfficheDonneesPatient(numero);
+                fiche.AfficheDonneesPatient(testsupport::LitNumeroPatientTest(numero));
             EXPECT_TRUE(fiche.mnuFSE->enabled());
             EXPECT_TRUE(fiche.menuVisuFSE->enabled());
             services.expectModal(QStringLiteral("CreationEmpreinte"),

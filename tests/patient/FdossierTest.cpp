@@ -77,7 +77,7 @@ TEST_F(FdossierWindow, PrintingSaysItIsNotAvailableAndKeepsTheEdits) {
 // and saves: the antecedents are kept, nothing of A's is written, A is told and shown the file as now
 // stored; saved again, A's notes go in beside them.
 TEST_F(FdossierWindow, AFileSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
-    const QString n = QString::number(patient);
+    const common::NumeroPatient n = testsupport::NumeroPatientTest(patient);
     fdossier& d = form<fdossier>();
     d.affiche(patient::LitDossierMedical(n), n);
     patient::EnregistreDossierMedical(n, QStringLiteral("Diabète"), QString(), {});

@@ -56,7 +56,7 @@ protected:
     void ouvreFiche(const QString& numero, std::function<void(Ident_Pat&)> script) {
         services.expectModal(QStringLiteral("Ident_Pat"), [=](Form& f) {
             auto& fiche = static_cast<Ident_Pat&>(f);
-            fiche.AfficheDonneesPatient(numero);
+            fiche.AfficheDonneesPatient(testsupport::LitNumeroPatientTest(numero));
             script(fiche);
             fiche.btn_sortie->click();
         });
@@ -92,7 +92,7 @@ TEST_F(FicheImprimee, F8FillsEveryBookmarkKeepsTheSheetAndStagesOnlyThatPatient)
         EXPECT_TRUE(f.btn_imprime->enabled());
         services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         f.btn_imprime->click();
-        f.AfficheDonneesPatient(QString::number(lea));
+        f.AfficheDonneesPatient(testsupport::NumeroPatientTest(lea));
         services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         f.MInprimer->action()->trigger();  // F8
     });
@@ -135,12 +135,12 @@ TEST_F(FicheImprimee, APatientGoneOrAPrintThatCannotBeDoneGivesNoSuccess) {
         services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         f.btn_imprime->click();
         // Another workstation deleted Léa while her record is shown: nothing printed, Paul stays staged.
-        f.AfficheDonneesPatient(QString::number(lea));
+        f.AfficheDonneesPatient(testsupport::NumeroPatientTest(lea));
         execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where cptid = ?"), {Variant(lea)});
-        services.expectMsgBox(QStringLiteral("sa fiche n'a pas été imprimée"));
+        services.expectMsgBox(QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(lea));
         f.btn_imprime->click();
         // No office suite (none kept running either): the print says so, and no success.
-        f.AfficheDonneesPatient(QString::number(paul));
+        f.AfficheDonneesPatient(testsupport::NumeroPatientTest(paul));
         WordDocument::setPdfConverter({});
         platform::word::stopOfficeService();
         const QByteArray path = qgetenv("PATH");

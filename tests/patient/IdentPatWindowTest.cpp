@@ -11,6 +11,7 @@
 #include "tests/support/Construction.h"
 
 #include "platform/db/Recordset.h"
+#include "tests/support/Cabinet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -412,9 +413,10 @@ TEST_F(Fiche, RemovingALinkSparesTheOneSetAgainElsewhere) {
                                               QStringLiteral("Léa"), testsupport::NumeroPatientTest(marie), nullptr),
               patient::ResultatLien::Enregistre);
     ouvreFiche([&](Ident_Pat& f) {
-        ASSERT_TRUE(f.AfficheDonneesPatient(QString::number(lea)));
+        ASSERT_TRUE(f.AfficheDonneesPatient(testsupport::NumeroPatientTest(lea)));
         ASSERT_EQ(f.PLienfam->text(), QStringLiteral("Marie"));
-        ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(lea)), common::EtatLigneLue::LigneInchangee);
+        ASSERT_EQ(patient::SupprimeLienFamilial(patient::LitLienFamilial(testsupport::NumeroPatientTest(lea))),
+                  common::EtatLigneLue::LigneInchangee);
         patient::EnregistreLienFamilial(testsupport::NumeroPatientTest(lea), QStringLiteral("DUPONT"),
                                         QStringLiteral("Léa"), testsupport::NumeroPatientTest(paul), nullptr);
         services.expectMsgBox(QStringLiteral("Ce lien familial a été modifié sur un autre poste"));
@@ -646,7 +648,7 @@ TEST_F(Fiche, ARecordSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
     const long long marie =
         demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
     ouvreFiche([&](Ident_Pat& f) {
-        ASSERT_TRUE(f.AfficheDonneesPatient(QString::number(marie)));
+        ASSERT_TRUE(f.AfficheDonneesPatient(testsupport::NumeroPatientTest(marie)));
         ASSERT_EQ(autrePosteModifie(marie, QStringLiteral("telephone"), QStringLiteral("01.02.03.04.05")), 0);
         f.Prenom->setText(QStringLiteral("Marie-Anne"));
         services.expectMsgBox(QStringLiteral("modifiée sur un autre poste depuis son affichage : rien n'a été "

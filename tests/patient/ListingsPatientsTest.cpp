@@ -20,6 +20,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ using testsupport::LignePatient;
 // The stand-in main window, which also keeps the patient it was asked to reopen at next start.
 class FenetreListings : public testsupport::FenetrePrincipaleTest {
 public:
-    void RetientPatient(common::NumeroPatient numero) override { retenu = numero; }
+    void RetientPatient(common::NumeroPatient numero) override { retenu = numero.valeur(); }
     long long retenu = -1;
 };
 
@@ -404,8 +405,10 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     services->setStartResultHandler({});
     // A patient deleted since the search: his letter has the address cells empty.
     common::EtatPraticien.PratWord = true;
-    Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
-        .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(numero)});
+    testsupport::enScenario([&] {
+        Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
+            .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(numero)});
+    });
     services->expectFileChoice(corpsLettre());
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_implettr->click();

@@ -211,7 +211,7 @@ TEST_F(PatientRecord, RefusedValuesLeaveEveryFileAsItWas) {
     s.nom = QStringLiteral("D'ARTAGNAN") + QString(140, QLatin1Char('E'));
     s.prenom = QStringLiteral("Zoë");
     const long long n = EnregistreCreationPatient(s, false, QStringLiteral("01"), jour());
-    const auto f = LitFichePatient(n, jour());
+    const auto f = LitFichePatient(testsupport::NumeroPatientTest(n), jour());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->saisie.nom, s.nom);
     EXPECT_EQ(f->saisie.prenom, QStringLiteral("Zoë"));
@@ -226,10 +226,11 @@ TEST_F(PatientRecord, SpecialPatientAlarmIsWrittenOnceWhileOneIsDue) {
                      {Variant(n)})
                   .toLong(),
               1);
-    EXPECT_EQ(EnregistreModificationPatient(n, marie(), true, QStringLiteral("03"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, marie(), true, QStringLiteral("03")), ResultatModificationPatient::Ecrite);
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 1);
-    EXPECT_TRUE(LitFichePatient(n, jour())->patientSpecial);
-    EXPECT_FALSE(LitFichePatient(n, jour().addDays(-1))->patientSpecial);  // dated in the future then
+    EXPECT_TRUE(LitFichePatient(testsupport::NumeroPatientTest(n), jour())->patientSpecial);
+    EXPECT_FALSE(LitFichePatient(testsupport::NumeroPatientTest(n), jour().addDays(-1))
+                     ->patientSpecial);  // dated in the future then
 }
 
 TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
@@ -243,7 +244,7 @@ TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
     s.medecin = QStringLiteral("dr house");
     s.dateFin = QString();
     s.tauxCam = QString();
-    EXPECT_EQ(EnregistreModificationPatient(n, s, false, QStringLiteral("01"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, s, false, QStringLiteral("01")), ResultatModificationPatient::Ecrite);
     Recordset rs = ligne(n);
     EXPECT_EQ(rs.field("Adresse2").toText(), QStringLiteral(" "));
     EXPECT_EQ(rs.field("Adresse1").toText(), QStringLiteral(" 3 rue Haute"));
@@ -255,12 +256,14 @@ TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
     EXPECT_EQ(rs.field("Option").toLong(), 0);
     EXPECT_DOUBLE_EQ(rs.field("MontantHis").toDouble(), 12.5);
     s.penChargeTp = 3;
-    EXPECT_EQ(EnregistreModificationPatient(n, s, false, QStringLiteral("01"), jour()), ResultatModificationPatient::Ecrite);
+    EXPECT_EQ(modifie(n, s, false, QStringLiteral("01")), ResultatModificationPatient::Ecrite);
     EXPECT_EQ(ligne(n).field("PenChargeTp").toLong(), 0);
 }
 
 TEST_F(PatientRecord, UpdateOfAPatientGoneWritesNothingNotEvenTheAlarm) {
-    EXPECT_EQ(EnregistreModificationPatient(999, marie(), true, QStringLiteral("01"), jour()), ResultatModificationPatient::Absente);
+    EXPECT_EQ(
+        EnregistreModificationPatient(testsupport::NumeroPatientTest(999), marie(), true, QStringLiteral("01"), jour()),
+        ResultatModificationPatient::Absente);
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 0);
 }
 
@@ -268,7 +271,7 @@ TEST_F(PatientRecord, FillingShowsNullsEmptyAndANonNumericBalanceAsZero) {
     const long long n = ajoute(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("31/02/2001"));
     execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set DateDerLg = '2026' where Cptid = ?"),
             {Variant(n)});
-    const auto f = LitFichePatient(n, jour());
+    const auto f = LitFichePatient(testsupport::NumeroPatientTest(n), jour());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->saisie.dateNais, QStringLiteral("__/__/____"));
     EXPECT_EQ(f->saisie.email, QString());
@@ -277,7 +280,7 @@ TEST_F(PatientRecord, FillingShowsNullsEmptyAndANonNumericBalanceAsZero) {
     EXPECT_EQ(f->montantHis, QStringLiteral("0"));
     EXPECT_EQ(f->dateDerLg, QStringLiteral(" "));
     EXPECT_EQ(f->numRelance, QStringLiteral("0"));
-    EXPECT_FALSE(LitFichePatient(n + 1, jour()));
+    EXPECT_FALSE(LitFichePatient(testsupport::NumeroPatientTest(n + 1), jour()));
 }
 
 TEST_F(PatientRecord, NamesakeWordingFollowsTheLastRowOrTheFullMatch) {
@@ -333,10 +336,10 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
     for (const char* t : {"Actes.mdb/Actes", "Reglements.mdb/Règlements", "Commentaires.mdb/Commentaires",
                           "Prescriptions.mdb/Prescriptions"})
         attendu[QString::fromUtf8(t)] -= 1;
-    patient::EnregistreSuppressionPatient(marie);
+    patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(marie));
     EXPECT_EQ(comptes(), attendu);
-    EXPECT_FALSE(LitFichePatient(marie, jour()));
-    EXPECT_TRUE(LitFichePatient(lea, jour()));
+    EXPECT_FALSE(LitFichePatient(testsupport::NumeroPatientTest(marie), jour()));
+    EXPECT_TRUE(LitFichePatient(testsupport::NumeroPatientTest(lea), jour()));
     EXPECT_EQ(valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumPatient = ?"),
                      {Variant(autre)})
                   .toLong(),
@@ -354,7 +357,7 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
         platform::db::faults::hideTable(p, QStringLiteral("Prescriptions"));
     }
-    EXPECT_THROW(patient::EnregistreSuppressionPatient(marie), DbError);
+    EXPECT_THROW(patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(marie)), DbError);
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
         platform::db::faults::unhideTable(p, QStringLiteral("Prescriptions"));
@@ -392,12 +395,12 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     EXPECT_EQ(EnregistreLienFamilial(testsupport::NumeroPatientTest(marie), QStringLiteral("DUPONT"),
                                      QStringLiteral("Marie"), testsupport::NumeroPatientTest(jean), nullptr),
               ResultatLien::Enregistre);
-    const auto famille = LitListeFamille(lea);
+    const auto famille = LitListeFamille(testsupport::NumeroPatientTest(lea));
     ASSERT_EQ(famille.size(), 3u);
     EXPECT_EQ(famille[0].numero, QString::number(jean));
-    EXPECT_EQ(LitListeFamille(jean).size(), 2u);
-    EXPECT_TRUE(LitListeFamille(999).empty());
-    const common::LigneSuivie lienLea = patient::LitLienFamilial(lea);
+    EXPECT_EQ(LitListeFamille(testsupport::NumeroPatientTest(jean)).size(), 2u);
+    EXPECT_TRUE(LitListeFamille(testsupport::NumeroPatientTest(999)).empty());
+    const common::LigneSuivie lienLea = patient::LitLienFamilial(testsupport::NumeroPatientTest(lea));
     EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneInchangee);
     EXPECT_EQ(patient::SupprimeLienFamilial(lienLea), common::EtatLigneLue::LigneAbsente);
     // Insured person: the one row is rewritten; a new row's names are cut to 20 and 15.
@@ -414,7 +417,7 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
                                             QStringLiteral("Marie"), testsupport::NumeroPatientTest(lea), nullptr),
               ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("LiensAssSocial")), 1);
-    const auto f = LitFichePatient(marie, jour());
+    const auto f = LitFichePatient(testsupport::NumeroPatientTest(marie), jour());
     EXPECT_EQ(f->assureSocP, QStringLiteral("Léa"));
     EXPECT_EQ(f->nLienFam, QStringLiteral("MARTIN-DES-GRANDS-CH"));
 }
@@ -445,14 +448,14 @@ TEST_F(PatientRecord, FamilyWarningListsMembersWithPendingActsWhateverTheirNumbe
     ajouteActe(chef, QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
     auto numeros = [](const std::vector<patient::MembreActesNonValides>& v) {
         std::vector<long long> n;
-        for (const auto& m : v) n.push_back(m.numero);
+        for (const auto& m : v) n.push_back(m.numero.valeur());
         return n;
     };
     // From the head: the members, never himself.
-    EXPECT_EQ(numeros(patient::LitMembresActesNonValides(chef, 1)),
+    EXPECT_EQ(numeros(patient::LitMembresActesNonValides(testsupport::NumeroPatientTest(chef), 1)),
               (std::vector<long long>{membres[0], membres[34], 40000}));
     // From a member: the branch follows his own row: the head, then the others.
-    const auto depuisMembre = patient::LitMembresActesNonValides(membres[0], 1);
+    const auto depuisMembre = patient::LitMembresActesNonValides(testsupport::NumeroPatientTest(membres[0]), 1);
     EXPECT_EQ(numeros(depuisMembre), (std::vector<long long>{chef, membres[34], 40000}));
     EXPECT_EQ(depuisMembre.front().prenom, QStringLiteral("Marie"));
 }
@@ -467,28 +470,30 @@ TEST_F(PatientRecord, SearchByPrefixIsCaseBlindKeepsWildcardsAndTakesAnyCharacte
     ajoute(QStringLiteral("A[B%C_D"), QStringLiteral("X"));
     execute(QStringLiteral("CouleurPraticien.mdb"),
             QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values ('01', 255)"));
+    // The search box's text, and its patient number as the box reads it.
+    auto cherche = [](const QString& t) { return RecherchePatients(t, testsupport::LitNumeroPatientTest(t)); };
     auto noms = [](const std::vector<patient::LignePatientTrouve>& v) {
         QStringList l;
         for (const auto& p : v) l << p.nom + QLatin1Char(' ') + p.prenom;
         return l;
     };
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral("dé"))), QStringList{QStringLiteral("DÉSIRÉ Anne")});
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral(" dup "))),
+    EXPECT_EQ(noms(cherche(QStringLiteral("dé"))), QStringList{QStringLiteral("DÉSIRÉ Anne")});
+    EXPECT_EQ(noms(cherche(QStringLiteral(" dup "))),
               (QStringList{QStringLiteral("DUPONT Léa"), QStringLiteral("DUPONT Marie")}));
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral("d'a"))), QStringList{QStringLiteral("D'ARTAGNAN Charles")});
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral("d?p"))).size(), 2);
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral("*ARTA"))), QStringList{QStringLiteral("D'ARTAGNAN Charles")});
-    EXPECT_EQ(noms(RecherchePatients(QStringLiteral("A[B%C_"))), QStringList{QStringLiteral("A[B%C_D X")});
-    for (const char* t : {"[", "%", "_", "'", "]", "#"}) EXPECT_NO_THROW(RecherchePatients(QString::fromUtf8(t))) << t;
-    EXPECT_TRUE(RecherchePatients(QStringLiteral("%")).empty());
-    const auto parNumero = RecherchePatients(QString::number(desire));
+    EXPECT_EQ(noms(cherche(QStringLiteral("d'a"))), QStringList{QStringLiteral("D'ARTAGNAN Charles")});
+    EXPECT_EQ(noms(cherche(QStringLiteral("d?p"))).size(), 2);
+    EXPECT_EQ(noms(cherche(QStringLiteral("*ARTA"))), QStringList{QStringLiteral("D'ARTAGNAN Charles")});
+    EXPECT_EQ(noms(cherche(QStringLiteral("A[B%C_"))), QStringList{QStringLiteral("A[B%C_D X")});
+    for (const char* t : {"[", "%", "_", "'", "]", "#"}) EXPECT_NO_THROW(cherche(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(cherche(QStringLiteral("%")).empty());
+    const auto parNumero = cherche(QString::number(desire));
     ASSERT_EQ(parNumero.size(), 1u);
     EXPECT_EQ(parNumero[0].derniereVisite, QStringLiteral("__/__/____"));
-    const auto marie = RecherchePatients(QStringLiteral("DUPONT"))[1];
+    const auto marie = cherche(QStringLiteral("DUPONT"))[1];
     EXPECT_EQ(marie.dateNais, QStringLiteral("15/06/1980"));
     EXPECT_EQ(marie.couleur, std::optional<platform::ui::ColorNumber>(255));
-    EXPECT_FALSE(RecherchePatients(QStringLiteral("DUPONT"))[0].couleur);
-    EXPECT_EQ(RecherchePatients(QString()).size(), 5u);
+    EXPECT_FALSE(cherche(QStringLiteral("DUPONT"))[0].couleur);
+    EXPECT_EQ(cherche(QString()).size(), 5u);
 }
 
 // ---- Visited list, alarms ----
@@ -497,9 +502,9 @@ TEST_F(PatientRecord, VisitedListTakesAPatientOnceWithHisAddressCut) {
     const long long n = ajoute(QStringLiteral("DUPONT"), QStringLiteral("Marie"));
     execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set Adresse1 = ? where Cptid = ?"),
             {Variant(QString(40, QLatin1Char('x'))), Variant(n)});
-    AjoutePatientVisualise(n, jour());
-    AjoutePatientVisualise(n, jour().addDays(1));
-    AjoutePatientVisualise(n + 50, jour());
+    AjoutePatientVisualise(testsupport::NumeroPatientTest(n), jour());
+    AjoutePatientVisualise(testsupport::NumeroPatientTest(n), jour().addDays(1));
+    AjoutePatientVisualise(testsupport::NumeroPatientTest(n + 50), jour());
     EXPECT_EQ(compte(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("LesPatients")), 1);
     EXPECT_EQ(valeur(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("select Adresse1 from LesPatients"))
                   .toText()

@@ -3,12 +3,15 @@
 // services on a fake clock (10/03/2026), and helpers to add and count rows. The window tests use
 // Molvex started on that practice (tests/mainwindow_passation/PassationFixture.h).
 #include "common/programme/Globals.h"
+#include "patient/Patient.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
+#include "tests/support/NumeroPatient.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,7 @@ inline QString fichier(const QString& nom) { return QStringLiteral("C:\\Molvex\\
 
 inline void execute(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichier(base));
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 inline Variant valeur(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichier(base));
@@ -82,6 +85,13 @@ protected:
         Database::releaseAll();
     }
     QDate jour() const { return QDate(2026, 3, 10); }
+    // A change of the record as the record window makes it: the row read when it opens, compared by the save.
+    patient::ResultatModificationPatient modifie(long long n, const patient::SaisiePatient& s, bool special,
+                                                 const QString& praticien) const {
+        const auto lue = patient::LitLignePatientLue(n);
+        return patient::EnregistreModificationPatient(testsupport::NumeroPatientTest(n), s, special, praticien, jour(),
+                                                      lue ? &*lue : nullptr);
+    }
 };
 
 // Row counts of every table of the files a patient's deletion may touch.

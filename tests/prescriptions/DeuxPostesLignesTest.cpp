@@ -4,6 +4,7 @@
 // The second workstation is this test program run again with PRESC_POSTE set: its test
 // DeuxPostes.Poste then does the work that the variable names and exits.
 #include "PrescriptionsFixture.h"
+#include "tests/support/NumeroPatient.h"
 
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
@@ -63,7 +64,7 @@ TEST(DeuxPostes, Poste) {
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(2).toInt(); ++i)
             prescriptions::EnregistreNouvelleLignePrescription(ligneDuPoste(a.at(1) + QString::number(i)),
-                                                               *common::LitNumeroPatient(a.at(3)),
+                                                               *testsupport::LitNumeroPatientTest(a.at(3)),
                                                                QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
     } else if (a.at(0) == QLatin1String("supprime")) {
         ASSERT_TRUE(common::SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()},

@@ -72,9 +72,10 @@ TEST_F(OrdonnanceTest, TwoWorkstationsRecordingTemplateLinesAtOnceEachLinkTheirO
 }
 
 TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
+    const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Soins"));
     prescriptions::EnregistreOrdoType(
         QStringLiteral("01"), QStringLiteral("Soins"),
-        {{QStringLiteral("V0-1"), {}, {}}, {QStringLiteral("V0-2"), {}, {}}, {QStringLiteral("V0-3"), {}, {}}});
+        {{QStringLiteral("V0-1"), {}, {}}, {QStringLiteral("V0-2"), {}, {}}, {QStringLiteral("V0-3"), {}, {}}}, &lue);
     Poste autre({QStringLiteral("modele"), QStringLiteral("150")});
     static const QRegularExpression forme(QStringLiteral("^V(\\d+)-(\\d+)$"));
     int lectures = 0;

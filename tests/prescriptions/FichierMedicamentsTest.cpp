@@ -2,6 +2,7 @@
 // choose for a prescription line, change, delete, list print), the stored values, and two
 // workstations on one data folder.
 #include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
@@ -12,7 +13,7 @@
 #include "prescriptions/Medic.h"
 #include "prescriptions/majfam.h"
 #include "tests/support/PracticeTest.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ Variant valeur(const QString& sql, const platform::db::Params& p = {}) {
 long long compte(const QString& sql, const platform::db::Params& p = {}) { return valeur(sql, p).toLong(); }
 void executeSql(const QString& sql, const platform::db::Params& p = {}) {
     Database db(Bases::Medicaments());
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 
 // Screenshots of the windows when MOLVEX_SCREENS names a folder.
@@ -333,7 +334,7 @@ TEST_F(DrugFile, StoredValuesAndWhatALineShowsOfThem) {
     SaisieMedicament s;
     s.nom = QStringLiteral("Efferalgan 1 g");
     s.posologie = QStringLiteral("1 cp");
-    EXPECT_EQ(EnregistreMedicament(s, n).etat, EcritureMedicament::Enregistre);
+    EXPECT_EQ(EnregistreMedicament(s, n, &prescriptions::LitMedicament(n)->lues).etat, EcritureMedicament::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = 1")), 1);
     EXPECT_EQ(valeur(QStringLiteral("select POSOLOGIE from Posologies where numpoint = 1")).toText(), "1 cp");
     // Apostrophes and accents are stored and found.
@@ -758,7 +759,10 @@ TEST(SecondWorkstation, RunsWhenStartedByATwoProcessTest) {
         t.start();
         for (int i = 0; t.elapsed() < 20000; ++i) {
             s.nom = QStringLiteral("Changé %1").arg(i);
-            if (EnregistreMedicament(s, a.at(1).toLongLong()).etat == EcritureMedicament::Disparu) return;
+            // Each save as the drug window makes it: the drug read, then written back over what it read.
+            const long long n = a.at(1).toLongLong();
+            const std::optional<prescriptions::FicheMedicament> lu = prescriptions::LitMedicament(n);
+            if (EnregistreMedicament(s, n, lu ? &lu->lues : nullptr).etat == EcritureMedicament::Disparu) return;
             QThread::msleep(10);  // a breath between two saves, as a user leaves
         }
         ADD_FAILURE() << "the drug was never deleted";

@@ -3,6 +3,7 @@
 // print of today's prescriptions.
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
@@ -23,7 +24,8 @@ long long prescriptionsDuPatient() {
 TEST_F(OrdonnanceTest, TheReportCaptionsJoinTheLetterheadThePatientThePlaceAndThePractitioner) {
     identites();
     // A letterhead of four lines (the new practice has thirty empty ones).
-    Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres"));
+    testsupport::enScenario(
+        [&] { Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres")); });
     entete(1, 1, QString());
     entete(1, 2, QStringLiteral("Docteur Paul MARTIN"));
     entete(1, 3, QString());
@@ -63,10 +65,10 @@ TEST_F(OrdonnanceTest, PrintByTheReportStagesUpToTheFirstGapPrintsAndClosesTheWi
           "Amoxicilline 1g", "2 boîtes", "1 matin", "Doliprane", "si douleur"})
         EXPECT_TRUE(tout.contains(QString::fromUtf8(attendu))) << attendu << "\n" << tout.toStdString();
     EXPECT_FALSE(tout.contains(QStringLiteral("Après le trou")));
-    // No template picked: nothing recorded; no preference: no comment.
+    // No template picked: nothing recorded; no preference: no comment; the history is as it was.
     EXPECT_EQ(prescriptionsDuPatient(), 0);
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);
 }
 
 TEST_F(OrdonnanceTest, TheTickedBoxPrintsASecondCopyAndThePreferenceWritesTheCommentWithItsOwnHistoryRow) {
@@ -166,9 +168,9 @@ TEST_F(OrdonnanceTest, APreviewRecordsNothingAndThePrintRecordsEachTemplateLineO
         w.btn_visua_Click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(prescriptionsDuPatient(), 0);
-        // The preview writes no comment, makes no copy and redraws the history.
+        // The preview writes no comment, makes no copy and leaves the history as it is.
         EXPECT_TRUE(sink.documents.empty());
-        EXPECT_EQ(f->redessins, 1);
+        EXPECT_EQ(f->redessins, 0);
         w.poseLigne(1, {QStringLiteral("Doliprane"), QStringLiteral("2"), QStringLiteral("soir")});
         w.btn_imprim_Click();
     });
@@ -176,6 +178,7 @@ TEST_F(OrdonnanceTest, APreviewRecordsNothingAndThePrintRecordsEachTemplateLineO
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto where "
                                                                   "typeligne = '3'")),
               2);
+    EXPECT_EQ(f->redessins, 1);  // the template's lines recorded: the history drawn again, once
 }
 
 TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractitionerWithTheirPosology) {
@@ -185,8 +188,10 @@ TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractit
     prescription(7, QStringLiteral("Hier"), QStringLiteral("1"), QString(), QString(), 1, QStringLiteral("20240314"));
     prescription(7, QStringLiteral("Autre praticien"), QStringLiteral("1"), QString(), QString(), 2);
     // The drug of line 2 is renamed in its prescription row: its posology then comes from the drug file.
-    Database(Bases::Prescriptions())
-        .execute(QStringLiteral("update Prescriptions set POSOLOGIE = '' where Libellé = 'Du fichier'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Prescriptions())
+            .execute(QStringLiteral("update Prescriptions set POSOLOGIE = '' where Libellé = 'Du fichier'"));
+    });
     preference(QStringLiteral("ImprimeDouble"), QStringLiteral("01"), true);
     EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     const auto staged = LitImprimeOrdonnance();
@@ -197,7 +202,7 @@ TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractit
     EXPECT_EQ(staged[6].libelle, QStringLiteral("Ligne 7"));
     // The report route's duplicate is printed at once, without a question.
     EXPECT_EQ(sink.documents.size(), 2u);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);  // no comment: the history is as it was
     EXPECT_EQ(prescriptions::LitPosologieImpression(7, 1, QStringLiteral("Hier")), QString());
     EXPECT_EQ(prescriptions::LitPosologieImpression(7, 3, QStringLiteral("Du fichier")),
               QStringLiteral("posologie du fichier"));
@@ -213,17 +218,43 @@ public:
 };
 }  // namespace
 
+// A template's lines become the patient's prescriptions once printed: a prescription the printer refused
+// records nothing, writes no comment and keeps the window.
 TEST_F(OrdonnanceTest, AReportFailureIsToldNothingFollowsAndTheWindowStaysOpen) {
     preference(QStringLiteral("ImpressionLigneCommentaire"), QStringLiteral("01"), true);
+    ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("Zyrtec"));
     SinkEnPanne panne;
     platform::print::printer().setSink(&panne);
     ouvre([this](Lmedic& w) {
-        w.poseLigne(0, {QStringLiteral("Zyrtec"), QString(), QString()});
+        w.ListNomOrdoType->setText(QStringLiteral("Soins"));
+        w.ListNomOrdoType_Click();
         services->expectMsgBox(QStringLiteral("L'ordonnance n'a pas été imprimée :\nImprimante hors ligne"));
         w.btn_imprim_Click();
         EXPECT_TRUE(w.isVisible());
         w.btn_sortie_Click();
     });
+    EXPECT_EQ(prescriptionsDuPatient(), 0);
+    EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
+    EXPECT_EQ(f->redessins, 0);
+}
+
+// "Imprimer" with no line: refused, saying how lines are filled; nothing staged, filed, printed nor
+// written. The window says it above its lines.
+TEST_F(OrdonnanceTest, APrintWithNoLineIsRefusedAndTheWindowSaysHowLinesAreFilled) {
+    preference(QStringLiteral("ImpressionLigneCommentaire"), QStringLiteral("01"), true);
+    ouvre([this](Lmedic& w) {
+        EXPECT_TRUE(w.lblLignes->visible());
+        EXPECT_EQ(w.lblLignes->caption(), prescriptions::AideLigneOrdonnance());
+        // A line below an empty first one is no prescription either.
+        w.poseLigne(2, {QStringLiteral("Zyrtec"), QString(), QString()});
+        services->expectMsgBox(prescriptions::TexteOrdonnanceVide());
+        w.btn_imprim_Click();
+        EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Action Impossible"));
+        EXPECT_TRUE(w.isVisible());
+        w.btn_sortie_Click();
+    });
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_TRUE(LitImprimeOrdonnance().empty());
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
     EXPECT_EQ(f->redessins, 0);
 }

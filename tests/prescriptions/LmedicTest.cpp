@@ -1,6 +1,7 @@
 // The prescription window: its opening, its lines (all of today, a drug of the day, a template) and
 // the templates' save, replacement and deletion.
 #include "tests/prescriptions/OrdonnanceFixture.h"
+#include "tests/support/Scenario.h"
 
 using prescriptions::LitOrdoType;
 using prescriptions::Lmedic;
@@ -210,7 +211,8 @@ TEST_F(OrdonnanceTest, AnotherWorkstationsTemplateIsNeitherDeletedNorReplacedUns
     ouvre([this](Lmedic& w) {
         w.ListNomOrdoType->setText(QStringLiteral("Soins"));
         ASSERT_EQ(w.Ligne(0)->caption(), QStringLiteral("A"));
-        Database(common::Bases::Ordonnances()).execute(QStringLiteral("delete from OrdoType"));
+        testsupport::enScenario(
+            [&] { Database(common::Bases::Ordonnances()).execute(QStringLiteral("delete from OrdoType")); });
         ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("B"));
         services->expectMsgBox(QStringLiteral("Confirmer la suppression ?"), vbYes);
         services->expectMsgBox(QStringLiteral("Cette ordonnance type a été modifiée sur un autre poste"));

@@ -7,6 +7,7 @@
 #include "prescriptions/Medic.h"
 #include "tests/support/Construction.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -22,7 +23,7 @@ using platform::db::Database;
 
 void executeCI(const QString& sql) {
     Database db(Bases::Medicaments());
-    db.execute(sql);
+    testsupport::enScenario([&] { db.execute(sql); });
 }
 
 QString valeurCI(const QString& sql, const platform::db::Params& p = {}) {

@@ -2,6 +2,7 @@
 // The practice of the prescription window's tests: the stand-in main window (patient 7, practitioner
 // "01", history redraws counted), today 15 March 2024, and writers for the rows the window reads.
 #include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -10,7 +11,7 @@
 #include "prescriptions/Lmedic.h"
 #include "prescriptions/OuvreOrdonnance.h"
 #include "tests/support/PracticeTest.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 #include <QStringList>
@@ -20,11 +21,7 @@ namespace ordotest {
 using platform::Variant;
 using platform::db::Database;
 
-class FenetreOrdo : public testsupport::FenetrePrincipaleTest {
-public:
-    void RedessineHisto() override { ++redessins; }
-    int redessins = 0;
-};
+using FenetreOrdo = testsupport::FenetrePrincipaleTest;
 
 inline const QString Aujourdhui = QStringLiteral("20240315");
 
@@ -87,16 +84,16 @@ inline void ordoType(const QString& prat, const QString& nom, const QString& lig
 // The practitioner, the patient's address, the practice's town and letterhead lines.
 inline void identites() {
     Database param(common::Bases::Param());
-    param.execute(QStringLiteral("delete from Praticien where codeprat = '01'"));
+    testsupport::enScenario([&] { param.execute(QStringLiteral("delete from Praticien where codeprat = '01'")); });
     param.execute(
         QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values ('01', 'Docteur', "
                        "'MARTIN', 'Paul')"));
     if (param.scalar(QStringLiteral("select count(*) from Cabinet")).toLong() == 0)
         param.execute(QStringLiteral("insert into Cabinet (adr1, Ville) values ('x', 'Lyon')"));
     else
-        param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
+        testsupport::enScenario([&] { param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'")); });
     Database pat(common::Bases::Patient());
-    pat.execute(QStringLiteral("delete from TabPat where Cptid = 7"));
+    testsupport::enScenario([&] { pat.execute(QStringLiteral("delete from TabPat where Cptid = 7")); });
     pat.execute(
         QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville) "
                        "values (7, 'M.', 'DUPONT', 'Jean', '3 rue des Lilas', 'Bât. B', '69003', 'Lyon')"));
@@ -104,10 +101,12 @@ inline void identites() {
 
 inline void entete(long long prat, int numLigne, const QString& texte) {
     Database db(common::Bases::ParamImpression());
-    if (db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = ? and NumLigne = ?"),
-                   {texte, prat, numLigne}) == 0)
-        db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (?, ?, ?)"),
-                   {prat, numLigne, texte});
+    testsupport::enScenario([&] {
+        if (db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = ? and NumLigne = ?"),
+                       {texte, prat, numLigne}) == 0)
+            db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (?, ?, ?)"),
+                       {prat, numLigne, texte});
+    });
 }
 
 inline long long compte(const QString& base, const QString& sql, const platform::db::Params& p = {}) {

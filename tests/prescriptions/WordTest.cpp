@@ -3,14 +3,15 @@
 #include "platform/fs/Paths.h"
 
 #include <QDir>
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/word/DocxBuilder.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/ModelesOrdonnance.h"
-#include "tests/prescriptions/OrdonnanceFixture.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "tests/prescriptions/OrdonnanceFixture.h"
 #include "tests/support/Captures.h"
-#include "common/programme/Globals.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 namespace Bases = common::Bases;
 using common::EtatChemins;
@@ -82,7 +83,9 @@ TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsOfTheFilledValuesDocument) {
     ASSERT_TRUE(modele.save(docxName(prescriptions::CheminModeleOrdonnance())));
     // Sixteen letterhead lines, the third missing.
     for (int n = 1; n <= 16; ++n) entete(1, n, QStringLiteral("  Ligne %1 ").arg(n));
-    Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres where NumLigne = 3"));
+    testsupport::enScenario([&] {
+        Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres where NumLigne = 3"));
+    });
     const struct {
         int staged;
         bool patient;
@@ -150,7 +153,7 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
     EXPECT_EQ(imprimes.size(), 2);
     // The layout itself is left as the practice keeps it.
     EXPECT_EQ(signet(docxName(CheminMiseEnPageOrdonnance()), QStringLiteral("Medicament1")), QString());
-    EXPECT_EQ(this->f->redessins, 1);
+    EXPECT_EQ(this->f->redessins, 0);  // nothing written to the history
 }
 
 TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
@@ -215,7 +218,7 @@ TEST_F(OrdonnanceWordTest, ThePreviewSavesAnOrdoFileAndShowsItWithoutPrintingOrC
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_TRUE(fichiers(dossierPatient()).isEmpty());
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);
-    EXPECT_EQ(f->redessins, 1);
+    EXPECT_EQ(f->redessins, 0);
 }
 
 TEST_F(OrdonnanceWordTest, AMissingLayoutIsToldByTheTwoMessagesAndNothingFollows) {

@@ -256,7 +256,8 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     // A later preview: neither acceptance box keeps "Avant"; designation and base are cleared.
     quotes::EnTeteDevis f;
     f.commglobal = e.commglobal;
-    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "3", f);
+    const common::LigneSuivie lue = quotes::LitLigneEnTeteDevis(7, 3);  // as the quote window reads it
+    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "3", f, &lue);
     EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     EXPECT_EQ(champ("Accepte"), "Avant");
     EXPECT_EQ(champ("Désignation"), "");
@@ -269,7 +270,8 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     EXPECT_FALSE(LitEnTeteDevis(7, 4));
     // Both acceptance boxes: "Après", read back as the second box.
     f.AccepteDevis1 = f.AccepteDevis2 = true;
-    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "03", f);
+    const common::LigneSuivie relue = quotes::LitLigneEnTeteDevis(7, 3);
+    EnregistreEnTeteDevis(testsupport::NumeroPatientTest(7), "03", f, &relue);
     EXPECT_EQ(champ("Accepte"), "Après");
     EXPECT_TRUE(LitEnTeteDevis(7, 3)->AccepteDevis2);
     EXPECT_FALSE(LitEnTeteDevis(7, 3)->AccepteDevis1);

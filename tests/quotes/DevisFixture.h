@@ -5,13 +5,14 @@
 #include "acts/ReglesActes.h"
 #include "acts/ServicesDevisActes.h"
 #include "common/donnees/Bases.h"
+#include "common/passerelles/ServicesDevis.h"
+#include "common/programme/EtatCommun.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/ModesLignes.h"
-#include "common/passerelles/ServicesDevis.h"
 #include "platform/db/Database.h"
 #include "quotes/Devis.h"
 #include "tests/support/PracticeTest.h"
-#include "common/programme/EtatCommun.h"
+#include "tests/support/Scenario.h"
 
 namespace quotestest {
 
@@ -24,7 +25,7 @@ inline Variant valeur(const QString& base, const QString& sql, const platform::d
 }
 inline void executeSql(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(base);
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 inline long long compte(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     return valeur(base, sql, p).toLong();

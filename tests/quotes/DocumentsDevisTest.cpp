@@ -15,6 +15,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Construction.h"
 
 #include <QDir>
 #include <QFile>
@@ -419,6 +420,36 @@ TEST_F(DocumentsDevisTest, ThePhrasePickerComposesStoresAndPrintsTheQuarters) {
     EXPECT_EQ(fichiers(dossierDevis()).size(), 2);
 }
 
+// Ten stored phrases over the four quarters, their quarters interleaved: the printed treatment plan holds,
+// at each quarter's bookmark, every phrase of that quarter in the order stored.
+TEST_F(DocumentsDevisTest, TenPhrasesOverTheFourQuartersPrintEachQuarterWholeAndInOrder) {
+    ligne(7, 1, 2, "Couronne", 100, 60);
+    const QStringList lignes = {"HG: dent 19", "HD: dent 21", "HG: dent 18", "BG: dent 48", "BD: dent 31",
+                                "HD: dent 22", "BG: dent 47", "HG: dent 17", "BD: dent 32", "HD: dent 23"};
+    stockePhrases(7, "01", lignes);
+    ouvre("01", [&](Fdevis& d) {
+        d.Devis2->setValue(true);
+        picker([&](PhrasesDevis& p) {
+            ASSERT_EQ(p.PhraseFinie->listCount(), 10);
+            emit p.BTN_GO->click();
+        });
+        emit d.cmdImprimerDevis->click();
+    });
+    EXPECT_EQ(phrasesDe(7, "01"), lignes);
+    const QStringList f = fichiers(dossierDevis());
+    ASSERT_EQ(f.size(), 1);
+    const QString chemin = natif(dossierDevis(), f[0]);
+    const struct {
+        const char* quart;
+        const char* texte;
+    } quarts[] = {{"HG", "dent 19\ndent 18\ndent 17"},
+                  {"HD", "dent 21\ndent 22\ndent 23"},
+                  {"BG", "dent 48\ndent 47"},
+                  {"BD", "dent 31\ndent 32"}};
+    for (const auto& q : quarts) EXPECT_EQ(signet(chemin, q.quart), q.texte) << q.quart;
+    EXPECT_EQ(imprimes.size(), 1);
+}
+
 // Another workstation writes the quote's phrase lines while the picker shows them (its GO, or the
 // quote's number given to another quote): this GO is told, writes nothing and makes no document, and the
 // list shows what is stored; the next GO, on what it now shows, goes through.
@@ -473,8 +504,10 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     ligne(7, 1, 2, "Couronne", 100, 60);
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
     // The treatment plan's type document is missing: the picker stays, its lines stored.
-    ASSERT_TRUE(platform::fs::removeFile(
-        docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"))));
+    const QString typePlan = docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"));
+    const QString gardePlan = typePlan + QStringLiteral(".garde");
+    ASSERT_TRUE(platform::fs::copyFile(typePlan, gardePlan));
+    ASSERT_TRUE(platform::fs::removeFile(typePlan));
     ouvre("01", [&](Fdevis& d) {
         d.Devis2->setValue(true);
         picker([this](PhrasesDevis& p) {
@@ -517,6 +550,34 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     });
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(dossierDevis())));
+
+    // The print system refuses the quote (no default printer): each model's quote is filed, the refusal
+    // naming its file, and not noted in the history.
+    platform::print::setPdfFilePrinter([](const QString&, int, QString* erreur) {
+        *erreur = QStringLiteral("Aucune imprimante n'est choisie par défaut sur ce poste.");
+        return false;
+    });
+    ASSERT_TRUE(platform::fs::copyFile(gardePlan, typePlan));
+    for (const bool plan : {false, true}) {
+        SCOPED_TRACE(plan ? "treatment plan" : "CNSD");
+        const qsizetype classes = fichiers(dossierDevis()).size();
+        ouvre("01", [&](Fdevis& d) {
+            (plan ? d.Devis2 : d.Option1)->setValue(true);
+            if (plan)
+                picker([this](PhrasesDevis& p) {
+                    services->expectMsgBox("Aucune imprimante n'est choisie par défaut sur ce poste.");
+                    emit p.BTN_GO->click();
+                });
+            else
+                services->expectMsgBox("Aucune imprimante n'est choisie par défaut sur ce poste.");
+            emit d.cmdImprimerDevis->click();
+            EXPECT_TRUE(services->shownBoxes().back().text.contains(QStringLiteral("Il est enregistré sous")));
+        });
+        EXPECT_EQ(fichiers(dossierDevis()).size(), classes + 1);
+        EXPECT_EQ(commentaires(), 0);
+    }
+    platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
 }
 
 // A type document whose bookmark "Début" was lost in an edit: the quote is refused before the header

@@ -6,6 +6,7 @@
 #include "schema/Apply.h"
 #include "schema/Practice.h"
 #include "schema/Schema.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -362,7 +363,7 @@ TEST_F(NewPractice, EverySavedQueryRuns) {
             ASSERT_TRUE(base.hasQuery(q.name));
             EXPECT_EQ(base.queryText(q.name), q.sql);
             if (q.action)
-                EXPECT_NO_THROW(base.runQuery(q.name));
+                testsupport::enScenario([&] { EXPECT_NO_THROW(base.runQuery(q.name)); });
             else
                 EXPECT_NO_THROW(base.openRecordset(QStringLiteral("select * from ") + q.name));
         }
@@ -431,8 +432,11 @@ TEST_F(NewPractice, LineDatabasesSelectAndEditThroughTheirQueries) {
         EXPECT_EQ(one.field(label).toText(), QStringLiteral("ligne 1"));
 
         const Database::TwinEdit how{l.transfer, l.twin, l.key, l.writeBack};
-        EXPECT_TRUE(base.editThroughTwin(
-            numbers[1], how, [&](platform::db::Recordset& twin) { twin.setField(label, QStringLiteral("changée")); }));
+        testsupport::enScenario([&] {
+            EXPECT_TRUE(base.editThroughTwin(numbers[1], how, [&](platform::db::Recordset& twin) {
+                twin.setField(label, QStringLiteral("changée"));
+            }));
+        });
         EXPECT_EQ(base.scalar(QStringLiteral("select %1 from %2 where %3=%4")
                                   .arg(label, table, QString::fromUtf8(l.key))
                                   .arg(numbers[1]))
@@ -526,7 +530,7 @@ TEST_F(NewPractice, TheFirstReminderLevelComesWithThePracticeAndNeverReplacesAPr
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const auto sansNiveau1 = [&] {
-        Database(base).execute(QStringLiteral("delete from Relance"));
+        testsupport::enScenario([&] { Database(base).execute(QStringLiteral("delete from Relance")); });
         QFile::remove(root.native(lettre));
         Database::releaseAll();
     };
@@ -579,7 +583,7 @@ TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart) {
     // Set a shared version that the new workstation must install too.
     {
         Database v(QStringLiteral("S:\\Molvex\\Fichiers\\Version.MDB"));
-        v.execute(QStringLiteral("update Version set Version_logiciel='5.2'"));
+        testsupport::enScenario([&] { v.execute(QStringLiteral("update Version set Version_logiciel='5.2'")); });
     }
     Database::releaseAll();
     QDir(root.native("c")).removeRecursively();  // the new workstation's own disk

@@ -5,6 +5,7 @@
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 
@@ -78,28 +79,33 @@ void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticie
     using platform::ui::TextBox;
     auto relie = [](TextBox* boite, auto&& pose) {
         if (!boite) return;
-        pose(boite->text());
-        QObject::connect(boite, &TextBox::change, boite, [boite, pose] { pose(boite->text()); });
+        pose(*boite);
+        QObject::connect(boite, &TextBox::change, boite, [boite, pose] { pose(*boite); });
     };
-    relie(numero, [](const QString& t) {
-        const auto n = common::LitNumeroPatient(t);
+    relie(numero, [](const TextBox& b) {
+        const auto n = common::LitNumeroPatient(b);
         // The same patient keeps his age (the box follows the session as the main window mirrors it).
         if (n == common::session().patient.numero()) return;
         RendPatientCourant(n);
     });
-    relie(praticien, [](const QString& t) { common::sessionModifiable().codePraticien = t; });
-    relie(age, [](const QString& t) {
+    relie(praticien, [](const TextBox& b) { common::sessionModifiable().codePraticien = b.text(); });
+    relie(age, [](const TextBox& b) {
         bool ok = false;
-        const int n = t.trimmed().toInt(&ok);
+        const int n = b.text().trimmed().toInt(&ok);
         common::sessionModifiable().patient.age = ok ? std::optional<int>(n) : std::nullopt;
     });
 }
 
-void RendPatientCourant(std::optional<long long> numero, int age) {
+void RendPatientCourant(std::optional<common::NumeroPatient> numero, int age) {
     common::PatientCourant& p = common::sessionModifiable().patient;
     p = common::PatientCourant{};
-    p.lu = numero && *numero > 0 ? common::LitPatientLu(NumeroPatientTest(*numero)) : std::nullopt;
+    p.lu = numero && numero->valeur() > 0 ? common::LitPatientLu(*numero) : std::nullopt;
     p.age = p.lu ? std::optional<int>(age) : std::nullopt;
+}
+
+void RendPatientCourant(long long numero, int age) {
+    RendPatientCourant(numero > 0 ? std::optional<common::NumeroPatient>(NumeroPatientTest(numero)) : std::nullopt,
+                       age);
 }
 
 namespace {
@@ -157,7 +163,7 @@ void ajouteToutes(const QString& base, const QString& sql, const std::vector<T>&
 
 void ecritLignes(const QString& base, const QString& sql, const std::vector<Params>& lignes) {
     Database db(base);
-    db.inWriteTransaction([&] { db.executeMany(sql, lignes); });
+    testsupport::enScenario([&] { db.inWriteTransaction([&] { db.executeMany(sql, lignes); }); });
 }
 
 long long ajouteActe(const Acte& a) { return ajouteUne(Bases::Actes(), kActe, valeurs(a)); }

@@ -16,6 +16,7 @@
 // The row writers put one act, payment, comment, prescription or patient into the practice; their
 // plural forms write a list of rows in one transaction, for the practices the benchmarks fill.
 // Lignes.h has the writers of the other tables.
+#include "common/programme/Changements.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/core/Variant.h"
@@ -73,16 +74,42 @@ private:
 void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* age = nullptr);
 // Makes the patient of TabPat with that number the session's current one, his row as read (nothing, or
 // a number that no patient has: no patient), with that age.
-void RendPatientCourant(std::optional<long long> numero, int age = 0);
+void RendPatientCourant(std::optional<common::NumeroPatient> numero, int age = 0);
+// The same for a number a test names (testsupport::NumeroPatientTest); none for 0 or less.
+void RendPatientCourant(long long numero, int age = 0);
+
+// What the data side announced for the current patient (common/programme/Changements.h), counted as
+// the main window follows it: its history table rebuilt, or drawn again as it stands, the medical
+// indicators read again, the patient let go of.
+class CompteChangements {
+public:
+    int rafraichissements = 0;  // Changement::Historique
+    int redessins = 0;          // Changement::LignesHisto
+    int dossiers = 0;           // Changement::DossierMedical
+    int suppressions = 0;       // Changement::PatientSupprime
+
+private:
+    common::ObservateurChangements observateur_{[this](common::Changement c) {
+        switch (c) {
+            case common::Changement::Historique: ++rafraichissements; break;
+            case common::Changement::LignesHisto: ++redessins; break;
+            case common::Changement::DossierMedical: ++dossiers; break;
+            case common::Changement::PatientSupprime: ++suppressions; break;
+        }
+    }};
+};
 
 class FenetrePrincipaleTest : public platform::ui::Form,
                               public common::FenetrePrincipaleInterface,
-                              public mainwindow::ControlesHisto {
+                              public mainwindow::ControlesHisto,
+                              public CompteChangements {
 public:
     FenetrePrincipaleTest();
-    // Counts the history refreshes asked by the areas.
-    void RafraichitHisto() override { ++rafraichissements; }
-    int rafraichissements = 0;
+    // The session's patient, then his history rebuilt, counted as the main window does both.
+    void ChangePatientEnCours(common::NumeroPatient numero) override {
+        FenetrePrincipaleInterface::ChangePatientEnCours(numero);
+        ++rafraichissements;
+    }
 };
 
 // ---- Rows ----

@@ -77,8 +77,8 @@ void textFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     resultText(ctx, F(textOf(a[0])));
 }
 
-QString upper(const QString& s) { return s.toUpper(); }
-QString lower(const QString& s) { return s.toLower(); }
+QString upperText(const QString& s) { return s.toUpper(); }
+QString lowerText(const QString& s) { return s.toLower(); }
 QString trimBoth(const QString& s) {
     int b = 0, e = s.size();
     while (b < e && s[b] == u' ') ++b;
@@ -270,8 +270,11 @@ void cdblFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void ccurFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     const auto d = numberOf(a[0]);
-    if (!d || !std::isfinite(*d)) return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, platform::Currency::fromDouble(*d).toDouble());
+    if (!d || std::isnan(*d)) return sqlite3_result_null(ctx);
+    // Past the currency's range: an overflow, never a wrapped amount.
+    const auto c = platform::Currency::tryFromDouble(*d);
+    if (!c) return raise(ctx, DbError::NumberOverflow);
+    sqlite3_result_double(ctx, c->toDouble());
 }
 
 // Val: the number at the start of a text, blanks skipped, a point as the decimal separator; 0 when none.
@@ -551,7 +554,7 @@ int collate(void*, int na, const void* a, int nb, const void* b) {
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-struct Def {
+struct FunctionDef {
     const char* name;
     int args;
     Fn fn;
@@ -561,9 +564,9 @@ struct Def {
 }  // namespace
 
 void installJetDialect(sqlite3* db) {
-    static const Def defs[] = {
-        {"ucase", 1, textFn<upper>},
-        {"lcase", 1, textFn<lower>},
+    static const FunctionDef defs[] = {
+        {"ucase", 1, textFn<upperText>},
+        {"lcase", 1, textFn<lowerText>},
         {"left", 2, leftFn},
         {"right", 2, rightFn},
         {"mid", 2, midFn},
@@ -612,7 +615,7 @@ void installJetDialect(sqlite3* db) {
     // (it has trim, instr, format, iif, round, date and time) are registered too, for SQL written by hand.
     static const char* const plain[] = {"ucase", "lcase", "mid", "len", "str", "cdate", "nz", "val"};
     constexpr int utf8 = SQLITE_UTF8;
-    for (const Def& d : defs) {
+    for (const FunctionDef& d : defs) {
         const int flags = utf8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
         const QByteArray name = QByteArray("jet_") + d.name;
         sqlite3_create_function_v2(db, name.constData(), d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);

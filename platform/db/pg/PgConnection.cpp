@@ -330,7 +330,6 @@ long long Connection::execMany(const QString& sql, const std::vector<Values>& ro
         if (refused > from) {
             const Pipelined again = send(from, refused);
             if (again.failure || again.lost) fail(again.failure, namer, name);
-            changed += again.changed;
         }
         throw e;
     }

@@ -109,9 +109,12 @@ TEST_F(CodesRapides, ADeletionSparesTheCodePinnedAgainElsewhere) {
             emit e.Command2->click();
         });
         clicDroit(w, 5, [&](CouleurActe& e) {
-            ASSERT_TRUE(acts::SupprimeCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, 5));
+            // The other workstation's editor, each time over the button as it reads it.
+            const common::LigneSuivie avant = acts::LitLigneCodeBouton(acts::FenetreCodesRapides::LigneActe, 1, 5);
+            ASSERT_TRUE(acts::SupprimeCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, 5, &avant));
+            const common::LigneSuivie vide = acts::LitLigneCodeBouton(acts::FenetreCodesRapides::LigneActe, 1, 5);
             acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 5,
-                                       QStringLiteral("CO2"), {}, false, false);
+                                       QStringLiteral("CO2"), {}, false, false, &vide);
             services.expectMsgBox(QStringLiteral("Le code de ce bouton a été modifié sur un autre poste"));
             emit e.Image1->click();
             EXPECT_EQ(e.Acte->text(), "CO2");

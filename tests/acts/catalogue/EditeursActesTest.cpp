@@ -707,11 +707,15 @@ TEST_F(DeuxPostes, OneCodeRuleOrButtonSavedAtOnceGivesOneRow) {
                 f.code = code;
                 acts::EnregistreCodeCatalogue(QStringLiteral("01"), f, true, QString());
             } else if (qstrcmp(quoi, "regle") == 0) {
+                // Each save as the editor makes it, over the rule it read.
+                const common::LigneSuivie lue =
+                    acts::LitLigneReglePlanBouche(VuePlanBouche::Actes, QStringLiteral("01"), code);
                 acts::EnregistreReglePlanBouche(VuePlanBouche::Actes, QStringLiteral("01"), code,
-                                                QStringLiteral("Couronnes"), 255, true);
+                                                QStringLiteral("Couronnes"), 255, true, &lue);
             } else {
+                const common::LigneSuivie lue = acts::LitLigneCodeBouton(FenetreCodesRapides::LigneActe, 1, i);
                 acts::EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), i, code, {1, 2, 3},
-                                           true, true);
+                                           true, true, &lue);
             }
         }
         attend(*autre);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(FamilleDUnMembre, TheFamilyViewOfAMemberListsTheHeadThenHisMembers) {
     // The patient record's family list, read in the same program.
-    const std::vector<patient::LigneFamille> liste = patient::LitListeFamille(patient);
+    const std::vector<patient::LigneFamille> liste = patient::LitListeFamille(testsupport::NumeroPatientTest(patient));
     ASSERT_EQ(liste.size(), 3u);
     EXPECT_EQ(liste[0].numero, QString::number(chef));
 

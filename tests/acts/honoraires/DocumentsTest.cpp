@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QWindow>
 #include <set>
 
 using namespace honorairestest;
@@ -157,6 +158,10 @@ TEST_F(DocumentsHonoraires, TheReportPreviewShowsThePeriodWritesOnlyTheStagingAn
     });
     services.expectModal(QStringLiteral("NoHono2"), [&](Form& f) {
         auto& n = static_cast<NoHono2&>(f);
+        // The period dialog gone, the note stands over the main window, its parent for the window system.
+        EXPECT_EQ(n.owner(), &h);
+        ASSERT_NE(n.windowHandle(), nullptr);
+        EXPECT_EQ(n.windowHandle()->transientParent(), h.windowHandle());
         clique(n.ListSoins, 1);
         services.expectModal(QStringLiteral("ReportPreview"), [&](Form& p) {
             EXPECT_EQ(screenMousePointer(), vbDefault);
@@ -192,6 +197,37 @@ TEST_F(DocumentsHonoraires, NothingMarkedOrAnAmountThatIsNoNumberIsToldAndNothin
         f.btn_imp->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(marquees(f.ListProthese), (QList<int>{1}));
+        f.btn_sort->click();
+    });
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_EQ(commentaires(), 0);
+    EXPECT_EQ(imphonoraire(), (QStringList{"avant|||"}));
+}
+
+// Act amounts stored past what an amount holds (another program's rows): each is listed as stored, counts
+// in no total, and a note that takes it is refused naming it; nothing is printed, staged or written.
+TEST_F(DocumentsHonoraires, AnAmountPastTheCurrencysRangeIsToldAndNothingIsPrinted) {
+    preference(true);
+    const char* montants[] = {"1e15", "9,3e14", "1e300", "-1e15", "922337203685478"};
+    QChar lettre = QLatin1Char('D');
+    for (const char* m : montants)
+        acteHono(QStringLiteral("20240301"), QString::fromLatin1(m), QStringLiteral("SPR"), QStringLiteral("8"),
+                 QString(lettre = QChar(lettre.unicode() + 1)), QStringLiteral("CCM"));
+    executeSql(QStringLiteral("ImpressionMolvex.mdb"),
+               QStringLiteral("insert into ImpHonoraire (NumLigne, Libellé) values (0, 'avant')"));
+    mainwindow::HistoBase& h = ouvre();
+    noteValidee(h, [&](NoHono2& f) {
+        EXPECT_EQ(f.soldehono->caption(), QStringLiteral("Solde au 15/03/2024 500,50 €"));
+        for (const char* m : montants) {
+            SCOPED_TRACE(m);
+            const int r = colonneGrille(f.ListProthese, 5).indexOf(QString::fromLatin1(m)) + 1;
+            ASSERT_GT(r, 0) << colonneGrille(f.ListProthese, 5).join(' ').toStdString();
+            clique(f.ListProthese, r);
+            services.expectMsgBox(QStringLiteral("Le montant « %1 »").arg(QString::fromLatin1(m)));
+            f.btn_imp->click();
+            EXPECT_TRUE(f.isVisible());
+            clique(f.ListProthese, r);
+        }
         f.btn_sort->click();
     });
     EXPECT_TRUE(sink.documents.empty());

@@ -59,7 +59,9 @@ TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     // The change: the whole text in one line, the history line of that comment only.
     ajouteActe(acte(QStringLiteral("10")));
     s.texte = QStringLiteral("Texte d'une seule ligne, même longue de plus de quarante caractères");
-    ASSERT_TRUE(acts::EnregistreCommentaireModifie(numeros[0], s, testsupport::NumeroPatientTest(patient)));
+    const auto lu = acts::LitCommentaireAModifier(numeros[0]);  // as the line window reads it
+    ASSERT_TRUE(lu);
+    ASSERT_TRUE(acts::EnregistreCommentaireModifie(numeros[0], s, testsupport::NumeroPatientTest(patient), &lu->lue));
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 2);
     EXPECT_EQ(ligneHisto(numeros[0], 2).at("Libellé"), s.texte);
     const auto relecture = acts::LitCommentaireAModifier(numeros[0]);

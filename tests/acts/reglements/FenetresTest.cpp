@@ -2,18 +2,19 @@
 // family view, the accounts, the comment cutting, the changes from the history.
 #include "PaymentsFixture.h"
 
-#include "acts/reglements/FFamille.h"
-#include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
+#include "acts/reglements/FFamille.h"
+#include "acts/reglements/LGREG.h"
 #include "acts/reglements/OpeCpte.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/programme/ModesLignes.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
-#include "common/programme/Globals.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,6 +176,8 @@ TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
 // its francs computed from its euros.
 TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     ajouteActe(acte(QStringLiteral("1234,50")));
+    // The balance as the act's posting left it.
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = '-1234,5'"));
     regle([&](LGREG& g) {
         g.TxtMontantEuro->setText(QStringLiteral("1 234,50"));
         g.BTN_OK->click();
@@ -476,9 +479,10 @@ TEST_F(FenetreReglement, AReceiptTemplateMadeBeforeWithItsOwnHeadingTableStillGe
     ASSERT_TRUE(ancien.save(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.docx")));
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
     QString erreur;
-    const QString fichier = acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), patient,
-                                                                       QStringLiteral("15/03/2024")),
-                                                   QStringLiteral("12,00"), services.now(), &erreur, false);
+    const QString fichier =
+        acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), testsupport::NumeroPatientTest(patient),
+                                                   QStringLiteral("15/03/2024")),
+                               QStringLiteral("12,00"), services.now(), &erreur, false);
     ASSERT_FALSE(fichier.isEmpty()) << erreur.toStdString();
     platform::word::WordDocument recu;
     ASSERT_TRUE(recu.open(fichier));
@@ -820,9 +824,12 @@ TEST_F(FenetreCommentaire, ACommentChangedElsewhereSinceItWasShownIsNotOverwritt
     ASSERT_TRUE(choisit(hb, n, 2));
     services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
         auto& c = static_cast<LgCom&>(f);
-        Database(fichiers(QStringLiteral("Commentaires.mdb")))
-            .execute(QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
-                     {n});
+        testsupport::enScenario([&] {
+            Database(fichiers(QStringLiteral("Commentaires.mdb")))
+                .execute(
+                    QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
+                    {n});
+        });
         c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours, radio"));
         services.expectMsgBox(QStringLiteral("modifié sur un autre poste depuis l'ouverture de la fenêtre : rien n'a "
                                              "été enregistré"));

@@ -236,7 +236,8 @@ TEST_F(Modification, TheBalanceMovesByNewMinusOldAndEveryRowFollows) {
     s.mode = -1;
     s.nomPayeur = QStringLiteral("DURAND ");
     QString solde;
-    ASSERT_TRUE(ModifReglement(r.numReglement, s, patientDurand(), &solde));
+    const acts::ReglementAModifier lu = acts::LitReglementAModifier(r.numReglement);  // as the window reads it
+    ASSERT_TRUE(ModifReglement(r.numReglement, s, patientDurand(), &solde, nullptr, &lu.lue));
     EXPECT_EQ(solde, QStringLiteral("-40,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("-40"));
     EXPECT_EQ(relance(patient), 1);
@@ -261,7 +262,8 @@ TEST_F(Modification, TheBalanceMovesByNewMinusOldAndEveryRowFollows) {
     // Up to 80 on a balance of -40: 10,00 and the reminder reset; the card mode stores 5.
     s = saisie(QStringLiteral("80"));
     s.mode = 4;
-    ASSERT_TRUE(ModifReglement(r.numReglement, s, patientDurand(), &solde));
+    const acts::ReglementAModifier relu = acts::LitReglementAModifier(r.numReglement);
+    ASSERT_TRUE(ModifReglement(r.numReglement, s, patientDurand(), &solde, nullptr, &relu.lue));
     EXPECT_EQ(solde, QStringLiteral("10,00"));
     EXPECT_EQ(relance(patient), 0);
     EXPECT_EQ(ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements")).at("ModePaiement"),
@@ -307,8 +309,8 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     ASSERT_EQ(depuisMembre.size(), 3u);
     EXPECT_EQ(depuisMembre[0].numero, patient);
     EXPECT_EQ(depuisMembre[1].numero, a);
-    EXPECT_EQ(acts::LitLienFamille(a).libelle, QStringLiteral("Famille"));
-    EXPECT_EQ(acts::LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
+    EXPECT_EQ(acts::LitLienFamille(testsupport::NumeroPatientTest(a)).libelle, QStringLiteral("Famille"));
+    EXPECT_EQ(acts::LitLienFamille(testsupport::NumeroPatientTest(patient)).libelle, QStringLiteral("Chef Famille"));
     EXPECT_TRUE(LitFamille({testsupport::NumeroPatientTest(b + 100), {}, {}}, std::nullopt).empty());
 }
 

@@ -6,6 +6,8 @@
 #include "common/donnees/Bases.h"
 #include "common/textes/Montants.h"
 #include "common/programme/Globals.h"
+#include "common/textes/Montants.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     s.codeSS = QStringLiteral("SC");
     s.coefficient = QStringLiteral("12");
     s.montant = common::LitMontantSaisi(a.at(3)).value_or(platform::Currency());
-    s.patient = common::LitNumeroPatient(a.at(1));
+    s.patient = testsupport::LitNumeroPatientTest(a.at(1));
     s.pratEnCours = QStringLiteral("02");
     s.heure = QStringLiteral("120000");
     try {

@@ -41,13 +41,18 @@ int main(int argc, char** argv) {
                     acts::EcritureCatalogue::CodeVide)
                     return 1;
             } else if (quoi == QLatin1String("regle")) {
+                // Each save as the editor makes it, over what it read.
+                const common::LigneSuivie lue =
+                    acts::LitLigneReglePlanBouche(common::VuePlanBouche::Actes, QStringLiteral("02"), code);
                 acts::EnregistreReglePlanBouche(common::VuePlanBouche::Actes, QStringLiteral("02"), code,
-                                                QStringLiteral("Radios"), 255, true);
+                                                QStringLiteral("Radios"), 255, true, &lue);
             } else if (quoi == QLatin1String("bouton")) {
+                const common::LigneSuivie lue = acts::LitLigneCodeBouton(acts::FenetreCodesRapides::LigneActe, 2, i);
                 acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 2, QStringLiteral("02"), i, code,
-                                           {4, 5, 6}, true, true);
+                                           {4, 5, 6}, true, true, &lue);
             } else if (quoi == QLatin1String("lettres")) {
                 acts::LettresCles l;
+                l.lue = acts::LitLettresCles().lue;
                 for (int s = 0; s < 3 + i % 2; ++s) l.cases[size_t(s)] = {QStringLiteral("L%1").arg(s), platform::Currency::fromUnits(1), std::nullopt};
                 if (acts::EnregistreLettresCles(l)) return 1;
             } else if (quoi == QLatin1String("lit")) {

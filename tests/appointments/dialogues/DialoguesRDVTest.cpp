@@ -1,5 +1,4 @@
 // Adding, editing and deleting appointments from the book's main window.
-#include "tests/appointments/FenetreFixture.h"
 #include "appointments/CodesRapidesDescription.h"
 #include "appointments/Creneaux.h"
 #include "appointments/dialogues/FrmAjouter.h"
@@ -7,7 +6,9 @@
 #include "appointments/dialogues/FrmQuelHoraire.h"
 #include "appointments/dialogues/FrmRecherche.h"
 #include "appointments/dialogues/FrmSupprimer.h"
+#include "tests/appointments/FenetreFixture.h"
 #include "tests/support/Poste.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 
@@ -94,7 +95,7 @@ protected:
     }
     static void sql(const QString& texte, const platform::db::Params& p = {}) {
         Database db(Bases::CarnetRDV());
-        db.execute(texte, p);
+        testsupport::enScenario([&] { db.execute(texte, p); });
         db.close();
     }
 };
@@ -109,7 +110,7 @@ TEST_F(Dialogues, AddOnAnEmptySlotOffersTheHandedOverPatientAndWritesTheRow) {
     ASSERT_TRUE(f.mnuAjouter->enabled());
     EXPECT_FALSE(f.mnuEditer->enabled());
     EXPECT_FALSE(f.mnuSupprimer->enabled());
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
         auto& a = static_cast<FrmAjouter&>(w);
         EXPECT_EQ(a.caption(), " Ajouter un rendez-vous");
@@ -237,7 +238,7 @@ TEST_F(Dialogues, APickInTheLookupAddsAtOnceWithThatPatientAfterTheAlert) {
 TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     FrmEntree& f = registre.get<FrmEntree>();
     selectionne(f, 3, 16, 17);  // 11:45-12:15
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 2);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::AChevalSurLesDeux);
     services.expectModal(QStringLiteral("FrmQuelHoraire"), [&](Form& w) {
         auto& q = static_cast<FrmQuelHoraire&>(w);
         EXPECT_EQ(q.caption(), " Choix de l'horaire");
@@ -259,7 +260,7 @@ TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     services.expectModal(QStringLiteral("FrmQuelHoraire"),
                          [&](Form& w) { static_cast<FrmQuelHoraire&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
-    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.horaireSelection(), carnet::Horaire::Professionnel);
     services.expectModal(QStringLiteral("FrmAjouter"),
                          [&](Form& w) { static_cast<FrmAjouter&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
@@ -305,40 +306,41 @@ TEST_F(Dialogues, QuickDescriptionOkSetsItAnnulerEmptiesIt) {
 }
 
 TEST_F(Dialogues, UpDownLimitsAreNumeric) {
+    using B = carnet::BorneRDV;
     struct Cas {
-        int quel;
+        B quoi;
         bool haut;
         int pas;
         const char *debut, *fin, *debutApres, *finApres;
     };
     for (const Cas& c : {
-             Cas{1, true, 15, "09:00", "09:15", "09:00", "09:15"},  // one step is the least
-             Cas{1, true, 15, "09:00", "10:00", "09:15", "10:00"},
-             Cas{2, false, 15, "09:00", "09:15", "09:00", "09:15"},
-             Cas{2, true, 15, "22:45", "23:00", "22:45", "23:00"}, Cas{3, true, 15, "22:45", "23:00", "22:45", "23:00"},
-             Cas{1, false, 15, "00:00", "00:30", "00:00", "00:30"},
-             Cas{3, false, 15, "00:00", "00:30", "00:00", "00:30"},
-             Cas{3, true, 15, "10:00", "10:30", "10:15", "10:45"},
+             Cas{B::Debut, true, 15, "09:00", "09:15", "09:00", "09:15"},  // one step is the least
+             Cas{B::Debut, true, 15, "09:00", "10:00", "09:15", "10:00"},
+             Cas{B::Fin, false, 15, "09:00", "09:15", "09:00", "09:15"},
+             Cas{B::Fin, true, 15, "22:45", "23:00", "22:45", "23:00"}, Cas{B::LesDeux, true, 15, "22:45", "23:00", "22:45", "23:00"},
+             Cas{B::Debut, false, 15, "00:00", "00:30", "00:00", "00:30"},
+             Cas{B::LesDeux, false, 15, "00:00", "00:30", "00:00", "00:30"},
+             Cas{B::LesDeux, true, 15, "10:00", "10:30", "10:15", "10:45"},
              // Off the step grid (booked at 5 minutes, edited at 15): stopped at the limits.
-             Cas{2, true, 15, "22:35", "22:50", "22:35", "23:00"}, Cas{3, true, 15, "22:35", "22:50", "22:45", "23:00"},
-             Cas{1, false, 15, "00:05", "00:20", "00:00", "00:20"},
-             Cas{3, false, 15, "00:05", "00:20", "00:00", "00:15"},
-             Cas{1, true, 15, "09:05", "09:25", "09:10", "09:25"},
-             Cas{2, false, 15, "09:05", "09:25", "09:05", "09:20"},
-             Cas{2, true, 15, "23:10", "23:40", "23:10", "23:40"},  // already past 23:00: never further
+             Cas{B::Fin, true, 15, "22:35", "22:50", "22:35", "23:00"}, Cas{B::LesDeux, true, 15, "22:35", "22:50", "22:45", "23:00"},
+             Cas{B::Debut, false, 15, "00:05", "00:20", "00:00", "00:20"},
+             Cas{B::LesDeux, false, 15, "00:05", "00:20", "00:00", "00:15"},
+             Cas{B::Debut, true, 15, "09:05", "09:25", "09:10", "09:25"},
+             Cas{B::Fin, false, 15, "09:05", "09:25", "09:05", "09:20"},
+             Cas{B::Fin, true, 15, "23:10", "23:40", "23:10", "23:40"},  // already past 23:00: never further
          }) {
         QTime d = QTime::fromString(QString::fromLatin1(c.debut), "hh:mm");
         QTime f = QTime::fromString(QString::fromLatin1(c.fin), "hh:mm");
-        carnet::CalculeUpDown(c.quel, c.haut, c.pas, d, f);
+        carnet::CalculeUpDown(c.quoi, c.haut, c.pas, d, f);
         EXPECT_EQ(d.toString("hh:mm") + "-" + f.toString("hh:mm"),
                   QString::fromLatin1(c.debutApres) + "-" + QString::fromLatin1(c.finApres))
-            << c.quel << (c.haut ? " haut " : " bas ") << c.debut << "-" << c.fin;
+            << int(c.quoi) << (c.haut ? " haut " : " bas ") << c.debut << "-" << c.fin;
     }
 }
 
 TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
     ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0,
-           true, QStringLiteral("Bilan"), 77);
+           true, QStringLiteral("Bilan"), 123);
     ajoute(QStringLiteral("VOISIN"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
     ajoute(QStringLiteral("AUTRE"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 1,
            2);
@@ -354,7 +356,7 @@ TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
         EXPECT_EQ(e.Text1->text(), "EDIT");
         EXPECT_EQ(e.Text2->text(), "Léa");
         EXPECT_EQ(e.Text4->text(), "Bilan");
-        EXPECT_EQ(e.txtNumPatient->text(), "77");
+        EXPECT_EQ(e.txtNumPatient->text(), "123");
         EXPECT_EQ(e.DTPicker1->value(), QDate(2003, 1, 15));
         captureBoite(e, QStringLiteral("FrmEditer"));
         // Onto VOISIN (same chair): refused; onto its own former place: accepted.
@@ -371,7 +373,7 @@ TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
         e.BtnMettreAJour->click();
     });
     f.mnuEditer->click();
-    EXPECT_EQ(rdvs().value(0), "EDIT|Léa|0102030405|Bilan|77|16/01/2003|11:00:00|11:30:00|1|0|0|20030116|1");
+    EXPECT_EQ(rdvs().value(0), "EDIT|Léa|0102030405|Bilan|123|16/01/2003|11:00:00|11:30:00|1|0|0|20030116|1");
     EXPECT_EQ(f.GrilleRDV->model()->text(13, 4), "  EDIT Léa  [Bilan]");
 }
 
@@ -485,6 +487,51 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().isEmpty());
     EXPECT_FALSE(f.mnuEditer->enabled());
+}
+
+// An appointment whose patient another workstation deleted, before the edit dialog opened or while it
+// is open: its update is refused as the add refuses him, nothing written (not moved, its text kept, still
+// his until the user decides); the dialog then unlinks the names, and the next update writes the row
+// tied to no record.
+TEST_F(Dialogues, AnEditOfAnAppointmentWhosePatientIsGoneIsRefusedAsTheAddIs) {
+    const auto supprimePatient = [](long long n) {
+        Database db(Bases::Patient());
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n}); });
+        db.close();
+    };
+    const struct {
+        const char* cas;
+        long long patient;
+        bool pendant;  // deleted while the dialog is open
+    } cas[] = {{"deleted before the dialog opened", 123, false}, {"deleted while it is open", 124, true}};
+    FrmEntree& f = registre.get<FrmEntree>();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        sql(QStringLiteral("delete from RDV"));
+        ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"),
+               1, 0, true, QStringLiteral("Bilan"), c.patient);
+        if (!c.pendant) supprimePatient(c.patient);
+        f.RedessineVue();
+        selectionne(f, 3, 5, 6);
+        const QStringList avant = rdvs();
+        services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+            auto& e = static_cast<FrmEditer&>(w);
+            if (c.pendant) supprimePatient(c.patient);
+            for (int i = 0; i < 4; ++i) e.UpDown3->clickUp();
+            e.Text4->setText(QStringLiteral("Contrôle"));
+            services.expectMsgBox(QStringLiteral("Ce patient n'existe plus : il a été supprimé sur un autre poste."));
+            e.BtnMettreAJour->click();
+            EXPECT_EQ(services.shownBoxes().back().title, "Action Impossible");
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(rdvs(), avant) << "nothing written";
+            EXPECT_EQ(e.txtNumPatient->text(), "0");
+            EXPECT_EQ(e.Text1->text(), "EDIT") << "what was typed stays";
+            e.BtnMettreAJour->click();
+        });
+        f.mnuEditer->click();
+        EXPECT_TRUE(rdvs().value(0).startsWith("EDIT|Léa||Contrôle|0|15/01/2003|10:00:00|10:30:00|"))
+            << rdvs().value(0).toStdString();
+    }
 }
 
 TEST_F(Dialogues, ACancelledEditLeavesTheBooksAppointmentAsTheRowHoldsIt) {

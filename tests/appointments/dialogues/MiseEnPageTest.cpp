@@ -138,6 +138,7 @@ TEST_F(MiseEnPageCarnet, TheListHoldsEveryWindowOfTheBook) {
     QSet<QString> fenetres = testsupport::FenetresDesSources({"appointments"});
     fenetres.remove(QStringLiteral("FrmEntree"));
     fenetres.remove(QStringLiteral("FrmRendezVous"));  // the base of FrmAjouter and FrmEditer, never shown itself
+    fenetres.remove(QStringLiteral("CalendrierMois"));  // the base of FrmMois and FrmJourMois, never shown itself
     QSet<QString> listees;
     for (const FenetreCarnet& fe : DialoguesMiseEnPage()) listees.insert(QString::fromUtf8(fe.nom));
     EXPECT_GT(fenetres.size(), 15);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         if (a.at(1) == QStringLiteral("ajoute")) {
             int ajoutes = 0, occupes = 0;
             for (int i = 0; i < a.at(2).toInt(); ++i) {
-                carnet::NouveauRDV r;
+                carnet::RendezVous r;
                 r.Nom = QStringLiteral("POSTE");
                 r.Date1 = QDate(2003, 1, 15);
                 r.HeureDebut = QTime(8, 0).addSecs(600 * i);

@@ -5,6 +5,7 @@
 #include "chart/VuesPlanBouche.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     const long long patient = a.at(2).toLongLong();
     try {
         for (int i = 0; i < a.at(3).toInt(); ++i) {
-            const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, patient);
+            const chart::VuePlanBoucheChargee v =
+                chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, testsupport::NumeroPatientTest(patient));
             const chart::GrillePlanBouche g = chart::LitGrillePlanBouche(common::VuePlanBouche::Actes);
             if (v.lignes != a.at(4).toInt() || int(g.lignes.size()) != v.lignes) return 1;
             for (const QStringList& l : g.lignes)

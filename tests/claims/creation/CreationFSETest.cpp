@@ -348,9 +348,9 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             ASSERT_GT(ligne, 0);
             EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
             QString manque;
-            const auto recu =
-                claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
-                                   g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
+            const auto recu = claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                                                 common::LitNumeroPatient(g, ligne, 5), g.textMatrix(ligne, 6),
+                                                 g.textMatrix(ligne, 7), &manque);
             ASSERT_TRUE(recu) << manque.toStdString();
             for (const auto& [nom, v] : recu->signets)
                 if (nom == QLatin1String("MontantTotal")) {
@@ -721,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CreationFSE, APatientWithoutRecordIsRefusedBeforeTheRequest) {
     pret();
-    services.expectMsgBox(QStringLiteral("le patient n° 99999 n'existe pas"));
+    services.expectMsgBox(QStringLiteral("Le patient n° 99999 n'existe plus : il a été supprimé sur un autre poste."));
     EXPECT_EQ(claims::CreeFSE(testsupport::NumeroPatientTest(99999), QStringLiteral("01"), {}, false), 1);
     services.verify();
     EXPECT_TRUE(librairie->requetes.isEmpty());
@@ -747,8 +747,10 @@ protected:
 };
 
 TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
+    const QString supprimeAilleurs =
+        QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(patient);
     const struct {
-        QString base;
+        QString base;  // made read-only while the service creates the claim; none: the patient deleted instead
         QString suppression;  // the service's answer to the withdrawal
         const char* message;
     } cas[] = {
@@ -757,6 +759,11 @@ TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
         {Bases::Actes(), QStringLiteral("<Code>30</Code><Libelle>FSE inconnue.</Libelle>"),
          "Son annulation auprès du service de télétransmission a échoué (FSE inconnue.) : supprimez-la depuis le "
          "Bureau"},
+        // Another workstation deletes the patient meanwhile: the one sentence, then what became of his claim
+        // (last: he is gone afterwards).
+        {QString(), QStringLiteral("<Code>0</Code><Libelle>FSE supprimée.</Libelle>"),
+         "\nLa FSE n° 77 n'a pas été enregistrée sur ce poste.\nElle a été annulée auprès du service de "
+         "télétransmission ; aucun acte n'a été validé."},
     };
     const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
     HistoBase& m = pret();
@@ -767,18 +774,35 @@ TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
         scenario(repond(fonctionCreation(), r.element()) +
                  QStringLiteral("<Reponse fonction=\"%1\"><Xml><Reponse>%2</Reponse></Xml></Reponse>")
                      .arg(fonctionSuppression(), c.suppression));
-        const QList<QByteArray> avant = bases();
+        const bool supprime = c.base.isEmpty();
+        QList<QByteArray> avant = bases();
         librairie->requetes.clear();
-        // The file becomes read-only while the service creates the claim.
+        // The file becomes read-only, or the patient is deleted, while the service creates the claim.
         librairie->apres = [&] {
-            if (librairie->de(fonctionCreation()).size() == 1 && enLectureSeule.isEmpty()) rendLectureSeule(c.base);
+            if (librairie->de(fonctionCreation()).size() != 1) return;
+            if (supprime) {
+                executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"),
+                           {patient});
+                avant = bases();  // the deletion is the other workstation's
+            } else if (enLectureSeule.isEmpty()) {
+                rendLectureSeule(c.base);
+            }
         };
-        services.expectMsgBox(QStringLiteral("La FSE n° 77 n'a pas pu être enregistrée sur ce poste"));
+        services.expectMsgBox(supprime ? supprimeAilleurs
+                                       : QStringLiteral("La FSE n° 77 n'a pas pu être enregistrée sur ce poste"));
         m.Btn_FSE->click();
         services.verify();
         ASSERT_FALSE(services.shownBoxes().empty());
-        EXPECT_TRUE(services.shownBoxes().back().text.contains(QString::fromUtf8(c.message)))
-            << services.shownBoxes().back().text.toStdString();
+        const QString texte = services.shownBoxes().back().text;
+        if (supprime) {
+            // One box, the sentence first and no error number; the main window lets go of him.
+            EXPECT_EQ(texte.toStdString(), (supprimeAilleurs + QString::fromUtf8(c.message)).toStdString());
+            EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
+            EXPECT_FALSE(common::session().patient.present());
+            EXPECT_EQ(m.lblPatient->caption(), QString());
+        } else {
+            EXPECT_TRUE(texte.contains(QString::fromUtf8(c.message))) << texte.toStdString();
+        }
         const auto retraits = librairie->de(fonctionSuppression());
         ASSERT_EQ(retraits.size(), 1u);
         EXPECT_EQ(retraits[0].textOf(QStringLiteral("//NumFse")), "77");
@@ -787,7 +811,12 @@ TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
         librairie->apres = nullptr;
         for (const QString& b : enLectureSeule) lectureSeule(b, false);
         enLectureSeule.clear();
-        EXPECT_TRUE(avant == bases()) << "a database changed";
+        // The workstation's history display (ActesEffectues.mdb, third) is emptied as the main window lets go.
+        const auto comparees = [supprime](QList<QByteArray> b) {
+            if (supprime) b.removeAt(2);
+            return b;
+        };
+        EXPECT_TRUE(comparees(avant) == comparees(bases())) << "a database changed";
         EXPECT_FALSE(valideActe(sc));
         EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Xml\\FSE.xml")));
     }

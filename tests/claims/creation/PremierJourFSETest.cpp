@@ -2,9 +2,14 @@
 // where it is made, named as the windows and menus name it (the captions are read from them, so that a
 // renamed caption fails here): the practitioner's card, the claims service's numbers and code at the
 // claim's creation, at the transmission, at the states update, at the desk and at the batch update, the
-// key letter of a 0,00 act and the reminder letter of a level not made yet. Nothing is validated.
+// key letter of a 0,00 act and the reminder letter of a level not made yet. Nothing is validated. The card
+// read before the reader is set, the claim before the card is read and a new account each say, in their
+// sentence, where to go.
 #include "tests/claims/CreationFSEFixture.h"
+#include "acts/reglements/LGREG.h"
+#include "acts/reglements/OpeCpte.h"
 #include "claims/transmission/MiseAJourLots.h"
+#include "patient/Ident_Pat.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/PARAMPR.h"
 #include "tests/support/Modele.h"
@@ -195,6 +200,98 @@ TEST_F(PremierJourFSE, EachRefusalNamesWhereItsSettingIsMade) {
     EXPECT_EQ(fiche.codeWebFSE, "« Code WebFSE »");
     EXPECT_EQ(menuPraticien, "menu Utilitaires --> Paramètrage Praticien --> Standard");
     EXPECT_EQ(menuRelances, "Divers > Gestion Lettres de Relance");
+}
+
+// The refusals a new user meets first, each in full: the patient's card read while the practitioner's
+// record leaves « N° Lecteur » blank, a claim before the card is read, and a new bank account without its
+// ledger accounts or under the number of the practice's cash box. The windows and boxes they name are
+// named by their own captions.
+TEST_F(PremierJourFSE, TheCardTheClaimAndTheAccountRefusalsSayWhereToGo) {
+    HistoBase& m = pret(std::nullopt);
+    const CaptionsFiche fiche = ficheParLeMenu(m);
+    const QString menuPraticien = QStringLiteral("menu %1 --> %2 --> %3")
+                                      .arg(sansRaccourci(m.utilitaires), sansRaccourci(m.parametragepraticien),
+                                           sansRaccourci(m.ParamStand));
+    // The patient record, opened from the main window, its card button pressed; its captions.
+    QString boutonCarte;
+    const auto litLaCarte = [&] {
+        services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
+            auto& fiche = static_cast<patient::Ident_Pat&>(f);
+            boutonCarte = fiche.btn_vital->caption();
+            fiche.btn_vital->click();
+            fiche.btn_sortie->click();
+        });
+        m.OuvreFichePatient();
+    };
+    // The account editor, from « Ajouter » of the payment window, given a number, a name and ledger accounts.
+    QString virementAssocie;
+    const auto ajouteCompte = [&](const char* numero, const char* virement, const char* tresorerie) {
+        return [&, numero, virement, tresorerie] {
+            services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+                auto& g = static_cast<acts::LGREG&>(f);
+                services.expectModal(QStringLiteral("OpeCpte"), [&](Form& w) {
+                    auto& o = static_cast<acts::OpeCpte&>(w);
+                    virementAssocie = o.lblCptA->caption();
+                    o.OCNum->setText(QString::fromUtf8(numero));
+                    o.OCNom->setText(QStringLiteral("Banque"));
+                    o.OCCptA->setText(QString::fromUtf8(virement));
+                    o.OCCptT->setText(QString::fromUtf8(tresorerie));
+                    o.cmdEnregistrer->click();
+                    o.cmdAnnuler->click();
+                });
+                g.cmdAjouterCompte->click();
+                g.BTN_annul->click();
+            });
+            m.Btn_Reglement->click();
+        };
+    };
+    const struct {
+        const char* cas;
+        std::function<void()> prepare;
+        std::function<void()> fait;
+        std::function<QString()> dit;  // built once the windows gave their captions (the card's, for the claim)
+    } cas[] = {
+        {"the card read, the reader left blank in the record",
+         [] { executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set Lecteur = ' '")); },
+         litLaCarte,
+         [&] {
+             return QStringLiteral("Problème dans la lecture de la carte vitale !\nRenseignez le N° de lecteur (%1, cadre %2) "
+                                   "dans la fiche du praticien 01 : %3.")
+                 .arg(fiche.lecteur, fiche.cadre, menuPraticien);
+         }},
+        {"a claim before the card is read", [] {}, [&] { m.Btn_FSE->click(); },
+         [&] {
+             return QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! \nLisez-la avec le "
+                                   "bouton « %1 » de la fiche du patient, que le bouton « %2 » ouvre.")
+                 .arg(boutonCarte, m.Btn_Patient->caption());
+         }},
+        {"a bank account without its ledger accounts", [] {}, ajouteCompte("02", "", ""),
+         [&] {
+             return QStringLiteral("Vous devez saisir un compte de virement, commençant par 5\nCase « %1 » : 5810000 pour "
+                                   "un compte en banque, 5800000 pour la caisse (la case les propose quand on y entre "
+                                   "alors qu'elle est vide).")
+                 .arg(virementAssocie);
+         }},
+        {"a bank account under the cash box's number", [] {}, ajouteCompte("01", "5810000", "5120000"),
+         [] {
+             return QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !\nLe compte 01 du praticien 01 est "
+                                   "« Caisse » : donnez un autre N° de compte au nouveau (02, 03...).");
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        c.prepare();
+        const std::size_t avant = services.shownBoxes().size();
+        services.expectMsgBox(QString());
+        c.fait();
+        services.verify();
+        ASSERT_EQ(services.shownBoxes().size(), avant + 1) << "one refusal";
+        EXPECT_EQ(services.shownBoxes()[avant].text.toStdString(), c.dit().toStdString());
+    }
+    EXPECT_EQ(virementAssocie, "Compte de virement associé");
+    EXPECT_EQ(boutonCarte, "Carte Vitale");
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("histo")), 0);
+    EXPECT_EQ(compte(QStringLiteral("ComptesBanques.mdb"), QStringLiteral("select count(*) from Comptes")), 1);
 }
 
 }  // namespace

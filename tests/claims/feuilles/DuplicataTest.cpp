@@ -1,9 +1,10 @@
 // The duplicate of an earlier care sheet: the letter typed brings the current practitioner's acts of
 // that sheet back onto the care sheet, in state "DUPLICATA", validation disabled, nothing written.
-#include "tests/claims/FeuilleFixture.h"
 #include "claims/feuilles/DuplFssN.h"
 #include "claims/socle/Etat.h"
 #include "common/programme/FenetrePrincipale.h"
+#include "tests/claims/FeuilleFixture.h"
+#include "tests/support/Scenario.h"
 
 using claims::DuplFssN;
 using claims::FssN;
@@ -120,7 +121,7 @@ TEST_F(Duplicata, UnderGreyDisplayThePractitionersOptionsDecide) {
         ASSERT_TRUE(rs.hasCurrentRow());
         rs.edit();
         rs.setField(colonne, oui);
-        rs.update();
+        testsupport::enScenario([&] { rs.update(); });
     };
     option(22, true);
     EtatFenetre.AffichageGris = true;

@@ -3,6 +3,7 @@
 // duplicate window.
 #include "tests/claims/EntenteFixture.h"
 #include "claims/feuilles/ImpressionEntente.h"
+#include "claims/feuilles/ImpressionPosition.h"
 #include "claims/socle/Etat.h"
 #include "common/programme/FenetrePrincipale.h"
 
@@ -334,7 +335,8 @@ TEST_F(Entente, ValidationIsRefusedWithoutAPatientRecordAndSkipsADeletedAct) {
     // An act deleted meanwhile: skipped and named; no other act takes its stamp.
     executeSql(QStringLiteral("Actes.mdb"), QStringLiteral("delete from Actes where NumActe = ?"), {a});
     executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"), {patient});
-    services.expectMsgBox(QStringLiteral("n'a pas de fiche"));
+    services.expectMsgBox(
+        QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(patient));
     e.cmdValiderActe->click();
     EXPECT_FALSE(valideActe(b));
     EXPECT_EQ(lettreHisto(b), "");
@@ -393,6 +395,37 @@ TEST_F(Entente, ImprimeAnsweredYesValidatesAndCloses) {
     EXPECT_TRUE(valideActe(a));
     EXPECT_EQ(lettreActe(a), "A");
     EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.NombreCopies, 0);
+}
+
+// Validated once printed: a sheet the printer refuses keeps its acts without a letter and stays open.
+TEST_F(Entente, ImprimeThatThePrinterRefusesValidatesNothingAndKeepsTheSheet) {
+    struct Refuse : platform::print::Sink {
+        bool output(const platform::print::PrintDocument&) override {
+            error_ = QStringLiteral("Aucune imprimante n'est choisie par défaut sur ce poste.");
+            return false;
+        }
+    } refuse;
+    const long long a = acteEntente("20240110", "TO", "90", "120", "ODF");
+    EntExeN& e = entente();
+    clique(e, 1);
+    platform::print::printer().setSink(&refuse);
+    services.expectMsgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son impression!"),
+                          vbYes);
+    services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! Le document « Feuille d'entente » n'a pas été imprimé : "
+                                         "Aucune imprimante n'est choisie par défaut sur ce poste.\n") +
+                          claims::TexteFeuilleNonValidee());
+    e.cmdImprimer->click();
+    platform::print::printer().setSink(&papier);
+    EXPECT_TRUE(registre->isLoaded<EntExeN>());
+    EXPECT_FALSE(valideActe(a));
+    EXPECT_EQ(lettreActe(a), "");
+    EXPECT_EQ(e.EntXNValidation->caption(), "");
+    // Printed the next time: validated then, and closed.
+    services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
+    e.cmdImprimer->click();
+    EXPECT_EQ(papier.documents.size(), 1u);
+    EXPECT_EQ(lettreActe(a), "A");
+    EXPECT_FALSE(registre->isLoaded<EntExeN>());
 }
 
 // ---- Duplicate ----

@@ -139,7 +139,7 @@ TEST_F(Feuille, AnEmptySheetShowsZeroInFiguresAndWords) {
     FssN& f = feuille();
     EXPECT_TRUE(designations(f).isEmpty());
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "0,00");
-    EXPECT_EQ(f.SSNTotFrancs->caption(), "0");
+    EXPECT_EQ(f.SSNTotFrancs->caption(), "0,00");
     EXPECT_EQ(f.SSTotCoeff->caption(), "");
     EXPECT_EQ(f.TotalLettresEuro->caption(), "Zéro Euros");
     EXPECT_EQ(f.SSnTotlettres->caption(), "Zéro Francs");
@@ -186,7 +186,7 @@ TEST_F(Feuille, AClickTakesALineOutAndBackAndTheTotalsFollow) {
     // Every line out: zero.
     for (int i = 0; i < 3; ++i) f.SSNDesignation(i)->click();
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "0,00");
-    EXPECT_EQ(f.SSNTotFrancs->caption(), "0");
+    EXPECT_EQ(f.SSNTotFrancs->caption(), "0,00");
     EXPECT_EQ(f.SSTotCoeff->caption(), "");
 }
 
@@ -323,7 +323,8 @@ TEST_F(Feuille, NoPatientRecordRefusesTheValidationAndWritesNothing) {
     const long long a = acte(de("20240110", "D", "3", "6,00", "D3"));
     FssN& f = feuille();
     executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"), {patient});
-    services.expectMsgBox(QStringLiteral("n'a pas de fiche"));
+    services.expectMsgBox(
+        QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un autre poste.").arg(patient));
     f.cmdValiderActe->click();
     EXPECT_FALSE(valideActe(a));
     EXPECT_EQ(lettreHisto(a), "");

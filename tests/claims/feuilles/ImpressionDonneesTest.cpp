@@ -12,6 +12,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
 #include "claims/socle/Etat.h"
+#include "claims/feuilles/FeuilleSoins.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -528,7 +528,8 @@ TEST_F(ImpressionEntenteExe, ACopyThatCannotBePrintedStopsTheOthersWithOneMessag
     e.cmdImprimer->click();
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_EQ(EtatDesFeuillesSoins.Impression.NombreCopies, 0);
-    EXPECT_FALSE(registre->isLoaded<EntExeN>());
+    // Nothing printed: the sheet stays, to be printed again.
+    EXPECT_TRUE(registre->isLoaded<EntExeN>());
 }
 
 TEST_F(ImpressionEntenteExe, AMarginOffThePageOrAFailingPrinterPrintsNothingAndSaysSo) {

@@ -178,23 +178,71 @@ TEST_F(ImpressionFeuille, StruckLinesPackFromRow17AndOnlyTheActsLeaveTheRestOut)
     EXPECT_EQ(ou("86,76", d), std::make_pair(38, 64));
 }
 
-TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo) {
-    acte(de("20240110", "SC", "12", "28,92", "SC12"));
+// The sheet is validated once printed: a form off the page, a printer that fails, and the print system
+// that refuses the page (no default printer, as on a new user's account) each leave its acts without a
+// letter and the window open, and say why; the page the print system refused is kept, and named.
+TEST_F(ImpressionFeuille, ASheetThatDoesNotPrintIsNotValidatedAndSaysWhyAndWhereItIsKept) {
+    const long long a = acte(de("20240110", "SC", "12", "28,92", "SC12"));
     FssN& f = feuilleReglee();
-    services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
-    EtatFenetre.MargesImpression[6] = 140;  // beyond the page (and once beyond 16 bits)
-    services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
-    f.cmdImprimer->click();
-    EXPECT_TRUE(sink.documents.empty());
-    EXPECT_FALSE(printer().hasDocument());
-
-    EtatFenetre.MargesImpression[6] = 2;
     FailingSinkFeuille panne;
-    printer().setSink(&panne);
-    services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
-    f.cmdImprimer->click();
-    EXPECT_FALSE(printer().hasDocument());
+    SystemPrinterSink systeme;
+    const QString conserves = EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
+    const QString garde = conserves + QStringLiteral("\\Feuille de soins ") +
+                          services.now().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".pdf");
+    setKeptPrintsFolder(conserves);
+    setPdfFilePrinter([](const QString&, int, QString* erreur) {
+        *erreur = QStringLiteral("Aucune imprimante n'est choisie par défaut sur ce poste.");
+        return false;
+    });
+    const struct {
+        const char* cas;
+        int margeHaute;
+        Sink* imprimante;
+        QString message;
+        bool garde;
+    } cas[] = {
+        {"off the page", 140, &sink, QStringLiteral("place le formulaire hors de la page"), false},
+        {"a printer that fails", 2, &panne,
+         QStringLiteral("Erreur d'imprimante ! Le document « Feuille de soins » n'a pas été imprimé : papier\n") +
+             claims::TexteFeuilleNonValidee(),
+         false},
+        {"no default printer", 2, &systeme,
+         QStringLiteral("Erreur d'imprimante ! Le document « Feuille de soins » n'a pas été imprimé : Aucune "
+                        "imprimante n'est choisie par défaut sur ce poste.\nIl est enregistré sous « ") +
+             garde + QStringLiteral(" »."),
+         true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        EtatFenetre.MargesImpression[6] = c.margeHaute;
+        printer().setSink(c.imprimante);
+        services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
+        services.expectMsgBox(c.message);
+        f.cmdImprimer->click();
+        EXPECT_TRUE(services.verify());
+        EXPECT_FALSE(printer().hasDocument());
+        EXPECT_EQ(lettreActe(a), QString());
+        EXPECT_FALSE(valideActe(a));
+        EXPECT_EQ(f.SSNValidation->caption(), QString());
+        EXPECT_TRUE(f.cmdValiderActe->enabled());
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(QFile::exists(platform::fs::nativePath(garde)), c.garde);
+    }
+    setPdfFilePrinter({});
+    setKeptPrintsFolder(QString());
+    EXPECT_TRUE(sink.documents.empty());
+
+    // Printed: then validated, once.
     printer().setSink(&sink);
+    services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
+    f.cmdImprimer->click();
+    ASSERT_EQ(sink.documents.size(), 1u);
+    EXPECT_EQ(lettreActe(a), QStringLiteral("A"));
+    EXPECT_EQ(f.SSNValidation->caption(), QStringLiteral("VALIDATION"));
+    // Printed again: no other letter.
+    f.cmdImprimer->click();
+    EXPECT_EQ(sink.documents.size(), 2u);
+    EXPECT_EQ(lettreActe(a), QStringLiteral("A"));
 
     // No font row: the printer's current font, and the sheet still prints.
     {
@@ -202,8 +250,8 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
         imp.execute(QStringLiteral("delete from Imprime"));
     }
     f.cmdImprimer->click();
-    ASSERT_EQ(sink.documents.size(), 1u);
-    EXPECT_EQ(ou("10/01/2024", 2 * 240), std::make_pair(17, 3));
+    ASSERT_EQ(sink.documents.size(), 3u);
+    EXPECT_EQ(ou("10/01/2024", 2 * 240, 2), std::make_pair(17, 3));
 }
 
 TEST_F(ImpressionFeuille, APositionFileThatCannotBeOpenedIsTriedAFewTimesThenCountsZero) {

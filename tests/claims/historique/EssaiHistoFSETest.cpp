@@ -238,7 +238,7 @@ TEST_F(EssaiHistoFSE, ThePatientRecordListsThatPatientsClaimsUnderItsName) {
     const long long autre = ajoutePatient(QStringLiteral("BERNARD"), QStringLiteral("Luc"));
     services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
         auto& fiche = static_cast<Ident_Pat&>(f);
-        fiche.AfficheDonneesPatient(QString::number(patient));
+        fiche.AfficheDonneesPatient(testsupport::NumeroPatientTest(patient));
         ASSERT_TRUE(fiche.menuVisuFSE->enabled());
         services.expectModal(QStringLiteral("frmHistoFSE"), [&](Form& w) {
             auto& h = static_cast<frmHistoFSE&>(w);
@@ -252,7 +252,7 @@ TEST_F(EssaiHistoFSE, ThePatientRecordListsThatPatientsClaimsUnderItsName) {
         });
         fiche.menuVisuFSE->click();
         // Another patient's record lists none of this claim.
-        fiche.AfficheDonneesPatient(QString::number(autre));
+        fiche.AfficheDonneesPatient(testsupport::NumeroPatientTest(autre));
         services.expectModal(QStringLiteral("frmHistoFSE"), [&](Form& w) {
             auto& h = static_cast<frmHistoFSE&>(w);
             EXPECT_EQ(h.txtNomPatient->text(), "BERNARD  Luc");

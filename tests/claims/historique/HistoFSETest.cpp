@@ -3,6 +3,7 @@
 #include "tests/claims/HistoFSEFixture.h"
 
 #include "claims/historique/HistoriqueFSE.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 #include <set>
@@ -179,8 +180,10 @@ TEST_F(HistoFSE, EachRowShowsItsOwnStateWhateverTheRowsAround) {
 }
 
 TEST_F(HistoFSE, AllPractitionersWithoutAnyPractitionerRowFindNothing) {
-    Database(testsupport::CabinetNeuf::fichier(QStringLiteral("Param.mdb")))
-        .execute(QStringLiteral("delete from Praticien"));
+    testsupport::enScenario([&] {
+        Database(testsupport::CabinetNeuf::fichier(QStringLiteral("Param.mdb")))
+            .execute(QStringLiteral("delete from Praticien"));
+    });
     ajouteFSE({.numero = "10"});
     ouvre([&](frmHistoFSE& h) {
         EXPECT_EQ(numeros(h), QStringList({"10"}));

@@ -1,14 +1,15 @@
 // The claim receipt and the claims listing, printed from the claims history grid's rows.
-#include "tests/claims/ListesFSEFixture.h"
 #include "claims/historique/ListingFSE.h"
 #include "claims/historique/RecuFSE.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/programme/clsLogger.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
-#include "common/programme/Globals.h"
-#include "common/programme/EtatCommun.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/claims/ListesFSEFixture.h"
+#include "tests/support/Scenario.h"
 
 namespace Bases = common::Bases;
 using claims::AppareilRadio;
@@ -31,8 +32,10 @@ protected:
         EtatPraticien.PratWord = true;
         const long long patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Luc"),
                                                              QStringLiteral("15/06/1980"), 7);
-        Database(Bases::Patient())
-            .execute(QStringLiteral("update TabPat set NumeroSS = '1800675123456' where Cptid = ?"), {patient});
+        testsupport::enScenario([&] {
+            Database(Bases::Patient())
+                .execute(QStringLiteral("update TabPat set NumeroSS = '1800675123456' where Cptid = ?"), {patient});
+        });
         Database t(Bases::Teletrans());
         for (const auto& [prat, fact] : {std::pair{"01", "11111111"}, std::pair{"02", "22222222"}})
             t.execute(QStringLiteral("insert into Teletrans (codeprat, NumFact) values (?, ?)"), {prat, fact});
@@ -205,13 +208,14 @@ TEST_F(DocumentsFSE, ALineWithoutAPatientNumberHasNoReceipt) {
     for (const char* numero : {"", "   ", "7a", "-7"}) {
         QString manque;
         EXPECT_FALSE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
-                                        QString::fromUtf8(numero), QStringLiteral("DURAND"), QStringLiteral("Luc"),
-                                        &manque))
+                                        testsupport::LitNumeroPatientTest(QString::fromUtf8(numero)),
+                                        QStringLiteral("DURAND"), QStringLiteral("Luc"), &manque))
             << numero;
         EXPECT_EQ(manque, QStringLiteral("le patient de la FSE n° 123")) << numero;
     }
     EXPECT_TRUE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
-                                   QStringLiteral(" 7 "), QStringLiteral("DURAND"), QStringLiteral("Luc"), nullptr));
+                                   testsupport::LitNumeroPatientTest(QStringLiteral(" 7 ")), QStringLiteral("DURAND"),
+                                   QStringLiteral("Luc"), nullptr));
 }
 
 TEST_F(DocumentsFSE, AnOlderClaimWithoutPractitionerAndAClaimWithoutLines) {
@@ -240,7 +244,9 @@ TEST_F(DocumentsFSE, AnOlderClaimWithoutPractitionerAndAClaimWithoutLines) {
 TEST_F(DocumentsFSE, EachMissingPieceIsNamedAndNoReceiptIsMade) {
     const QString modele =
         platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc"));
-    auto sql = [](const QString& base, const char* texte) { Database(base).execute(QString::fromUtf8(texte)); };
+    auto sql = [](const QString& base, const char* texte) {
+        testsupport::enScenario([&] { Database(base).execute(QString::fromUtf8(texte)); });
+    };
     struct Cas {
         const char* quoi;
         std::function<void()> casse, repare;

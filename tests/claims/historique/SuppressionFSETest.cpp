@@ -3,8 +3,9 @@
 #include "tests/claims/HistoFSEFixture.h"
 
 #include "claims/historique/SuppressionFSE.h"
-#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/Faults.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -12,7 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/Cabinet.h"
-#include "common/programme/EtatCommun.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -62,6 +63,8 @@ protected:
                 "'10000000001')");
         patient = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
         execute("Patient.mdb", "update TabPat set LettreSS = 'C' where Cptid = ?", {Variant(patient)});
+        // The main window shows him: a deletion of his claim redraws his history.
+        testsupport::RendPatientCourant(patient);
     }
     void TearDown() override {
         setClaimsLibrary(nullptr);
@@ -69,7 +72,9 @@ protected:
         HistoFSE::TearDown();
     }
     static void execute(const char* fichier, const char* sql, const platform::db::Params& p = {}) {
-        Database(testsupport::CabinetNeuf::fichier(QString::fromUtf8(fichier))).execute(QString::fromUtf8(sql), p);
+        testsupport::enScenario([&] {
+            Database(testsupport::CabinetNeuf::fichier(QString::fromUtf8(fichier))).execute(QString::fromUtf8(sql), p);
+        });
     }
     // The service's answer to the next deletions.
     void reponses(const QString& entrees) {

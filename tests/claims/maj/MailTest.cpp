@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,9 +227,11 @@ public:
         Database(Bases::ParametresFTP())
             .execute(QStringLiteral("INSERT INTO Parametres (adresseMail) VALUES (?)"),
                      {QStringLiteral("support@molvex.fr;bugs@molvex.fr")});
-        Database(Bases::Param())
-            .execute(QStringLiteral("UPDATE Praticien SET Nom = ? WHERE codeprat = '01'"),
-                     {QStringLiteral("Dupont-Bégué")});
+        testsupport::enScenario([&] {
+            Database(Bases::Param())
+                .execute(QStringLiteral("UPDATE Praticien SET Nom = ? WHERE codeprat = '01'"),
+                         {QStringLiteral("Dupont-Bégué")});
+        });
         common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
 };
@@ -270,7 +273,8 @@ TEST_F(FenetreMail, WithoutSettingsOrPractitionerNothingIsSent) {
     services->expectMsgBox(QStringLiteral("Action Impossible!"));
     m.btn_go->click();
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    Database(Bases::ParametresFTP()).execute(QStringLiteral("DELETE FROM Parametres"));
+    testsupport::enScenario(
+        [&] { Database(Bases::ParametresFTP()).execute(QStringLiteral("DELETE FROM Parametres")); });
     services->expectMsgBox(QStringLiteral("Action Impossible!"));
     m.btn_go->click();
     // A setting without address: told, nothing sent.

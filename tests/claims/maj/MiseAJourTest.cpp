@@ -1,6 +1,5 @@
 // The update download of the transmission, against an HTTPS server on 127.0.0.1 that each test
 // starts and stops, and the start-up check that reads what it leaves.
-#include "tests/support/Construction.h"
 #include "claims/transmission/MiseAJour.h"
 #include "common/donnees/Bases.h"
 #include "mainwindow/Version.h"
@@ -8,7 +7,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/net/Download.h"
 #include "tests/platform/net/serveur/ServeurHttps.h"
+#include "tests/support/Construction.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -67,13 +68,15 @@ public:
 
     void parametres(const QString& site, const QString& login = QString(), const QString& motDePasse = QString()) {
         Database db(Bases::ParametresFTP());
-        db.execute(QStringLiteral("DELETE FROM Parametres"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("DELETE FROM Parametres")); });
         db.execute(QStringLiteral("INSERT INTO Parametres (SiteFTP, login, Motdepasse, NomFichierVersion, adresseMail) "
                                   "VALUES (?, ?, ?, 'version.txt', 'support@molvex.fr')"),
                    {site, login, motDePasse});
     }
     void versionPartagee(const QString& v) {
-        Database(Bases::Version()).execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {v});
+        testsupport::enScenario([&] {
+            Database(Bases::Version()).execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {v});
+        });
     }
     // The server's version file, offering `version` with the digest of `pour`.
     void offre(const QByteArray& version, const QByteArray& pour) {
@@ -133,7 +136,8 @@ TEST_F(MiseAJour, AVersionNotNewerAsksNothingAndKeepsTheVersionFile) {
 }
 
 TEST_F(MiseAJour, WithoutSettingsNothingIsChecked) {
-    Database(Bases::ParametresFTP()).execute(QStringLiteral("DELETE FROM Parametres"));
+    testsupport::enScenario(
+        [&] { Database(Bases::ParametresFTP()).execute(QStringLiteral("DELETE FROM Parametres")); });
     VerifieMiseAJour();
     EXPECT_EQ(serveur->requetes(QStringLiteral("/NePasSupprimer/version.txt")), 0);
     EXPECT_TRUE(services->shownBoxes().empty());

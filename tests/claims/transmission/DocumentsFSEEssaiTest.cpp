@@ -3,15 +3,16 @@
 // automatic payments listing shows today's payments, prints them and takes the user to a patient.
 #include "TransmissionFixture.h"
 
-#include "claims/transmission/MajEtatFSE.h"
-#include "claims/transmission/ListingReglementsAuto.h"
 #include "claims/historique/frmHistoFSE.h"
+#include "claims/transmission/ListingReglementsAuto.h"
+#include "claims/transmission/MajEtatFSE.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
-#include "common/programme/Globals.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 
@@ -42,8 +43,10 @@ protected:
             return true;
         });
         EtatPraticien.PratWord = true;
-        Database(Bases::Param())
-            .execute(QStringLiteral("update Praticien set noradio = 'RX-A', noradiopano = 'PANO-B'"));
+        testsupport::enScenario([&] {
+            Database(Bases::Param())
+                .execute(QStringLiteral("update Praticien set noradio = 'RX-A', noradiopano = 'PANO-B'"));
+        });
         platform::claims::PractitionerCard ps;
         ps.nom = QStringLiteral("MARTIN");
         ps.prenom = QStringLiteral("Claire");
@@ -69,9 +72,11 @@ protected:
     static long long patient(const char* nom, const char* prenom, const char* naissance, const char* carte) {
         const long long p =
             testsupport::ajoutePatient(QString::fromUtf8(nom), QString::fromUtf8(prenom), QString::fromUtf8(naissance));
-        Database(Bases::Patient())
-            .execute(QStringLiteral("update TabPat set NumeroSS = ? where Cptid = ?"),
-                     {QStringLiteral("18006751234%1").arg(p), p});
+        testsupport::enScenario([&] {
+            Database(Bases::Patient())
+                .execute(QStringLiteral("update TabPat set NumeroSS = ? where Cptid = ?"),
+                         {QStringLiteral("18006751234%1").arg(p), p});
+        });
         platform::claims::VitaleCard c;
         c.caisseGest = QStringLiteral("751");
         c.centreGest = QStringLiteral("0001");
@@ -89,11 +94,14 @@ protected:
                    .etat = "EXP",
                    .numLot = "12",
                    .dateLot = "20240312"});
-        Database(Bases::FSE())
-            .execute(QStringLiteral("update histo set DateEnvoi = '20240312', MontantFacture = 70, "
-                                    "MontantRemboursable = '30,00', MontantRestant = '40,00', ModeReglement = 'Chèque' "
-                                    "where NumFSE = ?"),
-                     {numero});
+        testsupport::enScenario([&] {
+            Database(Bases::FSE())
+                .execute(
+                    QStringLiteral("update histo set DateEnvoi = '20240312', MontantFacture = 70, "
+                                   "MontantRemboursable = '30,00', MontantRestant = '40,00', ModeReglement = 'Chèque' "
+                                   "where NumFSE = ?"),
+                    {numero});
+        });
     }
     static QDir word() {
         return QDir(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Word")));

@@ -5,6 +5,7 @@
 
 #include "claims/transmission/EnvoiFSE.h"
 #include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 
 namespace Bases = common::Bases;
@@ -94,7 +95,8 @@ TEST_F(Envoi, FailuresAndRefusalsLeaveTheRecordsAsTheyWere) {
 TEST_F(Envoi, NothingIsSentWithoutABillingIdentifierOrAReader) {
     {
         Database db(Bases::Teletrans());
-        db.execute(QStringLiteral("update Teletrans set NumFact = null where codeprat = '01'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Teletrans set NumFact = null where codeprat = '01'")); });
     }
     services->expectMsgBox(
         "Veuillez sélectionner un identifiant de facturation dans Utilitaires --> Paramétrage Praticien --> Standard");
@@ -103,8 +105,10 @@ TEST_F(Envoi, NothingIsSentWithoutABillingIdentifierOrAReader) {
     EXPECT_EQ(code, 1);
     {
         Database db(Bases::Teletrans());
-        db.execute(
-            QStringLiteral("update Teletrans set NumFact = '781234567', Lecteur = '____' where codeprat = '01'"));
+        testsupport::enScenario([&] {
+            db.execute(
+                QStringLiteral("update Teletrans set NumFact = '781234567', Lecteur = '____' where codeprat = '01'"));
+        });
     }
     services->expectMsgBox("Vous n'avez pas parametré votre N° de lecteur");
     code = 42;
@@ -117,7 +121,7 @@ TEST_F(Envoi, NothingIsSentWithoutABillingIdentifierOrAReader) {
 TEST_F(Envoi, APractitionerWithoutSettingsSendsAnEmptyBillingIdentifier) {
     {
         Database db(Bases::Teletrans());
-        db.execute(QStringLiteral("delete from Teletrans"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Teletrans")); });
     }
     scenario({reponse("EnvoyerFSE", "0", "ok", lots({{"101", "1"}}, "20240315"))});
     services->expectMsgBox("Vous n'avez pas parametré votre N° de lecteur");

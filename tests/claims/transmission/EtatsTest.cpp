@@ -4,6 +4,7 @@
 
 #include "claims/transmission/MajEtatFSE.h"
 #include "common/regles/Historique.h"
+#include "tests/support/Scenario.h"
 
 
 namespace Bases = common::Bases;
@@ -27,7 +28,9 @@ protected:
     }
     static void solde(long long patient, const QString& montant) {
         Database db(Bases::Patient());
-        db.execute(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), {montant, patient});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), {montant, patient});
+        });
     }
     static void relance(long long patient, int niveau) {
         Database db(Bases::RelancesKorsa());
@@ -184,9 +187,11 @@ TEST_F(Etats, NoPaymentWithoutADirectPaymentAccount) {
         SCOPED_TRACE(compteCMU.isNull() ? "Null" : "00");
         {
             Database db(Bases::Teletrans());
-            db.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where codeprat = '01'"), {compteCMU});
+            testsupport::enScenario([&] {
+                db.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where codeprat = '01'"), {compteCMU});
+            });
         }
-        Database(Bases::FSE()).execute(QStringLiteral("delete from histo"));
+        testsupport::enScenario([&] { Database(Bases::FSE()).execute(QStringLiteral("delete from histo")); });
         ajouteFse({.numero = "800", .patient = 1, .etat = "EXP"});
         repond({{.numero = "800"}});
         ASSERT_TRUE(demande());
@@ -202,7 +207,8 @@ TEST_F(Etats, OnlyThePractitionersOwnClaimIsUpdatedAndRejectionsKeptWhenNoneIsGi
     ajouteFse({.numero = "901", .patient = 1, .etat = "EXP"});
     {
         Database db(Bases::FSE());
-        db.execute(QStringLiteral("update histo set CodeRejet = 'R1', LibelleRejet = 'ancien rejet'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update histo set CodeRejet = 'R1', LibelleRejet = 'ancien rejet'")); });
     }
     repond({{.numero = "900", .etat = "NPA", .codeRejet = "R9", .libelleRejet = "Assuré inconnu"},
             {.numero = "901", .etat = "ARL", .numLot = "", .dateLot = ""}});
@@ -316,8 +322,10 @@ TEST_F(Etats, AClaimWhoseRowsCannotBeStoredIsPassedOverAloneAndPostedOnceLater) 
 TEST_F(Etats, AnAccountThePaymentsCannotHoldSkipsThePaymentsAndRecordsEveryOtherState) {
     const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
     solde(p, "-50,00");
-    Database(Bases::Teletrans())
-        .execute(QStringLiteral("update Teletrans set NumCompteCMU = '512' where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Teletrans())
+            .execute(QStringLiteral("update Teletrans set NumCompteCMU = '512' where codeprat = '01'"));
+    });
     ajouteFse({.numero = "40", .patient = p});
     ajouteFse({.numero = "41", .patient = p, .etat = "EXP"});
     repond({{.numero = "40", .rembourse = "1000"}, {.numero = "41", .etat = "VER"}});
@@ -346,9 +354,11 @@ TEST_F(Etats, AnAbsurdRefundIsPassedOverAndNamedAndNothingIsPostedForIt) {
         etats.push_back({.numero = c.numero, .rembourse = c.rembourse});
     }
     // What the insurers owe the practitioner on a direct payment of the mandatory part ("2"): that part.
-    Database(Bases::FSE())
-        .execute(QStringLiteral(
-            "update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
+    testsupport::enScenario([&] {
+        Database(Bases::FSE())
+            .execute(QStringLiteral(
+                "update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
+    });
     ajouteFse({.numero = "54", .patient = p});
     etats.push_back({.numero = "54", .rembourse = "1500"});
     repond(etats);

@@ -5,6 +5,7 @@
 #include "claims/transmission/Lots.h"
 #include "claims/transmission/MiseAJourLots.h"
 #include "platform/ui/Controls.h"
+#include "tests/support/Scenario.h"
 
 #include <QApplication>
 
@@ -22,7 +23,9 @@ protected:
         Database param(Bases::Param());
         if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = '01'")).toLong() == 0)
             param.execute(QStringLiteral("insert into Praticien (codeprat) values ('01')"));
-        param.execute(QStringLiteral("update Praticien set nossordre = '10001234567' where codeprat = '01'"));
+        testsupport::enScenario([&] {
+            param.execute(QStringLiteral("update Praticien set nossordre = '10001234567' where codeprat = '01'"));
+        });
         ajouteFse({.numero = "201", .prat = "02", .etat = "EXP", .numLot = "001"});
         ajouteFse({.numero = "202", .etat = "EXP", .numLot = "001", .dateLot = "20240101"});
         ajouteFse({.numero = "203", .prat = "02", .etat = "EXP", .numLot = "001"});
@@ -152,7 +155,8 @@ TEST_F(Lots, AFailureOrARefusalIsShownAndNothingWritten) {
 }
 
 TEST_F(Lots, WithoutTheServiceCodeNothingIsAsked) {
-    Database(Bases::Teletrans()).execute(QStringLiteral("delete from Teletrans where codeprat = '01'"));
+    testsupport::enScenario(
+        [&] { Database(Bases::Teletrans()).execute(QStringLiteral("delete from Teletrans where codeprat = '01'")); });
     MiseAJourLots& w = fenetre();
     services->expectMsgBox("il manque le code WebFSE du praticien");
     EXPECT_FALSE(w.BTN_OK_Click());

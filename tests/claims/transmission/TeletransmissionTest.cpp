@@ -4,6 +4,7 @@
 
 #include "claims/transmission/Teletransmission.h"
 #include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 namespace Bases = common::Bases;
 using common::EtatChemins;
@@ -86,7 +87,8 @@ TEST_F(Teletrans, EachOutcomeIsToldInItsOrderInBothLayouts) {
     for (bool ecran800 : {false, true})
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(c.nom) + (ecran800 ? " (800x600)" : " (1024x768)"));
-            Database(Bases::FSE()).execute(QStringLiteral("update histo set Etat = 'Sécurisée'"));
+            testsupport::enScenario(
+                [&] { Database(Bases::FSE()).execute(QStringLiteral("update histo set Etat = 'Sécurisée'")); });
             bibliotheque.requetes.clear();
             trace.clear();
             scenario(c.scenario);
@@ -123,8 +125,10 @@ TEST_F(Teletrans, StopsBeforeDiallingWithoutThePractitionersCard) {
 }
 
 TEST_F(Teletrans, FetchesNoStatesWithoutTheServiceCode) {
-    Database(Bases::Teletrans())
-        .execute(QStringLiteral("update Teletrans set codeWebFSE = null where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Teletrans())
+            .execute(QStringLiteral("update Teletrans set codeWebFSE = null where codeprat = '01'"));
+    });
     scenario({kEnvoi, kEtats});
     services->expectMsgBox(
         "Pour la MAJ de l'Etat des FSE, il manque le N° de Facturation, le N° d'ordre ou le code "
@@ -134,7 +138,10 @@ TEST_F(Teletrans, FetchesNoStatesWithoutTheServiceCode) {
     EXPECT_EQ(histo("101", "01", "Etat"), "EXP");
     EXPECT_EQ(etapes(), (QStringList{"ConnecteInternet", "Envoyer_FSE", "RaccrocheConnexions"}));
     // An empty text is a value.
-    Database(Bases::Teletrans()).execute(QStringLiteral("update Teletrans set codeWebFSE = '' where codeprat = '01'"));
+    testsupport::enScenario([&] {
+        Database(Bases::Teletrans())
+            .execute(QStringLiteral("update Teletrans set codeWebFSE = '' where codeprat = '01'"));
+    });
     scenario({kEnvoi, kEtats});
     services->expectMsgBox("Télétransmission effectuée avec succès !");
     claims::Teletransmission(false);
@@ -195,7 +202,7 @@ TEST_F(Teletrans, TheDeskNeedsTheBillingIdentifierAndAcceptsItsOwnCode) {
     ASSERT_EQ(bibliotheque.requetes.size(), 1u);
     EXPECT_EQ(bibliotheque.requetes[0].textOf("//IdFac"), "781234567");
     for (const char* sql : {"update Teletrans set NumFact = '' where codeprat = '01'", "delete from Teletrans"}) {
-        Database(Bases::Teletrans()).execute(QString::fromUtf8(sql));
+        testsupport::enScenario([&] { Database(Bases::Teletrans()).execute(QString::fromUtf8(sql)); });
         services->expectMsgBox("il manque le N° de Facturation");
         claims::MenuBureau();
         services->verify();

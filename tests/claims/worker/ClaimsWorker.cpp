@@ -18,6 +18,7 @@
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,15 +60,15 @@ int main(int argc, char** argv) {
             const QString prat = QString::fromLatin1(argv[2]);
             contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
-                std::printf("%d\n",
-                            claims::CreeFSE(*common::LitNumeroPatient(QString::fromLatin1(argv[i])), prat, {}, false));
+                std::printf("%d\n", claims::CreeFSE(*testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[i])),
+                                                    prat, {}, false));
                 std::fflush(stdout);
             }
         } else if (std::strcmp(argv[1], "entente") == 0) {
             if (argc < 4) return 1;
             for (int i = 0; i < std::atoi(argv[3]); ++i) {
                 std::printf("%lld\n", claims::EnregistreCommentaireEntente(
-                                          *common::LitNumeroPatient(QString::fromLatin1(argv[2])), 1,
+                                          *testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[2])), 1,
                                           QStringLiteral("Entente : poste 2 %1").arg(i), services.now(), true));
                 std::fflush(stdout);
             }
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
             for (const auto& b : services.shownBoxes()) std::printf("%s\n", qPrintable(b.text));
             services.verify();
         } else {
-            const common::NumeroPatient patient = *common::LitNumeroPatient(QString::fromLatin1(argv[2]));
+            const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[2]));
             for (int i = 3; i < argc; ++i) {
                 const claims::ValidationFeuille v = claims::EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
                 std::printf("%s\n", qPrintable(v.lettre));

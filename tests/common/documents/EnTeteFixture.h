@@ -10,6 +10,7 @@
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -17,7 +18,7 @@ namespace entetetest {
 
 inline void execute(const QString& base, const QString& sql, const platform::db::Params& valeurs = {}) {
     platform::db::Database db(testsupport::CabinetNeuf::fichier(base));
-    db.execute(sql, valeurs);
+    testsupport::enScenario([&] { db.execute(sql, valeurs); });
 }
 
 // The file's bytes (a .doc name is its .docx), empty when it is missing.

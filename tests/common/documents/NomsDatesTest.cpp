@@ -5,6 +5,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestServices.h"
+#include "platform/word/WordDocument.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

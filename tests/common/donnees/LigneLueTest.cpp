@@ -4,6 +4,7 @@
 #include "common/donnees/LigneLue.h"
 #include "platform/db/DbError.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ TEST_F(LignesLues, ADeletionTakesTheRowsAsReadAndRefusesAnotherGivenTheirKey) {
         return db.inWriteTransaction([&] { return common::SupprimeLignesSuivies(db, {l}); });
     };
     // Durand, the last row, deleted elsewhere and his row id given to Martin: Martin stays.
-    db.execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(durand)});
-    db.execute(QStringLiteral("delete from Contacts where Nom = 'Zola'"));
+    testsupport::enScenario(
+        [&] { db.execute(QStringLiteral("delete from Contacts where rowid = ?"), {Variant(durand)}); });
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Contacts where Nom = 'Zola'")); });
     ASSERT_EQ(ajoute(db, QStringLiteral("Martin"), QStringLiteral("Paul")), durand);
     EXPECT_EQ(supprime(lues[0]), EtatLigneLue::LigneChangeeAilleurs);
     EXPECT_EQ(compte(db), 2);

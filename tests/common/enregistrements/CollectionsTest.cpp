@@ -3,6 +3,7 @@
 
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 #include <memory>
@@ -58,7 +59,7 @@ TEST_F(Collections, FeuillesComeBackInQueryOrderSharingOneConnection) {
     auto trois = SelectFeuilles(QStringLiteral("NumPatient = 57 order by Id"));
     ASSERT_EQ(trois.size(), 3u);
     trois[1].EstModifiable(QStringLiteral("C"));
-    EXPECT_TRUE(trois[1].SQLUpdate());
+    testsupport::enScenario([&] { EXPECT_TRUE(trois[1].SQLUpdate()); });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Feuille WHERE EstModifiable = 'C'")).toLong(), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT EstModifiable FROM Feuille WHERE Id = 2")).toText(),
               QStringLiteral("C"));
@@ -164,7 +165,7 @@ TEST_F(Collections, PraticiensAndAlarmesByCondition) {
     auto trouvees = common::SelectAlarmes(
         QStringLiteral("clng(NumPatient) = 57 and Description LIKE 'Avez-vous créé la demande d''entente n°2%'"));
     ASSERT_EQ(trouvees.size(), 1u);
-    EXPECT_TRUE(trouvees[0].SQLDelete());
+    testsupport::enScenario([&] { EXPECT_TRUE(trouvees[0].SQLDelete()); });
     EXPECT_EQ(alarmes.scalar(QStringLiteral("SELECT count(*) FROM Alarme")).toLong(), 2);
 }
 

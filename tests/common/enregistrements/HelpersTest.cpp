@@ -1,13 +1,14 @@
 #include "tests/common/enregistrements/Fixture.h"
 
 #include "common/donnees/DossiersPatient.h"
-#include "common/passerelles/Imagerie.h"
 #include "common/donnees/PatientRepair.h"
 #include "common/donnees/Preferences.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsTabPat.h"
-#include "platform/fs/Paths.h"
+#include "common/passerelles/Imagerie.h"
 #include "common/programme/EtatCommun.h"
+#include "platform/fs/Paths.h"
+#include "tests/support/Scenario.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,12 @@ protected:
         }
     }
     void options(bool tronque, bool arrondi) {
-        db.execute(QStringLiteral("UPDATE Preference SET Prat01 = %1 WHERE numero = 3").arg(tronque ? 1 : 0));
-        db.execute(QStringLiteral("UPDATE Preference SET Prat01 = %1 WHERE numero = 4").arg(arrondi ? 1 : 0));
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("UPDATE Preference SET Prat01 = %1 WHERE numero = 3").arg(tronque ? 1 : 0));
+        });
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("UPDATE Preference SET Prat01 = %1 WHERE numero = 4").arg(arrondi ? 1 : 0));
+        });
     }
     Database db;
 };
@@ -66,11 +71,11 @@ TEST_F(Prefs, TransferUsesThePractitionersColumnBothWays) {
     common::sessionModifiable().codePraticien = QStringLiteral("03");
     FenetrePrefs f;
     f.cases[13] = 1;  // checked by the window's design: loading overwrites it
-    common::ChargePreferences(f);
+    const common::LigneSuivie lue = common::ChargePreferences(f);
     for (int k = 1; k <= NbPreferences; ++k) EXPECT_EQ(f.cases[k], (k + 3) % 3 == 0 ? 1 : 0) << k;
 
     for (int k = 1; k <= NbPreferences; ++k) f.cases[k] = k == 5 ? 1 : (k == 6 ? 2 : 0);
-    common::EnregistrePreferences(f);
+    EXPECT_TRUE(common::EnregistrePreferences(f, &lue));
     for (int k = 1; k <= NbPreferences; ++k) {
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("03")), k == 5) << k;
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("02")), (k + 2) % 3 == 0) << k;  // untouched
@@ -100,7 +105,7 @@ TEST_F(Prefs, ArronditMontantFollowsOptionsThreeAndFour) {
         EXPECT_EQ(r, Currency::fromDouble(c.attendu)) << c.montant << " " << c.tronque << c.arrondi;
         EXPECT_EQ(m, r);
     }
-    db.execute(QStringLiteral("DELETE FROM Preference WHERE numero = 4"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("DELETE FROM Preference WHERE numero = 4")); });
     Currency m = Currency::fromDouble(12.51);
     EXPECT_THROW(common::ArronditMontant(m), DbError);
     EXPECT_EQ(m, Currency::fromDouble(12.51));

@@ -6,6 +6,7 @@
 #include "common/enregistrements/clsLiensAssSocial.h"
 #include "common/enregistrements/clsPraticien.h"
 #include "common/enregistrements/clsTabPat.h"
+#include "tests/support/Scenario.h"
 
 namespace enregistrement = common::enregistrement;
 using common::clsAlarme;
@@ -55,15 +56,17 @@ TEST_F(Records, CommentRoundTripWithApostrophesNullsAndKeys) {
     EXPECT_EQ(lu.NumPatient(), 57);
 
     // A Null field leaves its property as it was; the other fields are read.
-    db.execute(QStringLiteral("UPDATE Commentaires SET Libellé = Null, NumPatient = 58 WHERE NumCommentaire = 40"));
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("UPDATE Commentaires SET Libellé = Null, NumPatient = 58 WHERE NumCommentaire = 40"));
+    });
     ASSERT_TRUE(lu.SQLSelect(40));
     EXPECT_EQ(lu.Libellé(), QStringLiteral("Contrôle d'hygiène, l''avis"));
     EXPECT_EQ(lu.NumPatient(), 58);
 
-    EXPECT_TRUE(lu.SQLUpdate(999));  // no such row: no failure
-    EXPECT_TRUE(lu.SQLDelete(-3));
+    testsupport::enScenario([&] { EXPECT_TRUE(lu.SQLUpdate(999)); });  // no such row: no failure
+    testsupport::enScenario([&] { EXPECT_TRUE(lu.SQLDelete(-3)); });
     EXPECT_EQ(lu.enregistrement().texteDelete(), QStringLiteral("DELETE FROM Commentaires WHERE NumCommentaire = -3 "));
-    EXPECT_TRUE(lu.SQLDelete(40));
+    testsupport::enScenario([&] { EXPECT_TRUE(lu.SQLDelete(40)); });
     EXPECT_EQ(compte(QStringLiteral("Commentaires.mdb"), QStringLiteral("Commentaires")), 1);
 }
 
@@ -188,7 +191,9 @@ TEST_F(Patients, NullFieldsKeepTextsButVariantsTakeTheNull) {
     variantsA(Variant(0));
     p.TauxMut(Variant(10));
     p.SQLInsert(57);
-    db.execute(QStringLiteral("UPDATE TabPat SET Prenom = Null, TauxMut = Null, Ville = 'Auch' WHERE Cptid = 57"));
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("UPDATE TabPat SET Prenom = Null, TauxMut = Null, Ville = 'Auch' WHERE Cptid = 57"));
+    });
     clsTabPat lu;
     lu.DataObject(p.DataObject());
     lu.Prenom(QStringLiteral("avant"));
@@ -202,7 +207,7 @@ TEST_F(Patients, NullFieldsKeepTextsButVariantsTakeTheNull) {
     DbError e = erreur([&] { lu.SQLUpdate(); });
     EXPECT_EQ(e.number(), DbError::ConversionError);
     lu.TauxMut(Variant(QStringLiteral("12,5")));
-    EXPECT_TRUE(lu.SQLUpdate());
+    testsupport::enScenario([&] { EXPECT_TRUE(lu.SQLUpdate()); });
     EXPECT_TRUE(lu.enregistrement().texteUpdate().endsWith(QStringLiteral("Ville = 'Auch'  WHERE Cptid = 57 ")));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT TauxMut FROM TabPat WHERE Cptid = 57")).toDouble(), 12.5);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 57")).toText(),
@@ -256,12 +261,12 @@ TEST_F(Records, PractitionerTextKeyBooleansAndAmount) {
     EXPECT_EQ(lu.Salari(), platform::Currency::fromDouble(12.5));
     EXPECT_EQ(lu.NbLignesHisto().toLong(), 13);
 
-    db.execute(QStringLiteral("UPDATE Praticien SET Nom = Null, LatenceFSE = Null"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("UPDATE Praticien SET Nom = Null, LatenceFSE = Null")); });
     ASSERT_TRUE(lu.SQLSelect());
     EXPECT_EQ(lu.Nom(), QStringLiteral("L'Hôpital"));
     EXPECT_TRUE(lu.LatenceFSE().isNull());
     EXPECT_THROW(lu.SQLUpdate(), DbError);
-    EXPECT_TRUE(lu.SQLDelete(QStringLiteral("07")));
+    testsupport::enScenario([&] { EXPECT_TRUE(lu.SQLDelete(QStringLiteral("07"))); });
 }
 
 TEST_F(Records, PracticeRowIsRewrittenAtStartWithItsType) {
@@ -286,7 +291,7 @@ TEST_F(Records, PracticeRowIsRewrittenAtStartWithItsType) {
     EXPECT_TRUE(c.Polynesie());
     EXPECT_EQ(c.PasGene(), QString());
     c.TypeCabinet(QStringLiteral("1"));
-    EXPECT_TRUE(c.SQLUpdate(QString()));
+    testsupport::enScenario([&] { EXPECT_TRUE(c.SQLUpdate(QString())); });
     const QString maj = c.enregistrement().texteUpdate();
     EXPECT_TRUE(maj.contains(QStringLiteral("Polynesie = 1, ")));
     EXPECT_TRUE(maj.endsWith(QStringLiteral("TypeCabinet = '1'  WHERE adr1 = 'Cabinet d''Auch' ")))
@@ -302,7 +307,7 @@ TEST_F(Records, PracticeRowIsRewrittenAtStartWithItsType) {
     EXPECT_EQ(lu.PasGene(), QString());  // was Null: now an empty text
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT PasGene FROM Cabinet")).toText(), QString());
 
-    db.execute(QStringLiteral("UPDATE Cabinet SET MargeHD = Null"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("UPDATE Cabinet SET MargeHD = Null")); });
     ASSERT_TRUE(lu.SQLSelect());
     EXPECT_TRUE(lu.MargeHD().isNull());
     lu.TypeCabinet(QStringLiteral("2"));

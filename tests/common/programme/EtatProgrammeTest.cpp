@@ -63,6 +63,9 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
 
 // The one reading of a patient number, typed or stored: digits only, anything else is no patient.
 TEST(EtatProgramme, APatientNumberIsAWholeNumberOrNothing) {
+    const auto nombre = [](std::optional<common::NumeroPatient> n) {
+        return n ? std::optional<long long>(n->valeur()) : std::nullopt;
+    };
     const struct {
         const char* texte;
         std::optional<long long> numero;
@@ -72,7 +75,7 @@ TEST(EtatProgramme, APatientNumberIsAWholeNumberOrNothing) {
                   {"+3", std::nullopt}, {"1 2", std::nullopt},  {"1234567890123456789", std::nullopt}};
     for (const auto& c : textes) {
         SCOPED_TRACE(c.texte);
-        EXPECT_EQ(common::LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero);
+        EXPECT_EQ(nombre(testsupport::NumerosPatientDesTests::lit(QString::fromUtf8(c.texte))), c.numero);
     }
     const struct {
         const char* cas;
@@ -88,7 +91,7 @@ TEST(EtatProgramme, APatientNumberIsAWholeNumberOrNothing) {
                    {"Empty", platform::Variant(), std::nullopt}};
     for (const auto& c : valeurs) {
         SCOPED_TRACE(c.cas);
-        EXPECT_EQ(common::LitNumeroPatient(c.valeur), c.numero);
+        EXPECT_EQ(nombre(testsupport::NumerosPatientDesTests::lit(c.valeur)), c.numero);
     }
     common::ReinitialiseEtatProgramme();
     EXPECT_EQ(common::NumeroPatientEnCours(), std::nullopt);

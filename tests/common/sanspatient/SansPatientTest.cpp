@@ -102,7 +102,7 @@ TEST_F(SansPatient, ABlankPatientNumberIsNoPatientInEveryWindowThatReadsIt) {
         {"the family's acts not validated", QString(), [] { patient::SignaleActesFamille(); }, {}},
     };
     for (const char* numero : {"", "   ", "abc"}) {
-        testsupport::RendPatientCourant(common::LitNumeroPatient(QString::fromLatin1(numero)));
+        testsupport::RendPatientCourant(testsupport::LitNumeroPatientTest(QString::fromLatin1(numero)));
         ASSERT_FALSE(common::session().patient.numero());
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(c.nom) + " with \"" + numero + "\"");

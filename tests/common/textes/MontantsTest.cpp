@@ -1,9 +1,11 @@
 #include "common/textes/Montants.h"
+#include "platform/core/DbError.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using common::ArrondiDemiPair;
@@ -38,10 +40,21 @@ TEST(Montants, ATypedAmountShowsInTheOtherCurrencyToTheCent) {
     }
 }
 
+// The francs boxes (the act windows, the care sheets' totals) show two decimals, however many the francs
+// need.
+TEST(Montants, TheFrancsBoxesShowTwoDecimals) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"28,92", "189,70"}, {"10", "65,60"}, {"0", "0,00"}, {"-1", "-6,56"}, {"99999,99", "655956,93"}};
+    for (const auto& [euros, francs] : cases)
+        EXPECT_EQ(common::TexteFrancs(*common::LitMontantSaisi(QString::fromUtf8(euros))), QString::fromUtf8(francs))
+            << euros;
+}
+
 TEST(Montants, FrancsAndEurosOfACurrencyAmountAreExactToTheCent) {
     // Amounts in ten-thousandths, so that no case goes through a double.
     struct Case {
-        std::int64_t euros, francs;
+        std::int64_t euros;
+        std::optional<std::int64_t> francs;  // none: 6, "Dépassement de capacité"
         const char* why;
     };
     const Case cases[] = {
@@ -58,14 +71,21 @@ TEST(Montants, FrancsAndEurosOfACurrencyAmountAreExactToTheCent) {
         {-152'449'000, -999'999'900, "-15 244,90 EUR, the smallest a box takes: -99 999,99 F"},
         {10'000'000'000'000, 65'595'700'000'000, "a billion euros"},
         {1'400'000'000'000'000'000, 9'183'398'000'000'000'000, "140 000 billion euros: still exact"},
-        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() / 100 * 100,
-         "beyond: the largest amount of cents"},
-        {std::numeric_limits<std::int64_t>::min(), -(std::numeric_limits<std::int64_t>::max() / 100 * 100),
-         "below: the smallest"},
+        {std::numeric_limits<std::int64_t>::max(), std::nullopt, "beyond: no amount holds the francs"},
+        {std::numeric_limits<std::int64_t>::min(), std::nullopt, "below: the same"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(common::FrancsDe(Currency::fromRaw(c.euros)).raw(), c.francs);
+        if (c.francs) {
+            EXPECT_EQ(common::FrancsDe(Currency::fromRaw(c.euros)).raw(), *c.francs);
+            continue;
+        }
+        try {
+            common::FrancsDe(Currency::fromRaw(c.euros));
+            ADD_FAILURE() << "francs given past the range";
+        } catch (const platform::db::DbError& e) {
+            EXPECT_EQ(e.number(), platform::db::DbError::NumberOverflow);
+        }
     }
     struct CaseEuros {
         std::int64_t francs, euros;

@@ -11,6 +11,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/WordDocument.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     common::sessionModifiable().patient =
-        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
+        common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(a.at(2)))};
     common::EtatPraticien.PratWord = true;
     std::printf("pret\n");
     std::fflush(stdout);

@@ -11,6 +11,7 @@
 #include "followup/LettresRelance.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
             for (int k = 1; k <= a.at(2).toInt(); ++k) followup::CreeNiveauRelance();
         } else if (a.at(1) == QLatin1String("plus") && a.size() > 3) {
             for (int k = 1; k <= a.at(3).toInt(); ++k)
-                followup::ChangeNumRelance(*common::LitNumeroPatient(a.at(2)), +1);
+                followup::ChangeNumRelance(*testsupport::LitNumeroPatientTest(a.at(2)), +1);
         } else {
             return 2;
         }

@@ -8,6 +8,7 @@
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "imaging/Lancement.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();
     s.codePraticien = QStringLiteral("01");
-    s.patient = common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(a.at(2)))};
+    s.patient = common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(a.at(2)))};
     imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
     return 0;
 }

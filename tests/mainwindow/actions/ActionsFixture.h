@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Scenario.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ inline Variant valeur(const QString& base, const QString& sql, const platform::d
 }
 inline void executeSql(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichiers(base));
-    db.execute(sql, p);
+    testsupport::enScenario([&] { db.execute(sql, p); });
 }
 inline long long compte(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     return valeur(base, sql, p).toLong();

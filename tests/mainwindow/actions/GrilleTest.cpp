@@ -2,9 +2,10 @@
 // openers.
 #include "ActionsFixture.h"
 
-#include "common/programme/ModesLignes.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "common/programme/ModesLignes.h"
+#include "tests/support/Scenario.h"
 
 using common::EtatFenetre;
 using common::EtatModesLignes;
@@ -99,7 +100,9 @@ TEST_F(Grille, DevalidatingPutsTheActBackAmongTheOpenActs) {
     EXPECT_EQ(h.HistoGrid->rows(), 3);
 
     // A comment line: nothing changes.
-    Database(fichiers(QStringLiteral("Actes.mdb"))).execute(QStringLiteral("update Actes set Validé = True"));
+    testsupport::enScenario([&] {
+        Database(fichiers(QStringLiteral("Actes.mdb"))).execute(QStringLiteral("update Actes set Validé = True"));
+    });
     ASSERT_TRUE(choisit(h, a, 2));
     devalide(h);
     EXPECT_TRUE(etatActe(a).valide);
@@ -146,7 +149,7 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     Acte to = acte(QStringLiteral("40"), QStringLiteral("20240103"));
     to.code = QStringLiteral("TO");
     ajouteActe(to);
-    // A planned act: in its category, not in the acts nor in the balance, as the full display counts it.
+    // A planned act: in no category, nor in the acts nor in the balance, as the full display counts it.
     Acte prevu = acte(QStringLiteral("70"), QStringLiteral("20240103"));
     prevu.aFaire = true;
     ajouteActe(prevu);
@@ -164,7 +167,7 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("760,00"));
     EXPECT_EQ(h.Tprotheses->caption(), QStringLiteral("200,00"));
     EXPECT_EQ(h.Todf->caption(), QStringLiteral("40,00"));
-    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("70,00"));
+    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("0,00"));
     EXPECT_EQ(h.Tautres->caption(), QStringLiteral("0,00"));
     EXPECT_EQ(h.HistoGrid->row(), ligne);
     // From the first line down: the figures of the whole history, as the display shows them.
@@ -173,6 +176,9 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("340,00"));
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("660,00"));
     EXPECT_EQ(h.txtSolde->text(), common::FormateTotal(common::session().chiffres.solde));
+    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("100,00"));
+    const auto& categories = EtatFenetre.TotauxCategories;
+    EXPECT_EQ(h.Tsoins->caption(), common::FormateTotal(categories[0]));
 
     // A payment alone; another key changes nothing.
     ASSERT_TRUE(choisit(h, r, 4));

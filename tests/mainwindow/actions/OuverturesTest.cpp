@@ -36,9 +36,15 @@ TEST_F(Ouvertures, NoLineOrDocumentOpensWithoutAPatient) {
         for (Control* bouton : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic,
                                                                h.Btn_Reglement, h.Btn_Ordo, h.Btn_Devis}) {
             SCOPED_TRACE(bouton->name().toStdString());
-            services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
+            // Deleted elsewhere: the first refusal says so and lets him go; no patient is open after it.
+            services.expectMsgBox(c.sansPatients && common::session().patient.present()
+                                      ? QStringLiteral("Le patient n° %1 n'existe plus : il a été supprimé sur un "
+                                                       "autre poste.")
+                                            .arg(patient)
+                                      : QStringLiteral("Il n'y a de patient sélectionné !"));
             bouton->click();
             EXPECT_TRUE(services.verify());
+            EXPECT_FALSE(common::session().patient.present());
         }
     }
     const std::pair<const char*, const char*> tables[] = {{"Actes.mdb", "Actes"},

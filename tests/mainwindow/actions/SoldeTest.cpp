@@ -1,15 +1,24 @@
-// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line is
-// recorded, changed, marked done or deleted leaves the stored balance equal to a recount of the stored
-// lines; opening the patient and recomputing every balance then change nothing, and the unpaid list
-// and the reminder letter follow.
+// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line or a
+// payment is recorded, changed, marked done or deleted leaves the stored balance equal to a recount of
+// the stored lines; opening the patient and recomputing every balance then change nothing, and the
+// unpaid list and the reminder letter follow.
 #include "ActionsFixture.h"
 
 #include "acts/ActesSoins.h"
+#include "acts/honoraires/DatNotHo.h"
+#include "acts/honoraires/NoHono2.h"
+#include "acts/honoraires/NotesHonoraires.h"
+#include "acts/reglements/Reglements.h"
 #include "common/documents/EnTeteRelance.h"
 #include "common/passerelles/ActionsHisto.h"
+#include "common/regles/SoldePatient.h"
+#include "followup/CalculStatistiques.h"
 #include "followup/Impayes.h"
+#include "followup/Journee.h"
+#include "tests/acts/reglements/SaisieCheque.h"
 
 #include <functional>
+#include <optional>
 
 using mainwindow::HistoBase;
 
@@ -75,7 +84,8 @@ TEST_F(Solde, EveryTransitionOfAnActLeavesTheStoredBalanceAsTheStoredLinesCountI
     using Action = std::function<void(long long patient, long long acte)>;
     const auto change = [](const char* euros, bool aFaire) -> Action {
         return [=](long long p, long long a) {
-            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a).enregistre);
+            const std::optional<acts::ActeStocke> lu = acts::LitActe(a);  // as the line window reads it
+            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a, lu ? &lu->lue : nullptr).enregistre);
         };
     };
     const Action rien = [](long long, long long) {};
@@ -136,7 +146,8 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     const acts::ResultatActe a = acts::EnregistreActe(saisie(patient, "100", true), std::nullopt);
     ASSERT_TRUE(a.enregistre);
     const auto montantRelance = [&] {
-        return common::LitEnTeteRelance(1, patient, QDate(2024, 3, 15)).cellules.value(27);
+        return common::LitEnTeteRelance(1, testsupport::NumeroPatientTest(patient), QDate(2024, 3, 15))
+            .cellules.value(27);
     };
     const auto partout = [&](const char* etape, const char* solde, bool impaye, const char* relance) {
         SCOPED_TRACE(etape);
@@ -160,4 +171,175 @@ TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
     emit h.HistoGrid->mouseUp(platform::ui::vbRightButton, 0, 0, 0);
     partout("marked done", "-100", true, "100,00");
     ouvertureEtRecalcul("-100", true, "100,00");
+}
+
+// A done act of 40,00, a planned one of 100,00 and 10,00 paid, each recorded through the function its
+// window calls: the fee note of the period, the journal of acts and receipts, the statistics of every act,
+// the history's totals and the balance count the done act alone, before the patient is opened, once he
+// is, and after every balance is recomputed.
+TEST_F(Solde, APlannedActCountsInNoFeeNoteJournalStatisticOrTotal) {
+    HistoBase& h = ouvre();
+    LignePatient lp;
+    lp.nom = QStringLiteral("LEROY");
+    const long long p = ajoutePatient(lp);
+    ASSERT_TRUE(acts::EnregistreActe(saisie(p, "40", false), std::nullopt).enregistre);
+    ASSERT_TRUE(acts::EnregistreActe(saisie(p, "100", true), std::nullopt).enregistre);
+    acts::EnregistreReglement(saisieCheque(QStringLiteral("10")),
+                              {testsupport::NumeroPatientTest(p), QStringLiteral("LEROY"), QStringLiteral("Jean")});
+
+    const QString debut = QStringLiteral("20240101"), fin = QStringLiteral("20241231");
+    // The amount of the acts a figure counts, and how many it counts (where it counts them).
+    struct Chiffres {
+        platform::Currency montant;
+        std::optional<long long> actes;
+    };
+    const auto journee = [&] { return followup::LitJournee({debut, fin, std::nullopt, QString()}); };
+    const struct {
+        const char* quoi;
+        std::function<Chiffres()> lit;
+    } lectures[] = {
+        {"the journal of acts",
+         [&] {
+             const followup::Journee j = journee();
+             return Chiffres{j.totalActes, j.nombreActes()};
+         }},
+        {"the journal's key letter SC",
+         [&] {
+             for (const followup::LettreJournee& l : journee().lettres)
+                 if (l.lettre == QLatin1String("SC")) return Chiffres{l.montant, l.quantite};
+             return Chiffres{};
+         }},
+        {"the statistics of every act (Tout)",
+         [&] {
+             followup::CriteresStatistiques c;
+             c.debut = debut;
+             c.fin = fin;
+             c.validesSeuls = false;
+             const followup::ResultatStatistiques s = followup::CalculeStatistiques(c);
+             return Chiffres{s.types[4].montant, s.types[4].nombre};  // "Total Global"
+         }},
+        {"the fee note of the period",
+         [&] {
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
+             const acts::ActesHonoraires n = acts::LitActesHonoraires(acts::PeriodeHonoraires{debut, fin}, "01");
+             long long lignes = 0;
+             for (const auto& section : n.sections) lignes += static_cast<long long>(section.size());
+             return Chiffres{n.total, lignes};
+         }},
+        {"the history's categories",
+         [&] {
+             common::RemplitAffichageHisto(testsupport::NumeroPatientTest(p));
+             const auto c = mainwindow::CalculeAffichageHisto(common::CalculeSoldesEtLitHisto(), -1, {});
+             EXPECT_EQ(c.totalActes, c.soins + c.protheses + c.odf + c.autres) << "the categories are its parts";
+             return Chiffres{c.soins + c.protheses + c.odf + c.autres, std::nullopt};
+         }},
+    };
+    const auto partout = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        for (const auto& l : lectures) {
+            SCOPED_TRACE(l.quoi);
+            const Chiffres c = l.lit();
+            EXPECT_EQ(c.montant, platform::Currency::fromUnits(40));
+            if (c.actes) EXPECT_EQ(*c.actes, 1);
+        }
+        EXPECT_EQ(journee().totalReglements, platform::Currency::fromUnits(10));
+        EXPECT_EQ(montantHis(p), QStringLiteral("-30"));
+    };
+    // What the main window shows of him, and the fee note it opens for the period ("Non").
+    const auto fenetres = [&] {
+        changePatient(h, p);
+        EXPECT_EQ(h.txtSolde->text(), QStringLiteral("-30,00"));
+        EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("40,00"));
+        EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("40,00"));
+        EXPECT_EQ(h.Tprotheses->caption(), QStringLiteral("0,00"));
+        EXPECT_EQ(h.Todf->caption(), QStringLiteral("0,00"));
+        services.expectMsgBox(QStringLiteral("Uniquement les actes validés ?"), platform::ui::vbNo);
+        services.expectModal(QStringLiteral("DatNotHo"), [](platform::ui::Form& f) {
+            auto& d = static_cast<acts::DatNotHo&>(f);
+            d.DDebutPer->setText(QStringLiteral("01/01/2024"));
+            d.DFinPer->setText(QStringLiteral("31/12/2024"));
+            d.BTN_OK->click();
+        });
+        services.expectModal(QStringLiteral("NoHono2"), [](platform::ui::Form& f) {
+            auto& n = static_cast<acts::NoHono2&>(f);
+            EXPECT_EQ(n.soldehono->caption(), QStringLiteral("Solde au 15/03/2024 40,00 €"));
+            EXPECT_EQ(n.ListSoins->rows(), 2);  // the heading and the done act
+            n.btn_sort->click();
+        });
+        h.Btn_nOTEhONO->click();
+    };
+
+    partout("recorded");
+    fenetres();
+    partout("opened");
+    common::RecalculeSoldesPatients();
+    partout("recomputed");
+    fenetres();
+}
+
+// A balance carried over from before the lines (-99, the history holding one act of 10,00): opening the
+// patient shows the balance of his lines and leaves the stored one as it was; the recomputation of every
+// balance alone rewrites it from the lines.
+TEST_F(Solde, ABalanceCarriedOverStaysAsStoredWhenThePatientIsOpened) {
+    HistoBase& h = ouvre();
+    LignePatient lp;
+    lp.nom = QStringLiteral("REPORT");
+    lp.montantHis = -99;
+    const long long p = ajoutePatient(lp);
+    Acte a;
+    a.patient = p;
+    a.montant = QStringLiteral("10,00");
+    ajouteActe(a);
+    for (int fois = 0; fois < 2; ++fois) {
+        changePatient(h, p);
+        EXPECT_EQ(h.txtSolde->text(), QStringLiteral("-10,00"));
+        EXPECT_EQ(montantHis(p), QStringLiteral("-99"));
+        changePatient(h, patient);
+    }
+    common::RecalculeSoldesPatients();
+    EXPECT_EQ(montantHis(p), QStringLiteral("-10"));
+}
+
+// Each route of a payment, for a patient who owes 100,00 with his reminder level at 2 before each step: a
+// payment recorded, changed and deleted from the history, through the functions the windows call, all
+// posted by the one posting. The stored balance equals the recount right after; the reminder level goes
+// back to 0 whenever the balance is then 0 or more (a deletion that leaves it so too) and stays while he
+// still owes.
+TEST_F(Solde, EveryRouteOfAPaymentPostsTheBalanceAndItsReminderAlike) {
+    ouvre();
+    ASSERT_TRUE(acts::EnregistreActe(saisie(patient, "100", false), std::nullopt).enregistre);
+    executeSql(QStringLiteral("RelancesKorsa.mdb"),
+               QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"), {patient});
+    const acts::PatientReglement p{testsupport::NumeroPatientTest(patient), QStringLiteral("DURAND"),
+                                   QStringLiteral("Paul")};
+    long long premier = 0, second = 0;
+    const struct {
+        const char* cas;
+        std::function<void()> action;
+        double solde;
+        long long relance;
+    } etapes[] = {
+        {"a part paid",
+         [&] { premier = acts::EnregistreReglement(saisieCheque(QStringLiteral("40")), p).numReglement; }, -60, 2},
+        {"the payment changed to the whole",
+         [&] {
+             const acts::ReglementAModifier lu = acts::LitReglementAModifier(premier);  // as the window reads it
+             ASSERT_TRUE(
+                 acts::ModifReglement(premier, saisieCheque(QStringLiteral("100")), p, nullptr, nullptr, &lu.lue));
+         },
+         0, 0},
+        {"more paid than owed",
+         [&] { second = acts::EnregistreReglement(saisieCheque(QStringLiteral("20")), p).numReglement; }, 20, 0},
+        {"the extra payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(second, *p.numero)); }, 0, 0},
+        {"the whole payment deleted", [&] { ASSERT_TRUE(common::SupprimeReglement(premier, *p.numero)); }, -100, 2},
+    };
+    for (const auto& e : etapes) {
+        SCOPED_TRACE(e.cas);
+        executeSql(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("update Relances set NumRelance = 2"));
+        e.action();
+        EXPECT_DOUBLE_EQ(stocke(patient), e.solde);
+        EXPECT_DOUBLE_EQ(recompte(patient), e.solde);
+        EXPECT_EQ(compte(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("select NumRelance from Relances")),
+                  e.relance);
+    }
 }

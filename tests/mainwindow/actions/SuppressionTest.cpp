@@ -16,6 +16,9 @@ TEST_F(Suppression, AnActGoesFromItsTableTheHistoryAndTheBalance) {
     v.lettre = QStringLiteral("C");
     const long long b = ajouteActe(v);
     ajoutePaiement(patient, QStringLiteral("100"), 1);
+    // The balance as the postings left it.
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 50 where Cptid = ?"),
+               {patient});
     HistoBase& h = ouvre();
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("50,00"));
 
@@ -86,6 +89,9 @@ TEST_F(Suppression, AFamilyPaymentGoesWholeFromTheHeadsHistoryOnly) {
     const long long chef = ajoutePaiement(patient, QStringLiteral("30"), 5);
     const long long part = ajoutePaiement(membre, QStringLiteral("20"), 5);
     const long long autre = ajoutePaiement(patient, QStringLiteral("7"), 6);
+    // The head's balance as his postings left it.
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 37 where Cptid = ?"),
+               {patient});
     HistoBase& h = ouvre();
 
     // From the member's history: refused.
@@ -112,7 +118,7 @@ TEST_F(Suppression, AFamilyPaymentGoesWholeFromTheHeadsHistoryOnly) {
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet where RNordre = 6")), 1);
     EXPECT_EQ(lignesHisto(chef, 4), 0);
     EXPECT_EQ(montantHis(membre), QStringLiteral("-5"));  // 15 less the member's share of 20
-    EXPECT_EQ(montantHis(patient), QStringLiteral("7"));  // the head's from the redraw
+    EXPECT_EQ(montantHis(patient), QStringLiteral("7"));  // the head's, his 30 taken off
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("7,00"));
 }
 

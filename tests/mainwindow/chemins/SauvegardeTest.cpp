@@ -3,10 +3,11 @@
 #include "tests/support/Construction.h"
 #include "Fixture.h"
 
+#include "common/programme/Globals.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Sauvegarde.h"
 #include "platform/fs/Paths.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <zip.h>
 #include <QDir>
@@ -87,8 +88,10 @@ TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack
 
     // Everything changes after the backup.
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "après");
-    Database(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
-        .execute(QStringLiteral("DELETE FROM TabPat"));
+    testsupport::enScenario([&] {
+        Database(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
+            .execute(QStringLiteral("DELETE FROM TabPat"));
+    });
     platform::db::Database::releaseAll();
     QFile::remove(
         platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb")));

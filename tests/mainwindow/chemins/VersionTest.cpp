@@ -1,10 +1,11 @@
 // The version check of the start and the update offer.
 #include "Fixture.h"
 
+#include "common/programme/Globals.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Version.h"
 #include "platform/db/DbError.h"
-#include "common/programme/Globals.h"
+#include "tests/support/Scenario.h"
 
 #include <QCryptographicHash>
 
@@ -21,10 +22,14 @@ class VersionTest : public CheminsTest {
 protected:
     VersionTest() { mainwindow::ChargeChemins(); }
     void versions(const QString& installee, const QString& partagee) {
-        Database(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"))
-            .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {installee});
-        Database(EtatChemins.CheminFichiers + QStringLiteral("\\Version.MDB"))
-            .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {partagee});
+        testsupport::enScenario([&] {
+            Database(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"))
+                .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {installee});
+        });
+        testsupport::enScenario([&] {
+            Database(EtatChemins.CheminFichiers + QStringLiteral("\\Version.MDB"))
+                .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {partagee});
+        });
     }
     void parametres(const QString& nomFichierVersion) {
         Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
@@ -107,8 +112,10 @@ TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
     EXPECT_TRUE(VerifVersionMajMolvex());
     root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.3\r\nnotes\r\n");
     EXPECT_TRUE(VerifVersionMajMolvex());
-    Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
-        .execute(QStringLiteral("DELETE FROM Parametres"));
+    testsupport::enScenario([&] {
+        Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
+            .execute(QStringLiteral("DELETE FROM Parametres"));
+    });
     parametres(QStringLiteral("..\\..\\version.txt"));
     root.writeFile(QStringLiteral("c/version.txt"), "9.9\r\n");
     EXPECT_TRUE(VerifVersionMajMolvex());

@@ -13,14 +13,16 @@
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
 #include "patient/Liens.h"
+#include "platform/core/Variant.h"
+#include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
 #include "quotes/PhrasesDevisDonnees.h"
-#include "platform/core/Variant.h"
-#include "platform/db/Database.h"
+#include "tests/mainwindow/deuxpostes/Demande.h"
 #include "tests/support/Construction.h"
 #include "tests/support/PracticeTest.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 #include <functional>
@@ -36,6 +38,12 @@ namespace Bases = common::Bases;
 QString valeur(const QString& base, const QString& sql) {
     const Variant v = Database(base).scalar(sql);
     return v.isNull() ? QStringLiteral("<null>") : v.toText();
+}
+
+// A new agreement request of the patient, its plan `plan`; gives the patient.
+long long demande(long long patient, const QString& plan) {
+    CreeDemande(testsupport::NumeroPatientTest(patient), plan);
+    return patient;
 }
 
 // One workstation: opened on the record, then told to save.
@@ -91,19 +99,7 @@ TEST_F(DeuxPostes, TheSecondSaveOfARecordOpenOnTwoWorkstationsIsRefusedAndTheFir
         QString attendue;
     };
     const Cas cas[] = {
-        {"FeuilleOrtho",
-         [&] {
-             ortho::DemandeAEnregistrer d;
-             d.numPatient = testsupport::NumeroPatientTest(patient);
-             d.codePraticien = QStringLiteral("01");
-             d.valeurs = {{QStringLiteral("PlanTraitement"), QStringLiteral("plan initial")}};
-             d.phase = QStringLiteral("Début");
-             d.dateDocument = QStringLiteral("15/03/2024");
-             d.nomPatient = QStringLiteral("Lebrun Anne");
-             d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
-             ortho::EnregistreDemande(d);
-             return patient;
-         },
+        {"FeuilleOrtho", [&] { return demande(patient, QStringLiteral("plan initial")); },
          QStringLiteral("plan de A"), QStringLiteral("plan de B"),
          [&] { return valeur(Bases::DepOrtho(), QStringLiteral("select PlanTraitement from Feuille where NumPatient = ") + cle); },
          QStringLiteral("plan de B")},
@@ -185,18 +181,6 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     const long long chefB = testsupport::ajoutePatient(QStringLiteral("Petit"), QStringLiteral("Luc"));
     const long long devisLigne = testsupport::ajoutePatient(QStringLiteral("Roux"), QStringLiteral("Eva"));
     long long cleLigne = 0;  // the row id of that patient's quote line, which B's new line takes
-    auto demande = [](long long p, const QString& plan) {
-        ortho::DemandeAEnregistrer d;
-        d.numPatient = testsupport::NumeroPatientTest(p);
-        d.codePraticien = QStringLiteral("01");
-        d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
-        d.phase = QStringLiteral("Début");
-        d.dateDocument = QStringLiteral("15/03/2024");
-        d.nomPatient = QStringLiteral("Lebrun Anne");
-        d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
-        ortho::EnregistreDemande(d);
-        return p;
-    };
     auto contact = [] {
         contacts::Contact c;
         c.nom = QStringLiteral("Dupont");
@@ -244,8 +228,9 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          }},
         {"Lmedic.btn_Supprimer",
          [] {
+             const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Ordonnance type"));
              prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Ordonnance type"),
-                                               {{QStringLiteral("Amoxicilline"), QString(), QString()}});
+                                               {{QStringLiteral("Amoxicilline"), QString(), QString()}}, &lue);
              return 1LL;
          },
          QStringLiteral("Doliprane"),
@@ -385,6 +370,35 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
         EXPECT_EQ(b.remplace().toStdString(), "remplace") << b.erreurs().toStdString();
         EXPECT_EQ(a.supprime().toStdString(), "refuse") << a.erreurs().toStdString();
         EXPECT_EQ(c.stockee(enregistrement).toStdString(), c.valeurB.toStdString());
+    }
+}
+
+// Nor does one delete what the other changed since it was shown: both show the record, B saves a
+// change through its window, then A deletes it: A's deletion is refused and B's change is kept.
+TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesWhatAnotherWorkstationChangedMeanwhile) {
+    const long long patient = testsupport::ajoutePatient(QStringLiteral("Lebrun"), QStringLiteral("Anne"));
+    struct Cas {
+        const char* fenetreA;  // A's deletion
+        const char* fenetreB;  // B's save
+    };
+    const Cas cas[] = {{"HistoDemandeEntente", "FeuilleOrtho"}, {"FeuilleOrtho.Supprime", "FeuilleOrtho"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetreA);
+        testsupport::enScenario([&] { Database(Bases::DepOrtho()).execute(QStringLiteral("delete from Feuille")); });
+        testsupport::enScenario(
+            [&] { Database(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires")); });
+        demande(patient, QStringLiteral("plan initial"));
+        Database::releaseAll();
+        Poste a(QString::fromUtf8(c.fenetreA), patient, QString());
+        Poste b(QString::fromUtf8(c.fenetreB), patient, QStringLiteral("plan de B"));
+        ASSERT_EQ(a.lu().toStdString(), "lu") << a.erreurs().toStdString();
+        ASSERT_EQ(b.lu().toStdString(), "lu") << b.erreurs().toStdString();
+        EXPECT_EQ(b.enregistre().toStdString(), "enregistre") << b.erreurs().toStdString();
+        EXPECT_EQ(a.supprime().toStdString(), "refuse") << a.erreurs().toStdString();
+        EXPECT_EQ(valeur(Bases::DepOrtho(),
+                         QStringLiteral("select group_concat(PlanTraitement) from Feuille where NumPatient = %1").arg(patient))
+                      .toStdString(),
+                  "plan de B");
     }
 }
 

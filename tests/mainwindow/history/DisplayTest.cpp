@@ -6,6 +6,7 @@
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/textes/BoiteDent.h"
+#include "tests/support/Scenario.h"
 
 using common::EtatFenetre;
 using common::EtatPraticien;
@@ -23,7 +24,7 @@ namespace {
 // Colours of practitioners 1 and 2 (each field its own number, practitioner 2 offset by 1000).
 void couleurs() {
     Database db(fichiers("Paramcouleurs.mdb"));
-    db.execute(QStringLiteral("delete from Couleur"));
+    testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Couleur")); });
     for (int p : {1, 2}) {
         const int o = p == 1 ? 0 : 1000;
         db.execute(
@@ -134,12 +135,15 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(f->txtSolde->text(), "672,00");
     EXPECT_EQ(f->txtTotActes->text(), "328,00");
     EXPECT_EQ(f->txtTotReglements->text(), QString("1#000,00").replace('#', sep));
-    EXPECT_EQ(montantHis(patient), "672");
+    // The display writes nothing: the stored balance is the postings' (none here).
+    EXPECT_EQ(montantHis(patient), "0");
+    // The category totals are the parts of the acts' total: the planned "TO" and care acts count in
+    // none of them.
     EXPECT_EQ(f->Tprotheses->caption(), "300,00");
-    EXPECT_EQ(f->Todf->caption(), "50,00");
-    EXPECT_EQ(f->Tsoins->caption(), "36,00");
+    EXPECT_EQ(f->Todf->caption(), "0,00");
+    EXPECT_EQ(f->Tsoins->caption(), "28,00");
     EXPECT_EQ(f->Tautres->caption(), "0,00");
-    EXPECT_EQ(EtatFenetre.TotauxCategories[0], platform::Currency::fromUnits(36));
+    EXPECT_EQ(EtatFenetre.TotauxCategories[0], platform::Currency::fromUnits(28));
     EXPECT_EQ(EtatFenetre.TotauxCategories[1], platform::Currency::fromUnits(300));
     EXPECT_EQ(f->txtNomPatient->text(), "MARTIN");
     EXPECT_EQ(f->txtAgePatient->text(), "43");  // 15 March 2024, born 15 June 1980
@@ -182,7 +186,8 @@ TEST_F(Display, RunningBalancesComputedInTheCompleteDisplayAndHiddenBalanceColum
 TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
     {
         Database db(fichiers("Param.mdb"));
-        db.execute(QStringLiteral("update Praticien set NbLignesHisto = Null where codeprat = '01'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Praticien set NbLignesHisto = Null where codeprat = '01'")); });
     }
     EtatPraticien.NbLignesHistoPrat = 5;
     RemplitAffichageHisto();
@@ -203,7 +208,9 @@ TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
 
 TEST_F(Display, BirthdayGreetingOnce) {
     Database db(fichiers("Patient.mdb"));
-    db.execute(QStringLiteral("update TabPat set DateNais = '29/02/2000' where Cptid = ?"), {Variant(patient)});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("update TabPat set DateNais = '29/02/2000' where Cptid = ?"), {Variant(patient)});
+    });
     services->setNow(QDateTime(QDate(2023, 2, 28), QTime(9, 0)));
     RemplitAffichageHisto();
     services->expectMsgBox(QStringLiteral("Joyeux ANNIVERSAIRE à MARTIN Paul"));
@@ -216,7 +223,9 @@ TEST_F(Display, BirthdayGreetingOnce) {
 
 TEST_F(Display, ABirthDateAfterTodayShowsNoAgeAndNoGreeting) {
     Database db(fichiers("Patient.mdb"));
-    db.execute(QStringLiteral("update TabPat set DateNais = '15/03/2030' where Cptid = ?"), {Variant(patient)});
+    testsupport::enScenario([&] {
+        db.execute(QStringLiteral("update TabPat set DateNais = '15/03/2030' where Cptid = ?"), {Variant(patient)});
+    });
     services->setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
     RemplitAffichageHisto();
     AfficheHisto();  // no box
@@ -286,7 +295,9 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     {
         Database db(fichiers("Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set Filler2 = 'M-12' where Cptid = ?"), {Variant(patient)});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update TabPat set Filler2 = 'M-12' where Cptid = ?"), {Variant(patient)});
+        });
         Database annexe(fichiers("FichePatientOrtho.mdb"));
         annexe.execute(QStringLiteral("insert into FichePatientAnnexe (NumPatient, DureeTraite) values (?, '18 mois')"),
                        {Variant(patient)});
@@ -325,8 +336,10 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     for (const Phase& p : {Phase{"SUITE", "Semestre 3"}, Phase{"CONTENTION", "Contention 2"}, Phase{"DEBUT", "Début"},
                            Phase{"SURVEILLANCE", "Surveillance"}, Phase{"AUTRES", ""}}) {
         Database db(fichiers("depOrtho.mdb"));
-        db.execute(QStringLiteral("update Feuille set TraitOrtho = ?, EstModifiable = 'O' where NumDemande = 4"),
-                   {QString::fromUtf8(p.code)});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update Feuille set TraitOrtho = ?, EstModifiable = 'O' where NumDemande = 4"),
+                       {QString::fromUtf8(p.code)});
+        });
         db.close();
         AfficheEtatOrtho();
         EXPECT_EQ(f->Todf->caption(), p.todf) << p.code;
@@ -335,7 +348,10 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
     // A phase outside the five leaves both captions.
     {
         Database db(fichiers("depOrtho.mdb"));
-        db.execute(QStringLiteral("update Feuille set TraitOrtho = 'debut', EstModifiable = 'O' where NumDemande = 4"));
+        testsupport::enScenario([&] {
+            db.execute(
+                QStringLiteral("update Feuille set TraitOrtho = 'debut', EstModifiable = 'O' where NumDemande = 4"));
+        });
     }
     f->Todf->setCaption(QStringLiteral("avant"));
     f->MClotur->setCaption(QStringLiteral("menu"));

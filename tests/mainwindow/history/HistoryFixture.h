@@ -35,12 +35,21 @@ public:
     FenetreHistoTest() {
         connect(txtNumDent, &platform::ui::TextBox::change, this, [] { mainwindow::FiltreHistoParDent(); });
     }
-    // The real refresh: the history rebuilt and shown again.
-    void RafraichitHisto() override {
-        testsupport::FenetrePrincipaleTest::RafraichitHisto();
+    // The real refresh when a write says the history changed, or the patient does: the history rebuilt
+    // and shown again.
+    void ChangePatientEnCours(common::NumeroPatient numero) override {
+        testsupport::FenetrePrincipaleTest::ChangePatientEnCours(numero);
+        refait();
+    }
+
+private:
+    static void refait() {
         common::RemplitAffichageHisto();
         mainwindow::AfficheHistoEnCours();
     }
+    common::ObservateurChangements refonte_{[](common::Changement c) {
+        if (c == common::Changement::Historique) refait();
+    }};
 };
 
 // A practice with scripted services, a registry and the stand-in window as FenetrePrincipale.

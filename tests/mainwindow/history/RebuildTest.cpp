@@ -5,7 +5,9 @@
 #include "HistoryFixture.h"
 
 #include "common/programme/PatientOuvert.h"
+#include "common/regles/SoldePatient.h"
 #include "platform/db/DbError.h"
+#include "tests/support/Scenario.h"
 
 #include <QProcess>
 
@@ -60,7 +62,7 @@ TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     ajouteActe(autre);
     ajouteCommentaire(8, QStringLiteral("20240111"), QStringLiteral("090000"), QStringLiteral("Autre patient"));
 
-    RemplitAffichageHisto(7);
+    RemplitAffichageHisto(testsupport::NumeroPatientTest(7));
     const auto lignes = LitAffichageHisto();
     ASSERT_EQ(lignes.size(), 6u);
     for (const auto& l : lignes) EXPECT_EQ(l.NumPatient, "7");
@@ -113,7 +115,7 @@ TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     EXPECT_EQ(e->Libelle, "Espèces  Cpt n°");
 
     // Another patient without any line: the table ends empty, and the balances write nothing.
-    RemplitAffichageHisto(42);
+    RemplitAffichageHisto(testsupport::NumeroPatientTest(42));
     EXPECT_TRUE(LitAffichageHisto().empty());
     common::CalculeSoldesHisto();
     EXPECT_TRUE(LitAffichageHisto().empty());
@@ -126,7 +128,10 @@ TEST(NumeroPatient, OnlyAWholeNumberIsAPatientNumber) {
     } cas[] = {{"57", 57},          {" 57 ", 57},         {"", std::nullopt},   {"   ", std::nullopt},
                {"abc", std::nullopt}, {"12a", std::nullopt}, {"1,5", std::nullopt}, {"0", 0},
                {"-3", std::nullopt},  {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt}};
-    for (const auto& c : cas) EXPECT_EQ(common::LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero) << c.texte;
+    for (const auto& c : cas) {
+        const auto n = testsupport::LitNumeroPatientTest(QString::fromUtf8(c.texte));
+        EXPECT_EQ(n ? std::optional<long long>(n->valeur()) : std::nullopt, c.numero) << c.texte;
+    }
 }
 
 using RebuildForTheMainWindow = WindowPractice;
@@ -180,7 +185,7 @@ TEST_F(Rebuild, RunningBalanceOrderAndFormats) {
     gros.montant = QStringLiteral("1234,5");
     ajouteReglement(gros);
 
-    RemplitAffichageHisto(7);
+    RemplitAffichageHisto(testsupport::NumeroPatientTest(7));
     common::CalculeSoldesHisto();
     const auto lignes = LitAffichageHisto();
     QStringList ordre, soldes;
@@ -216,7 +221,7 @@ TEST_F(AllBalances, EveryPatientGetsTheBalanceTheHistoryShows) {
     const auto mixte = ajoutePatient(QStringLiteral("MIXTE"));
     {
         Database db(fichiers("Patient.mdb"));
-        db.execute(QStringLiteral("update TabPat set MontantHis = 77"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("update TabPat set MontantHis = 77")); });
     }
     Acte a;
     a.patient = doit;

@@ -9,6 +9,7 @@
 #include "settings/ReglagesImpression.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
+#include "tests/support/Scenario.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ protected:
     }
     static void poste(const QString& sql) {
         Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
-        db.execute(sql);
+        testsupport::enScenario([&] { db.execute(sql); });
     }
     static Variant cabinet(const char* colonne) {
         Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));

@@ -244,7 +244,7 @@ TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     testsupport::CreePratique(schema::PracticeSetup{});
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     rendPatient(12);
-    const QString lu = mainwindow::LitPatientRendu();
+    const QString lu = mainwindow::LitPatientRendu().texte;
     EXPECT_EQ(lu, "12");
     rendPatient(13);  // the appointment book hands back another patient in between
     EXPECT_TRUE(RemetPatientRenduAZero(lu));
@@ -254,7 +254,7 @@ TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
 
     Database::releaseAll();
     ASSERT_TRUE(platform::fs::removeFile(QStringLiteral("C:\\Molvex\\Fichiers\\ChangePatient.mdb")));
-    EXPECT_EQ(mainwindow::LitPatientRendu(), "");
+    EXPECT_EQ(mainwindow::LitPatientRendu().texte, "");
     EXPECT_FALSE(RemetPatientRenduAZero(QStringLiteral("13")));
     Database::releaseAll();
 }

@@ -12,6 +12,7 @@
 #include "schema/Schema.h"
 #include "tests/support/Arret.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestServices.h"
 
@@ -333,7 +334,8 @@ TEST_F(Upgrade, FamilySharesStoredAsTextsBecomeAmountsOnceAndAnUnreadableOneKeep
     upgrade();
     EXPECT_EQ(type(), JetType::Text);
     EXPECT_EQ(montants(), (QStringList{"12,50", "-3,00", "Null", "7.25", "douze"}));
-    Database(lienfamr).execute("update TabLienFamRg set Montant = '12' where NumRecet = 5");
+    testsupport::enScenario(
+        [&] { Database(lienfamr).execute("update TabLienFamRg set Montant = '12' where NumRecet = 5"); });
     upgrade();
     EXPECT_EQ(type(), JetType::Currency);
     EXPECT_EQ(montants(), (QStringList{"12,5", "-3", "Null", "7,25", "12"}));
@@ -381,7 +383,8 @@ TEST_F(Upgrade, BalancesStoredWithPlannedActsTakenOffAreSetRightOnceAtTheNextSta
     EXPECT_EQ(value(data("Patient.mdb"), "select count(*) from MajFaites").toLong(), 1);
     EXPECT_EQ(value(data("Patient.mdb"), "select DateMaj from MajFaites").toText(), "20040315");
 
-    Database(data("Patient.mdb")).execute("update TabPat set MontantHis = -130 where Cptid = ?", {prevu});
+    testsupport::enScenario(
+        [&] { Database(data("Patient.mdb")).execute("update TabPat set MontantHis = -130 where Cptid = ?", {prevu}); });
     upgrade();
     EXPECT_EQ(montant(prevu).toText(), "-130") << "corrected again at a later start";
     EXPECT_EQ(value(data("Patient.mdb"), "select count(*) from MajFaites").toLong(), 1);
@@ -395,7 +398,8 @@ TEST_F(Upgrade, PracticeTypeIsReadAndAnEmptyOneBecomesDentist) {
     practice(New);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
-        Database(data("Param.mdb")).execute("UPDATE Cabinet SET TypeCabinet = ?", {c.stored});
+        testsupport::enScenario(
+            [&] { Database(data("Param.mdb")).execute("UPDATE Cabinet SET TypeCabinet = ?", {c.stored}); });
         EtatTypeCabinet.TypeCabinetEnCours.clear();
         EtatTypeCabinet.TypeCabinetModifie = true;
         QStringList laidOutFor;
@@ -413,7 +417,9 @@ TEST_F(Upgrade, PracticeTypeIsReadAndAnEmptyOneBecomesDentist) {
 TEST_F(Upgrade, OlderPracticeRowWithEmptySettingsGetsItsType) {
     // A practice row of an older version: the type column is new, and settings are empty.
     practice(Older);
-    Database(data("Param.mdb")).execute("UPDATE Cabinet SET ChoixSauve = Null, MargeHD = Null, comptid = Null");
+    testsupport::enScenario([&] {
+        Database(data("Param.mdb")).execute("UPDATE Cabinet SET ChoixSauve = Null, MargeHD = Null, comptid = Null");
+    });
     MajStructureBases();
     EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, "1");
     EXPECT_EQ(value(data("Param.mdb"), "select TypeCabinet from Cabinet").toText(), "1");
@@ -496,7 +502,8 @@ TEST_F(Upgrade, APracticeTypeIsReadWhateverStageFailed) {
         if (c.stored) {
             Database param(data("Param.mdb"));
             param.addFieldIfMissing("Cabinet", platform::db::FieldDef("TypeCabinet", platform::db::JetType::Text, 1));
-            param.execute("UPDATE Cabinet SET TypeCabinet = ?", {QString::fromLatin1(c.stored)});
+            testsupport::enScenario(
+                [&] { param.execute("UPDATE Cabinet SET TypeCabinet = ?", {QString::fromLatin1(c.stored)}); });
         }
         Database::releaseAll();
         makeReadOnly(data("Patient.mdb"));
@@ -617,11 +624,13 @@ TEST_F(Upgrade, ActQueriesSelectOnePatientAndWriteBackKeepsTheKeys) {
     EXPECT_TRUE(labelsOf(9).isEmpty());
 
     const platform::db::Database::TwinEdit how{"Requetetransferrequeteactes1", "Actes1", "NumActe", "RequeteMAJActe"};
-    ASSERT_TRUE(actes.editThroughTwin(numbers[0], how, [](platform::db::Recordset& twin) {
-        twin.setField("Libellé", "Détartrage complet");
-        twin.setField("AFaire", true);
-        if (twin.fieldIndex("NumPatient") >= 0) twin.setField("NumPatient", 8);
-    }));
+    testsupport::enScenario([&] {
+        ASSERT_TRUE(actes.editThroughTwin(numbers[0], how, [](platform::db::Recordset& twin) {
+            twin.setField("Libellé", "Détartrage complet");
+            twin.setField("AFaire", true);
+            if (twin.fieldIndex("NumPatient") >= 0) twin.setField("NumPatient", 8);
+        }));
+    });
     auto row = actes.openRecordset(
         QStringLiteral("select NumActe, NumPatient, Libellé, AFaire from Actes where NumActe = %1").arg(numbers[0]));
     ASSERT_FALSE(row.eof());

@@ -5,6 +5,7 @@
 #include "common/donnees/Bases.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::DemandeAEnregistrer d;
-            d.numPatient = common::LitNumeroPatient(a[2]);
+            d.numPatient = testsupport::LitNumeroPatientTest(a[2]);
             d.codePraticien = QStringLiteral("02");
             d.groupe = 1;
             d.nouvelle = true;

@@ -6,6 +6,7 @@
 #include "common/donnees/Bases.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,16 +18,16 @@ int main(int argc, char** argv) {
     if (a.size() != 5) return 3;
     common::EtatChemins.CheminFichiers = a[1];
     common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
-    const common::NumeroPatient patient = *common::LitNumeroPatient(a[2]);
+    const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(a[2]);
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::clsFicheClinique c;
             c.Antecedent(QStringLiteral("là-bas %1").arg(i));
-            ortho::EnregistreFicheClinique(c, patient, ortho::LitFicheClinique(patient));
+            ortho::EnregistreFicheClinique(c, patient, ortho::LitFicheClinique(patient.valeur()));
             if (a[4] != QLatin1String("clinique")) {
                 ortho::clsFichePatientAnnexe f;
                 f.Diagnostic(QStringLiteral("là-bas %1").arg(i));
-                ortho::EnregistreFichePatientAnnexe(f, patient, ortho::LitFichePatientAnnexe(patient));
+                ortho::EnregistreFichePatientAnnexe(f, patient, ortho::LitFichePatientAnnexe(patient.valeur()));
             }
             QThread::usleep(300);
         }

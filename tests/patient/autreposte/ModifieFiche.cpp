@@ -6,6 +6,7 @@
 #include "common/programme/Globals.h"
 #include "common/donnees/Bases.h"
 #include "patient/Patient.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -23,13 +24,14 @@ int main(int argc, char** argv) {
     const QDate jour(2026, 3, 10);
     try {
         const long long cptid = a.at(1).toLongLong();
-        auto fiche = patient::LitFichePatient(cptid, jour);
+        auto fiche = patient::LitFichePatient(testsupport::NumeroPatientTest(cptid), jour);
         if (!fiche) return 1;
         patient::SaisiePatient s = fiche->saisie;
         if (a.at(2) == QLatin1String("telephone")) s.telephone = a.at(3);
         else if (a.at(2) == QLatin1String("prenom")) s.prenom = a.at(3);
         else return 2;
-        const auto r = patient::EnregistreModificationPatient(cptid, s, false, QStringLiteral("01"), jour, &fiche->lue);
+        const auto r = patient::EnregistreModificationPatient(testsupport::NumeroPatientTest(cptid), s, false,
+                                                              QStringLiteral("01"), jour, &fiche->lue);
         return r == patient::ResultatModificationPatient::Ecrite ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -62,10 +62,57 @@ TEST(FileSwapRecovery, AJournalThatCannotBeFinishedHereKeepsEveryProgramOut) {
     }
 }
 
+// Whatever working files a crash left beside a swap's journal (a newer journal not renamed yet, what the
+// database engine left beside a new version it opened), the next start leaves none: the swap undone or
+// finished, the data folder holds the practice's file and nothing else.
+TEST(FileSwapRecovery, EveryWorkingFileACrashLeftIsGoneAtTheNextStart) {
+    const QByteArray tete = "Restauration Molvex\nPoste=" + QSysInfo::machineHostName().toUtf8() +
+                            "\nDepuis=2024-03-04T18:30:00\nLocal=\nFichier=1;P;Fichiers/Patient.mdb\n";
+    const QByteArray cotes[] = {"Fichiers/Patient.mdb.restauration-journal", "Fichiers/Patient.mdb.restauration-wal",
+                                "Fichiers/Patient.mdb.restauration-shm"};
+    const struct {
+        const char* quoi;
+        QByteArray etat;            // the journal's state; empty: no journal
+        QByteArray patients;        // Patient.mdb as the crash left it
+        bool nouvelleAPart;         // its new version still beside it
+        bool remplacee;             // the file it replaced waiting
+        QByteArray patientsApres;
+    } cas[] = {
+        {"killed before the newer journal was renamed in place", "Etat=preparation\n", "d'avant", true, false, "d'avant"},
+        {"killed while swapping, the new version not in place", "Etat=echange\n", "d'avant", true, false, "d'avant"},
+        {"killed once every new version was in place", "Etat=echange\n", "de la sauvegarde", false, true,
+         "de la sauvegarde"},
+        {"killed after the journal was removed", "", "de la sauvegarde", false, false, "de la sauvegarde"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        testsupport::TempRoot root;
+        const QString dossier = root.native("c/Cabinet");
+        root.writeFile(QStringLiteral("c/Cabinet/Fichiers/Patient.mdb"), c.patients);
+        if (c.nouvelleAPart) root.writeFile(QStringLiteral("c/Cabinet/Fichiers/Patient.mdb.restauration"), "de la sauvegarde");
+        if (c.remplacee) root.writeFile(QStringLiteral("c/Cabinet/Fichiers/Patient.mdb.remplacee"), "d'avant");
+        // The engine's files go before the journal does: only a journal can stand beside them.
+        if (!c.etat.isEmpty()) {
+            for (const QByteArray& cote : cotes) root.writeFile(QStringLiteral("c/Cabinet/") + QString::fromUtf8(cote), "");
+            root.writeFile(QStringLiteral("c/Cabinet/Restauration.journal"), tete + c.etat);
+        }
+        root.writeFile(QStringLiteral("c/Cabinet/Restauration.journal.partiel"), tete + "Etat=retour\n");
+
+        const fs::DataRootStart depart = fs::startOnDataRoot(QStringLiteral("C:\\Cabinet"), QStringLiteral("Molvex"));
+        EXPECT_TRUE(depart.mayStart) << depart.message.toStdString();
+        QStringList reste = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& f : QDir(dossier + QStringLiteral("/Fichiers")).entryList(QDir::Files | QDir::Hidden))
+            reste << QStringLiteral("Fichiers/") + f;
+        EXPECT_EQ(reste.join(QLatin1Char(' ')).toStdString(), "Fichiers/Patient.mdb");
+        EXPECT_EQ(lit(dossier + QStringLiteral("/Fichiers/Patient.mdb")), c.patientsApres);
+    }
+}
+
 // The swap's own working files are never data of the practice.
 TEST(FileSwapRecovery, ItsWorkingFilesAreKnownByName) {
     for (const char* nom : {"Restauration.journal", "Restauration.journal.partiel", "Patient.mdb.restauration",
-                            "Word/12/lettre.docx.remplacee"})
+                            "Word/12/lettre.docx.remplacee", "Patient.mdb.restauration-wal",
+                            "Patient.mdb.restauration-shm", "Patient.mdb.restauration-journal"})
         EXPECT_TRUE(fs::isSwapWorkingFile(QString::fromUtf8(nom))) << nom;
     for (const char* nom : {"Patient.mdb", "Word/Restauration.journal.txt", "restauration.docx"})
         EXPECT_FALSE(fs::isSwapWorkingFile(QString::fromUtf8(nom))) << nom;

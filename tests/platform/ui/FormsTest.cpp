@@ -77,6 +77,17 @@ TEST_F(FormsTest, UnloadDestroysAndTheNextTouchLoadsAFreshWindow) {
     EXPECT_EQ(g_events, (QStringList{"Fiche.Load", "Fiche.QueryUnload1", "Fiche.Unload", "Fiche.Load"}));
 }
 
+TEST_F(FormsTest, AWindowDeletedByItsOwnerIsForgottenAndTheRegistryEndsWithoutTouchingIt) {
+    auto registry = std::make_unique<FormRegistry>();
+    auto* fiche = new Fiche;
+    registry->load(fiche);
+    registry->activate(fiche);
+    delete fiche;  // its owner deletes it without unloading it
+    EXPECT_TRUE(registry->forms().isEmpty());
+    EXPECT_EQ(registry->activeForm(), nullptr);
+    registry.reset();  // would delete it a second time
+}
+
 TEST_F(FormsTest, QueryUnloadOrUnloadCanCancel) {
     form<Fiche>().show();
     form<Fiche>().cancelQuery = 1;

@@ -2,6 +2,7 @@
 // decide without a display.
 #include "UiFixture.h"
 #include "platform/ui/QtServices.h"
+#include "platform/core/Trace.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/TempRoot.h"
 
@@ -96,18 +97,23 @@ TEST(QtServicesTest, HeadlessBoxesTakeTheirDefaultButtonAndFiltersConvert) {
 
 namespace {
 
-// A program that writes its arguments, working folder and window style to "trace.txt" beside itself.
+// A program that writes its arguments, working folder, window style and where its input and outputs go to
+// "trace.txt" beside itself, then something on each output, as the office suite does at its start.
 void ecritTemoin(const QString& chemin) {
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\nd=$(dirname \"$0\")\n{ printf '%s|' \"$@\"; echo; pwd; echo \"$MOLVEX_STYLE_FENETRE\"; } "
-            "> \"$d/trace.tmp\" && mv \"$d/trace.tmp\" \"$d/trace.txt\"\n");
+    f.write("#!/bin/sh\nd=$(dirname \"$0\")\nes=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+            "{ printf '%s|' \"$@\"; echo; pwd; echo \"$MOLVEX_STYLE_FENETRE\"; echo \"$es\"; } "
+            "> \"$d/trace.tmp\" && mv \"$d/trace.tmp\" \"$d/trace.txt\"\n"
+            "echo 'Warning: failed to launch javaldx'; echo 'Warning: failed to launch javaldx' >&2\n");
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-TEST(QtServicesStartTest, StartTellsMissingFolderFromMissingFileAndPassesStyleAndFolder) {
+TEST(QtServicesStartTest, StartTellsMissingFolderFromMissingFileAndPassesStyleAndFolderItsOutputsDiscarded) {
     const testsupport::TempRoot racine;
+    QStringList traces;
+    platform::setTrace([&traces](const QString& l) { traces << l; });
     QtServices qt;
     EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("c:\\NulPart\\x.exe")}), StartResult::PathNotFound);
     ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\Prog")));
@@ -135,6 +141,12 @@ TEST(QtServicesStartTest, StartTellsMissingFolderFromMissingFileAndPassesStyleAn
     EXPECT_EQ(QFileInfo(lignes[1]).canonicalFilePath(),
               QFileInfo(platform::fs::nativePath(QStringLiteral("c:\\Travail"))).canonicalFilePath());
     EXPECT_EQ(lignes[2], QStringLiteral("minimise"));
+    // It reads nothing and writes into nothing: not the terminal that started us.
+    ASSERT_GE(lignes.size(), 6);
+    EXPECT_EQ(lignes.mid(3, 3).join(QLatin1Char(' ')).toStdString(), "/dev/null /dev/null /dev/null");
+    platform::setTrace(nullptr);
+    EXPECT_EQ(traces, QStringList{QStringLiteral("Lancement de « %1 » : ce qu'il écrit sur ses sorties est écarté.")
+                                      .arg(platform::fs::nativePath(QStringLiteral("C:\\PROG\\temoin.exe")))});
 }
 
 TEST_F(ServicesTest, ScriptedStartsRecordTheStyleAndAnswerTheScriptedResult) {

@@ -112,11 +112,34 @@ public:
                 break;
             }
         s.parent().remove_child(s);
+        return d.write(nativePath);
+    }
+
+    // Adds a second bookmark of a name the document holds, around a paragraph of its own at the end of the
+    // body, as a paste from another letter brings one in.
+    static bool addBookmarkAgain(const QString& nativePath, const QString& name) {
+        SavedDocx d(nativePath);
+        if (!d.ok || d.bookmarkCount(name) == 0) return false;
+        pugi::xml_node body = d.doc.select_node("//w:body").node();
+        pugi::xml_node p = body.last_child() && std::string(body.last_child().name()) == "w:sectPr"
+                               ? body.insert_child_before("w:p", body.last_child())
+                               : body.append_child("w:p");
+        pugi::xml_node start = p.append_child("w:bookmarkStart");
+        start.append_attribute("w:id") = "90417";
+        start.append_attribute("w:name") = name.toStdString().c_str();
+        p.append_child("w:r").append_child("w:t").text() = "copie";
+        p.append_child("w:bookmarkEnd").append_attribute("w:id") = "90417";
+        return d.write(nativePath);
+    }
+
+private:
+    // Writes the document part back into the file.
+    bool write(const QString& nativePath) const {
         struct Writer : pugi::xml_writer {
             QByteArray out;
             void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
         } w;
-        d.doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+        doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
         int err = 0;
         zip_t* z = zip_open(QFile::encodeName(nativePath).constData(), 0, &err);
         if (!z) return false;
@@ -129,7 +152,6 @@ public:
         return zip_close(z) == 0;
     }
 
-private:
     static pugi::xml_node next(pugi::xml_node n) {
         if (n.first_child()) return n.first_child();
         while (n && !n.next_sibling()) n = n.parent();

@@ -10,6 +10,7 @@
 #include "common/donnees/Bases.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -36,13 +37,15 @@ int main(int argc, char** argv) {
                     ++creees;
             } else if (a.at(1) == QLatin1String("lignes")) {
                 prescriptions::EnregistreLignesOrdonnance(
-                    *common::LitNumeroPatient(QStringLiteral("7")), 1,
+                    *testsupport::LitNumeroPatientTest(QStringLiteral("7")), 1,
                     {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
                 std::vector<prescriptions::LigneOrdonnance> lignes;
                 for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)
                     lignes.push_back({QStringLiteral("V%1-%2").arg(k).arg(i), QStringLiteral("1"), {}});
-                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
+                // As the template window saves: over the template it read.
+                const common::LigneSuivie lue = prescriptions::LitLignesOrdoType(1, QStringLiteral("Soins"));
+                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes, &lue);
             } else {
                 return 2;
             }

@@ -21,6 +21,7 @@
 #include "quotes/Devis.h"
 #include "quotes/DocumentsDevis.h"
 #include "quotes/PhrasesDevis.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QFile>
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
-    const common::NumeroPatient patient = *common::LitNumeroPatient(a.at(1));
+    const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(a.at(1));
     const long long devis = a.at(2).toLongLong();
     quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),
                                QStringLiteral("Autre poste"),
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
                 for (int n = 0; n < fois; ++n) {
                     QStringList lignes;
                     for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: %1 %2").arg(libelle).arg(n);
-                    const auto ecrites =
-                        quotes::EnregistreLignesPhrasesDevis(patient, quotes::LitLignesPhrasesDevis(patient, a.at(2)), lignes);
+                    const auto ecrites = quotes::EnregistreLignesPhrasesDevis(
+                        patient, quotes::LitLignesPhrasesDevis(patient.valeur(), a.at(2)), lignes);
                     if (ecrites && ecrites->lignes() != lignes) return 1;
                 }
                 return 0;
@@ -101,11 +102,11 @@ int main(int argc, char** argv) {
         if (a.at(3) == QLatin1String("change")) {
             if (a.size() < 6) return 2;
             if (const long long avant = a.at(4).toLongLong()) {
-                const auto l = ligneNumero(patient, devis, avant);
+                const auto l = ligneNumero(patient.valeur(), devis, avant);
                 if (!l || !InsereLigneDevis(patient, devis, *l, s, date)) return 1;
             }
             if (const long long supprime = a.at(5).toLongLong()) {
-                const auto l = ligneNumero(patient, devis, supprime);
+                const auto l = ligneNumero(patient.valeur(), devis, supprime);
                 if (!l || !quotes::SupprimeLigneDevis(patient, devis, *l)) return 1;
             }
             return 0;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < a.at(3).toInt(); ++i) {
             quotes::AjouteLigneDevis(patient, devis, s, date);
             for (int essai = 0;; ++essai) {
-                const auto l = ligneNumero(patient, devis, 2);
+                const auto l = ligneNumero(patient.valeur(), devis, 2);
                 if (l && InsereLigneDevis(patient, devis, *l, s, date)) break;
                 if (essai == 100) return 1;
             }

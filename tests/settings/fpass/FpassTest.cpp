@@ -2,14 +2,15 @@
 // the password at the keystroke that completes it.
 #include "settings/Fpass.h"
 
-#include "common/programme/Globals.h"
 #include "common/donnees/MotDePasse.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/TempRoot.h"
-#include "common/programme/FenetrePrincipale.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -89,7 +90,7 @@ protected:
 
     void stocke(const Variant& pasGene) {
         Database db(EtatChemins.CheminFichiers + QStringLiteral("\\Param.MDB"));
-        db.execute(QStringLiteral("UPDATE Cabinet SET PasGene = ?"), {pasGene});
+        testsupport::enScenario([&] { db.execute(QStringLiteral("UPDATE Cabinet SET PasGene = ?"), {pasGene}); });
     }
     Variant lu() {
         Database db(EtatChemins.CheminFichiers + QStringLiteral("\\Param.MDB"));

@@ -5,6 +5,8 @@
 #include "tests/support/LectureSeule.h"
 
 #include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/programme/ModesLignes.h"
 #include "platform/fs/Paths.h"
 #include "settings/CouleurPatientPraticien.h"
@@ -16,8 +18,7 @@
 #include "settings/TestCouleur1.h"
 #include "settings/VersionInstallee.h"
 #include "settings/preference.h"
-#include "common/programme/Globals.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,9 +157,11 @@ TEST_F(Personnalisation, ThePreferencesOkSetsTheSpecificitiesMenuAndTheTwoFlagsF
     // Practitioner 01 has option 13 set; the rows are stored out of their order.
     {
         Database db(Bases::FiPreference());
-        db.execute(QStringLiteral("update Preference set Prat01 = 1 where numero = 13"));
-        db.execute(QStringLiteral("update Preference set Prat02 = 1 where numero = 7"));
-        db.execute(QStringLiteral("delete from Preference where numero = 2"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Preference set Prat01 = 1 where numero = 13")); });
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Preference set Prat02 = 1 where numero = 7")); });
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Preference where numero = 2")); });
         db.execute(QStringLiteral("insert into Preference (numero, Libelle) values (2, 'deux')"));
     }
     ASSERT_TRUE(h->Mspecificite->enabled());
@@ -392,7 +395,7 @@ TEST_F(Personnalisation, TheConverterConvertsAtEachKeyAndTheAboutBoxShowsTheInst
         });
         emit h->apropos->click();
         Database db(QStringLiteral("C:\\Poste\\Fichiers\\Version.MDB"));
-        db.execute(QStringLiteral("delete from Version"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Version")); });
     }
     common::EtatChemins.CheminProgramme = programme;
 }

@@ -2,11 +2,12 @@
 // the record editor and its save, the card, the access code; then the practice window and the
 // password change; two workstations at once.
 #include "common/donnees/Bases.h"
-#include "common/passerelles/CodeWebFSE.h"
-#include "common/passerelles/ReglesPlanBouche.h"
-#include "common/programme/Globals.h"
 #include "common/donnees/MotDePasse.h"
 #include "common/donnees/Preferences.h"
+#include "common/passerelles/CodeWebFSE.h"
+#include "common/passerelles/ReglesPlanBouche.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -14,24 +15,24 @@
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
 #include "settings/Cabinet.h"
+#include "settings/CouleursHistorique.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
+#include "settings/LignesEntete.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/MotsDePasse.h"
-#include "settings/PARAMPR.h"
-#include "settings/ParametrageCabinet.h"
-#include "settings/CouleursHistorique.h"
-#include "settings/LignesEntete.h"
 #include "settings/NouvellesPreferences.h"
+#include "settings/PARAMPR.h"
 #include "settings/ParamPerso.h"
-#include "settings/TestCouleur1.h"
+#include "settings/ParametrageCabinet.h"
 #include "settings/Praticien.h"
 #include "settings/PreferencesNommees.h"
+#include "settings/TestCouleur1.h"
 #include "settings/preference.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/PracticeTest.h"
-#include "common/programme/FenetrePrincipale.h"
+#include "tests/support/Scenario.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -371,7 +372,7 @@ TEST_F(Editeur, ASaveThatCannotBeKeptLeavesTheFourStoresAsTheyWere) {
     // The shared row removed by another workstation: the message, nothing written.
     {
         Database db(Bases::Param());
-        db.execute(QStringLiteral("delete from Praticien where codeprat = '02'"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Praticien where codeprat = '02'")); });
     }
     services->expectMsgBox(QStringLiteral("Erreur d'enregistrement des données du Praticien"));
     e.btn_go_Click();
@@ -455,7 +456,7 @@ TEST_F(Editeur, TheCardFillsTheIdentityAndAFailedReadingChangesNothing) {
 TEST_F(Settings, ThePracticeWindowCreatesTheRowWithItsDefaultsAndHandsTheTypeOver) {
     {
         Database db(Bases::Param());
-        db.execute(QStringLiteral("delete from Cabinet"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Cabinet")); });
     }
     ParametrageCabinet& w = form<ParametrageCabinet>();
     EXPECT_EQ(w.PCraisonsociale->text(), QString());
@@ -513,8 +514,10 @@ protected:
         Settings::SetUp();
         ASSERT_EQ(CreePraticien(QStringLiteral("02")), CreationPraticien::Creee);
         Database db(Bases::Param());
-        db.execute(QStringLiteral("update Praticien set PasPrat = ? where codeprat = '01'"),
-                   {Variant(common::EmpreinteMotDePasse(QStringLiteral("molaire")))});
+        testsupport::enScenario([&] {
+            db.execute(QStringLiteral("update Praticien set PasPrat = ? where codeprat = '01'"),
+                       {Variant(common::EmpreinteMotDePasse(QStringLiteral("molaire")))});
+        });
     }
 };
 
@@ -635,7 +638,7 @@ TEST_F(DeuxPostes, TwoWorkstationsCreatingOneCodeMakeOnePractitionerAndTwoSaving
     catalogueDuPraticien1();
     {
         Database db(Bases::Param());
-        db.execute(QStringLiteral("delete from Cabinet"));
+        testsupport::enScenario([&] { db.execute(QStringLiteral("delete from Cabinet")); });
     }
     Database::releaseAll();
     std::unique_ptr<QProcess> a(lance({QStringLiteral("creation"), QStringLiteral("03")}));
@@ -768,7 +771,8 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
     const int kB = libres[0], kA = libres[1];
     {
         Database db(Bases::Param());
-        db.execute(QStringLiteral("update Cabinet set raisonsociale = 'Cabinet', Ville = 'Paris'"));
+        testsupport::enScenario(
+            [&] { db.execute(QStringLiteral("update Cabinet set raisonsociale = 'Cabinet', Ville = 'Paris'")); });
     }
     struct Cas {
         const char* fenetre;
@@ -808,7 +812,9 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
          },
          [&] {
              Database db(Bases::FiPreference());
-             db.execute(QStringLiteral("update Preference set [%1] = 1 where numero = %2").arg(colonne).arg(kB));
+             testsupport::enScenario([&] {
+                 db.execute(QStringLiteral("update Preference set [%1] = 1 where numero = %2").arg(colonne).arg(kB));
+             });
          },
          [&](Form& f) { static_cast<preference&>(f).CliCmDPreference(kA)->setValue(1); },
          [](Form& f) { emit static_cast<preference&>(f).CmdPreference->click(); },
@@ -853,8 +859,11 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
          },
          [](Form& f) { static_cast<settings::TestCouleur1&>(f).echantillon(0)->setBackColor(65280); },
          [](Form& f) { static_cast<settings::TestCouleur1&>(f).btn_enregis_Click(); },
-         [](Form& f) { return QString::number(long(static_cast<settings::TestCouleur1&>(f).echantillon(5)->backColor())); },
-         QStringLiteral("255"), [] { return QString::number(settings::LitCouleursHistorique(QStringLiteral("01"))[5]); },
+         [](Form& f) {
+             return QString::number(long(static_cast<settings::TestCouleur1&>(f).echantillon(5)->backColor()));
+         },
+         QStringLiteral("255"),
+         [] { return QString::number(settings::LitCouleursHistorique(QStringLiteral("01"))[5]); },
          [] { return QString::number(settings::LitCouleursHistorique(QStringLiteral("01"))[0]); },
          QStringLiteral("65280")},
     };

@@ -9,6 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     common::sessionModifiable().patient =
-        common::PatientCourant{common::LitPatientLu(*common::LitNumeroPatient(args[2]))};
+        common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(args[2]))};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;
     acts::ActeHonoraires a;

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/acts/reglements/SaisieCheque.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
         std::printf("%d\n", creees);
         return 0;
     }
-    acts::PatientReglement p{common::LitNumeroPatient(args[2]), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
+    acts::PatientReglement p{testsupport::LitNumeroPatientTest(args[2]), QStringLiteral("POSTE2"),
+                             QStringLiteral("Deux")};
     acts::SaisieReglement s = saisieCheque(QStringLiteral("1"));
     s.libelle = QStringLiteral("Poste 2");
     try {

@@ -143,6 +143,25 @@ bool EnregistreCourriel(const QString& code, const QString& courriel, const comm
     });
 }
 
+// Accepted: a write that needs no comparison, declared so with its reason where it is made, and the helper
+// it calls while the declaration lasts.
+void supprimeParCompteur(Database& db, long long id) {
+    db.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(id)});
+}
+
+void SupprimeAlarme(long long id) {
+    Database db(QStringLiteral("Alarmes"));
+    const platform::db::WriteWithoutComparison parCompteur(platform::db::NoComparisonNeeded::CounterKey,
+                                                           {QStringLiteral("Alarme")});
+    supprimeParCompteur(db, id);
+}
+
+// Refused: the declaration is only named in a comment.
+void SupprimeRappel(long long id) {
+    // const platform::db::WriteWithoutComparison parCompteur(...) is not made here.
+    Database(QStringLiteral("Alarmes")).execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(id)});  // <- refused
+}
+
 // Accepted: no shown row is changed: an insert, a read.
 void AjouteNote(const QString& note) {
     Database db(QStringLiteral("Param"));

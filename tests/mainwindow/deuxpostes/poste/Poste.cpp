@@ -18,20 +18,22 @@
 #include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
+#include "ortho/FichesOrtho.h"
 #include "patient/Liens.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "quotes/Devis.h"
 #include "quotes/PhrasesDevisDonnees.h"
-#include "ortho/FichesOrtho.h"
-#include "platform/db/DbError.h"
 #include "settings/Cabinet.h"
 #include "settings/CouleursHistorique.h"
 #include "settings/CouleursPraticiens.h"
 #include "settings/LignesEntete.h"
 #include "settings/PreferencesNommees.h"
+#include "tests/mainwindow/deuxpostes/Demande.h"
+#include "tests/support/NumeroPatient.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +51,7 @@ using Ouvre = std::function<Enregistre(long long cle, const QString& valeur)>;
 
 bool ecrit(common::EtatLigneLue e) { return e == common::EtatLigneLue::LigneInchangee; }
 // A patient's number as his row gives it (the one reading).
-common::NumeroPatient numero(long long patient) { return *common::LitNumeroPatient(platform::Variant(patient)); }
+common::NumeroPatient numero(long long patient) { return testsupport::NumeroPatientTest(patient); }
 
 const std::map<QString, Ouvre>& fenetres() {
     static const std::map<QString, Ouvre> f{
@@ -217,6 +219,16 @@ const QString kModele = QStringLiteral("Ordonnance type");
 const QString kCode = QStringLiteral("SUPP1");
 const QString kConfiguration = QStringLiteral("Lundi");
 
+// The history comment of the patient's latest request.
+long long commentaireDemande(long long patient) {
+    return platform::db::Database(common::Bases::Commentaires())
+        .scalar(QStringLiteral("select max(NumCommentaire) from Commentaires where NumPatient = ?"), {patient})
+        .toLong();
+}
+
+// A new request of the patient, its plan the value given.
+void creeDemande(long long patient, const QString& plan) { deuxpostestest::CreeDemande(numero(patient), plan); }
+
 const std::map<QString, Suppression>& suppressions() {
     static const std::map<QString, Suppression> f{
         {QStringLiteral("FrmRepTel"),
@@ -352,42 +364,44 @@ const std::map<QString, Suppression>& suppressions() {
         // The patient's links; the value is the number of the patient linked.
         {QStringLiteral("Ident_Pat.lienFamilial"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienFamilial(patient)] { return supprimee(patient::SupprimeLienFamilial(lue)); };
+              return [lue = patient::LitLienFamilial(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienFamilial(lue));
+              };
           },
           [](long long patient, const QString& chef) {
               patient::EnregistreLienFamilial(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
-                                              *common::LitNumeroPatient(chef), nullptr);
+                                              *testsupport::LitNumeroPatientTest(chef), nullptr);
           }}},
         {QStringLiteral("Ident_Pat.lienAssure"),
          {[](long long patient) -> Supprime {
-              return [lue = patient::LitLienAssure(patient)] { return supprimee(patient::SupprimeLienAssure(lue)); };
+              return [lue = patient::LitLienAssure(testsupport::NumeroPatientTest(patient))] {
+                  return supprimee(patient::SupprimeLienAssure(lue));
+              };
           },
           [](long long patient, const QString& assure) {
               patient::EnregistreLienAssure(numero(patient), QStringLiteral("LEBRUN"), QStringLiteral("Anne"),
-                                            *common::LitNumeroPatient(assure), nullptr);
+                                            *testsupport::LitNumeroPatientTest(assure), nullptr);
           }}},
         // The history line of the patient's request 1 (its comment); the value is the new request's plan.
         {QStringLiteral("HistoDemandeEntente"),
          {[](long long patient) -> Supprime {
-              const long long commentaire =
-                  platform::db::Database(common::Bases::Commentaires())
-                      .scalar(QStringLiteral("select max(NumCommentaire) from Commentaires where NumPatient = ?"),
-                              {patient})
-                      .toLong();
-              return
-                  [patient, commentaire] { return common::SupprimeDemandeEntente(numero(patient), 1, 1, commentaire); };
+              // As the history's Sup reads it, before its question.
+              return [lue = common::LitDemandeEntenteASupprimer(numero(patient), 1, 1, commentaireDemande(patient))] {
+                  return common::SupprimeDemandeEntente(lue);
+              };
           },
-          [](long long patient, const QString& plan) {
-              ortho::DemandeAEnregistrer d;
-              d.numPatient = numero(patient);
-              d.codePraticien = QStringLiteral("01");
-              d.valeurs = {{QStringLiteral("PlanTraitement"), plan}};
-              d.phase = QStringLiteral("Début");
-              d.dateDocument = QStringLiteral("15/03/2024");
-              d.nomPatient = QStringLiteral("Lebrun Anne");
-              d.maintenant = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
-              ortho::EnregistreDemande(d);
-          }}},
+          creeDemande}},
+        // The request window's "Supprimer": the request as the window read it when it opened.
+        {QStringLiteral("FeuilleOrtho.Supprime"),
+         {[](long long patient) -> Supprime {
+              const auto montree = ortho::LitDemandeAModifier(patient, 1, 1);
+              if (!montree) absent("demande");
+              return [lue = common::LitDemandeEntenteASupprimer(numero(patient), 1, 1, commentaireDemande(patient),
+                                                                 &montree->lue)] {
+                  return common::SupprimeDemandeEntente(lue);
+              };
+          },
+          creeDemande}},
         // The orthodontics menu as it showed the patient's latest request open: "Clôturer".
         {QStringLiteral("MClotur"),
          {[](long long patient) -> Supprime {

@@ -9,6 +9,7 @@
 #include "common/donnees/Bases.h"
 #include "common/regles/Historique.h"
 #include "platform/db/DbError.h"
+#include "tests/support/NumeroPatient.h"
 
 #include "platform/db/Database.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     const int tours = args[5].toInt();
     try {
         for (int t = 0; t < tours; ++t) {
-            common::RemplitAffichageHisto(patient);
+            common::RemplitAffichageHisto(testsupport::NumeroPatientTest(patient));
             const auto lignes = common::LitAffichageHisto();
             bool bon = lignes.size() == attendues;
             // The seeded labels begin with "P" and the patient's number.

@@ -17,6 +17,7 @@
 #include "platform/db/Server.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
+#include "tests/support/Scenario.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         // On the practice's server when the test runs on one (MOLVEX_SERVEUR): the folder of the database named.
         platform::db::serveFolderFromEnvironment(path.section(u'\\', 0, -2), common::BasesEnFichiers());
         if (command == QLatin1String("exec") && a.size() == 4) {
-            Database(path).execute(a[3]);
+            // The test's own statement, played by this other workstation.
+            testsupport::enScenario([&] { Database(path).execute(a[3]); });
             return 0;
         }
         if (command == QLatin1String("hold-read") && a.size() == 4) return holdRead(path, a[3].toInt());

@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
             p.options[3] = true;
             for (int k = 0; k < a.at(2).toInt(); ++k) settings::EnregistrePreferencesNommees(settings::LitPreferencesAModifier(QStringLiteral("03")), p);
         } else if (a.at(1) == QLatin1String("cabinet")) {
-            settings::FicheCabinet f;
+            // As the practice window saves: over the row it read, or over none.
+            const common::LigneSuivie sansLigne = settings::LitLigneCabinet();
+            settings::FicheCabinet f = settings::LitCabinet().value_or(settings::FicheCabinet{});
+            if (!f.lue) f.lue = sansLigne;
             f.raisonsociale = a.at(2);
             settings::EnregistreCabinet(f, QStringLiteral("1"));
         } else if (a.at(1) == QLatin1String("praticien") && a.size() == 5) {

@@ -1,4 +1,4 @@
-#include "platform/db/DbError.h"
+#include "platform/core/DbError.h"
 
 namespace platform::db {
 

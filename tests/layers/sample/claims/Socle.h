@@ -1,0 +1,3 @@
+#pragma once
+// A header of the area's own folder that reaches only the floor.
+#include "claims/socle/Regle.h"
