@@ -187,6 +187,7 @@ std::optional<QString> tryServer(const ServerConnection& server) {
 // Databases of a server
 
 void createServerDatabase(const ServerConnection& admin, const QString& database, const QString& templateDatabase) {
+    detail::pg::clearPools();  // a template is copied only while nobody is connected to it
     detail::pg::Connection c(admin);
     QString sql = QStringLiteral("CREATE DATABASE %1").arg(detail::pg::quoted(database));
     if (!templateDatabase.isEmpty()) sql += QStringLiteral(" TEMPLATE %1").arg(detail::pg::quoted(templateDatabase));

@@ -1255,6 +1255,7 @@ public:
             } else if (!cur->orderBy.empty()) {
                 QStringList o;
                 for (const OrderItem& i : cur->orderBy) o << orderTerm(i, sc, compound);
+                if (pg_ && outerMost && !compound && limit.isEmpty()) o << tieBreak(cur, sc);
                 out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
             } else if (pg_ && outerMost) {
                 const QString order = storedOrder(sel, cur, sc, compound);
@@ -1264,6 +1265,7 @@ public:
             if (pg_ && outer && !keyedSql.isEmpty() && !cur->orderBy.empty()) {
                 QStringList o;
                 for (const OrderItem& i : cur->orderBy) o << orderTerm(i, sc, compound);
+                if (limit.isEmpty()) o << tieBreak(cur, sc);
                 keyedSql += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
             }
         }
@@ -1296,16 +1298,24 @@ public:
             for (Node* x : last->groupBy) g << groupTerm(x, sc);
             return QStringLiteral(" ORDER BY ") + g.join(QStringLiteral(", "));
         }
-        if (last->distinct) return {};
-        for (const SelItem& i : last->items)
+        const QStringList keys = tieBreak(last, sc);
+        return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+    }
+
+    // The row keys of the tables a select reads, in their order, up to the first without one: the order the
+    // files give rows that its ORDER BY leaves tied (that of their writing). None for a select of distinct or
+    // grouped rows.
+    QStringList tieBreak(Select* sel, const Scope& sc) {
+        if (sel->distinct || !sel->groupBy.empty() || sel->having) return {};
+        for (const SelItem& i : sel->items)
             if (hasAggregate(i.expr)) return {};
         QStringList keys;
         for (const auto& e : sc.entries) {
             const QString key = rowKeyOf(e.table);
-            if (key.isEmpty()) return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+            if (key.isEmpty()) break;
             keys << ident(e.alias) + u'.' + ident(key);
         }
-        return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+        return keys;
     }
 
     // One column of a select list. A column stays as stored (its reader knows its type: an amount

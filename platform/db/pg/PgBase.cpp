@@ -21,6 +21,8 @@ using Use = Translation::Bound::Use;
 
 namespace {
 
+void forgetPracticeCatalog(const ServerConnection& server);
+
 // The advisory locks of the practice's database: one key space of the layer's own.
 constexpr int kLockSpace = 1297504256;          // "MVX\0": a counter moved past a number written by hand
 constexpr int kPracticeSpace = kLockSpace + 2;  // the practice's schema changes
@@ -212,6 +214,7 @@ void PgBase::flush() {
     catalogLoaded = false;
     tables.clear();
     queries.clear();
+    forgetPracticeCatalog(server);
 }
 
 QString PgBase::qualified(const QString& table) const { return quoted(schema) + u'.' + sname(table); }
@@ -358,27 +361,118 @@ Values PgBase::valuesFor(const Translation& tr, const Params& params, const QStr
 // ---------------------------------------------------------------------------------------------
 // Catalog
 
+namespace {
+
+// One row of what the catalogue query reads: a table ('r'), a column of the server ('a'), a column as the
+// practice described it ('c') or a saved query ('q').
+struct CatalogRow {
+    QChar kind;
+    QString a, b, text;
+    long long n = 0, notNull = 0, type = 0;
+};
+using SchemaRows = std::vector<CatalogRow>;
+
+// What the server's catalogue and the practice's own tables say, for the schemas given; `perSchema` reads the
+// practice's tables of one schema (its name quoted).
+QString catalogQuery(const QStringList& schemasQuoted) {
+    QString sql = QStringLiteral(
+        "SELECT n.nspname::text, 'r', c.relname::text, c.relkind::text, NULL::text, 0, 0, 0 FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') "
+        "UNION ALL SELECT n.nspname::text, 'a', c.relname::text, a.attname::text, NULL, a.attnum, a.attnotnull::int, "
+        "a.atttypid::int FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
+        "c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT "
+        "a.attisdropped");
+    for (const QString& q : schemasQuoted) {
+        const QString name = q.mid(1, q.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        const QString lit = u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
+        sql += QStringLiteral(" UNION ALL SELECT %1, 'c', nomtable, nomchamp, typejet, largeur, 0, 0 FROM %2.msysmvxcolonnes"
+                              " UNION ALL SELECT %1, 'q', nom, genre, texte, 0, 0, 0 FROM %2.msysmvxrequetes")
+                   .arg(lit, q);
+    }
+    return sql;
+}
+
+QByteArray textArray(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << u'"' + QString(n).replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return (u'{' + q.join(u',') + u'}').toUtf8();
+}
+
+void readCatalogRows(const Result& r, QHash<QString, SchemaRows>& out) {
+    for (int i = 0; i < r.rows(); ++i) {
+        CatalogRow row;
+        row.kind = r.text(i, 1).front();
+        row.a = r.text(i, 2);
+        row.b = r.text(i, 3);
+        row.text = r.text(i, 4);
+        row.n = r.integer(i, 5);
+        row.notNull = r.integer(i, 6);
+        row.type = r.integer(i, 7);
+        out[r.text(i, 0)].push_back(std::move(row));
+    }
+}
+
+// The catalogue of every database of a practice, read at once as a process opens the first of them: the
+// others then read their part from here, until this process changes a schema (or a statement finds its
+// catalogue wrong) or forgets its databases.
+struct PracticeCatalogs {
+    std::mutex m;
+    QHash<QString, std::shared_ptr<const QHash<QString, SchemaRows>>> byServer;
+};
+PracticeCatalogs& practiceCatalogs() {
+    static PracticeCatalogs c;
+    return c;
+}
+
+std::shared_ptr<const QHash<QString, SchemaRows>> practiceCatalog(const ServerConnection& server, const QString& shown) {
+    PracticeCatalogs& p = practiceCatalogs();
+    {
+        std::lock_guard lock(p.m);
+        if (auto it = p.byServer.constFind(server.text()); it != p.byServer.constEnd()) return *it;
+    }
+    Borrowed c(poolOf(server));
+    const Result list = c->exec(QStringLiteral("SELECT n.nspname::text FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                               "c.relnamespace WHERE c.relname = 'msysmvxrequetes' AND c.relkind = 'r'"),
+                                {}, {}, shown);
+    QStringList names, quotedNames;
+    for (int i = 0; i < list.rows(); ++i) {
+        names << list.text(i, 0);
+        quotedNames << quoted(list.text(i, 0));
+    }
+    auto all = std::make_shared<QHash<QString, SchemaRows>>();
+    if (!names.isEmpty()) readCatalogRows(c->exec(catalogQuery(quotedNames), {Value::of(textArray(names))}, {}, shown), *all);
+    for (const QString& n : names) (*all)[n];  // a schema with no table has its (empty) part
+    std::lock_guard lock(p.m);
+    p.byServer.insert(server.text(), all);
+    return all;
+}
+
+void forgetPracticeCatalog(const ServerConnection& server) {
+    PracticeCatalogs& p = practiceCatalogs();
+    std::lock_guard lock(p.m);
+    p.byServer.remove(server.text());
+}
+
+}  // namespace
+
 void PgBase::loadCatalog() {
     if (catalogLoaded) return;
     tables.clear();
     queries.clear();
-    const Values schemaValue{Value::of(schema.toUtf8())};
-    const QString sq = quoted(schema);
-    const Result r = run(
-        QStringLiteral(
-            "SELECT 'r', c.relname::text, c.relkind::text, NULL::text, 0, 0, 0 FROM pg_class c "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind IN ('r', 'v', 'p') "
-            "UNION ALL SELECT 'a', c.relname::text, a.attname::text, NULL, a.attnum, a.attnotnull::int, a.atttypid::int "
-            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = $1 AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
-            "UNION ALL SELECT 's', c.relname::text, a.attname::text, NULL, 0, 0, 0 FROM pg_depend d "
-            "JOIN pg_class s ON s.oid = d.objid AND s.relkind = 'S' JOIN pg_class c ON c.oid = d.refobjid "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid AND "
-            "a.attnum = d.refobjsubid WHERE n.nspname = $1 AND d.deptype = 'a' "
-            "UNION ALL SELECT 'c', nomtable, nomchamp, typejet, largeur, 0, 0 FROM %1.msysmvxcolonnes "
-            "UNION ALL SELECT 'q', nom, genre, texte, 0, 0, 0 FROM %1.msysmvxrequetes")
-            .arg(sq),
-        schemaValue);
+    // Inside a transaction, what it made itself counts: its own connection reads this schema's catalogue.
+    SchemaRows own;
+    const SchemaRows* rows = nullptr;
+    std::shared_ptr<const QHash<QString, SchemaRows>> practice;
+    if (!unit && !tx_) {
+        practice = practiceCatalog(server, shown);
+        if (auto it = practice->constFind(schema); it != practice->constEnd()) rows = &*it;
+    }
+    if (!rows) {
+        QHash<QString, SchemaRows> one;
+        readCatalogRows(run(catalogQuery({quoted(schema)}), {Value::of(textArray({schema}))}), one);
+        own = std::move(one[schema]);
+        rows = &own;
+    }
     struct Described {
         QString name, type;
         int width = 0;
@@ -387,24 +481,23 @@ void PgBase::loadCatalog() {
     QHash<QString, Described> described;          // "table\ncolumn" (server names)
     QHash<QString, QString> kinds;                // server name -> relkind
     QHash<QString, QString> counters;             // server table -> server column
-    std::vector<std::tuple<QString, QString, bool, unsigned>> attributes;  // table, column, not null, type
-    for (int i = 0; i < r.rows(); ++i) {
-        const QString k = r.text(i, 0), a = r.text(i, 1), b = r.text(i, 2);
-        if (k == u"r") {
+    std::vector<std::tuple<QString, long long, QString, bool, unsigned>> attributes;  // table, rank, column, not null, type
+    for (const CatalogRow& row : *rows) {
+        const QString &a = row.a, &b = row.b;
+        if (row.kind == u'r') {
             kinds.insert(a, b);
-        } else if (k == u"a") {
-            attributes.emplace_back(a, b, r.integer(i, 5) != 0, unsigned(r.integer(i, 6)));
-        } else if (k == u"s") {
-            counters.insert(a, b);
-        } else if (k == u"c") {
+        } else if (row.kind == u'a') {
+            attributes.emplace_back(a, row.n, b, row.notNull != 0, unsigned(row.type));
+        } else if (row.kind == u'c') {
             const QString st = serverName(a), sc = serverName(b);
             tableNames.insert(st, a);
-            described.insert(st + u'\n' + sc, {b, r.text(i, 3), int(r.integer(i, 4))});
-        } else if (k == u"q") {
+            described.insert(st + u'\n' + sc, {b, row.text, int(row.n)});
+            if (row.text == QLatin1String("COUNTER")) counters.insert(st, sc);
+        } else if (row.kind == u'q') {
             QueryInfo q;
             q.name = a;
             q.select = b == QLatin1String("SELECT");
-            q.text = r.text(i, 3);
+            q.text = row.text;
             queries.insert(lower(q.name), q);
             tableNames.insert(serverName(a), a);
         }
@@ -417,7 +510,8 @@ void PgBase::loadCatalog() {
         t.loaded = true;
         tables.insert(lower(t.name), t);
     }
-    for (const auto& [table, column, notNull, type] : attributes) {
+    std::sort(attributes.begin(), attributes.end());  // each table's columns in their order
+    for (const auto& [table, rank, column, notNull, type] : attributes) {
         if (column == kHiddenKey) continue;
         auto it = tables.find(lower(tableNames.value(table, table)));
         if (it == tables.end()) continue;
@@ -1583,6 +1677,10 @@ void createServerBaseWhole(const ServerConnection& server, const QString& fileNa
 }
 
 void releaseServerBases() {
+    {
+        std::lock_guard lock(practiceCatalogs().m);
+        practiceCatalogs().byServer.clear();
+    }
     Registry& r = registry();
     std::lock_guard lock(r.m);
     for (auto it = r.bases.begin(); it != r.bases.end();) {
@@ -1609,24 +1707,31 @@ int serverBaseReferences(const ServerConnection& server, const QString& fileName
     return b ? b->refs : 0;
 }
 
-void PgBase::dropSchema() {
+namespace {
+
+// Runs a statement that takes the database away, once this process has forgotten it (which may end the object
+// whose member is running: what the statement needs is taken first).
+void forgetThenRun(const ServerConnection& server, const QString& schema, const QString& sql, const QString& shown) {
+    const ServerConnection s = server;
+    const QString key = keyOf(server, schema), text = sql, name = shown;
     {
         Registry& r = registry();
         std::lock_guard lock(r.m);
-        r.bases.remove(keyOf(server, schema));
+        r.bases.remove(key);
     }
-    Borrowed c(poolOf(server));
-    c->run(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)), shown);
+    Borrowed c(poolOf(s));
+    c->run(text, name);
+}
+
+}  // namespace
+
+void PgBase::dropSchema() {
+    forgetThenRun(server, schema, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoted(schema)), shown);
 }
 
 void PgBase::renameSchema(const QString& name) {
-    {
-        Registry& r = registry();
-        std::lock_guard lock(r.m);
-        r.bases.remove(keyOf(server, schema));
-    }
-    Borrowed c(poolOf(server));
-    c->run(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(name)), shown);
+    forgetThenRun(server, schema, QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(schema), quoted(name)),
+                  shown);
 }
 
 void unhideServerSchema(const QString& windowsPath) {
