@@ -62,9 +62,17 @@ fi
 
 echo "Installation des paquets manquants : ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The tests make their own cluster and stop it: the package makes no cluster of the system that would start
+# with the machine (Debian's own setting, read as the package is installed and kept by it as written here;
+# a setting already there is left alone).
+if [[ " ${missing[*]} " == *" postgresql "* && ! -e /etc/postgresql-common/createcluster.conf ]]; then
+  "${SUDO[@]}" mkdir -p /etc/postgresql-common
+  echo "create_main_cluster = false" | "${SUDO[@]}" tee /etc/postgresql-common/createcluster.conf >/dev/null
+fi
 # The package tools speak English: their words go to a log, shown when they fail.
 log="$(mktemp "${TMPDIR:-/tmp}/molvex-paquets.XXXXXX")"
-if ! { "${SUDO[@]}" apt-get update -qq && "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+install=(env DEBIAN_FRONTEND=noninteractive UCF_FORCE_CONFFOLD=1 apt-get install -y -qq --no-install-recommends)
+if ! { "${SUDO[@]}" apt-get update -qq && "${SUDO[@]}" "${install[@]}" "${missing[@]}"; } \
   >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "L'installation des paquets a échoué (journal complet : $log)." >&2

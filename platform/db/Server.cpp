@@ -190,7 +190,13 @@ void createServerDatabase(const ServerConnection& admin, const QString& database
     detail::pg::clearPools();  // a template is copied only while nobody is connected to it
     detail::pg::Connection c(admin);
     QString sql = QStringLiteral("CREATE DATABASE %1").arg(detail::pg::quoted(database));
-    if (!templateDatabase.isEmpty()) sql += QStringLiteral(" TEMPLATE %1").arg(detail::pg::quoted(templateDatabase));
+    if (!templateDatabase.isEmpty()) {
+        sql += QStringLiteral(" TEMPLATE %1").arg(detail::pg::quoted(templateDatabase));
+        // A server that does not wait for its disk (a throwaway one) copies the template's files for less than
+        // it logs each of its pages, which it otherwise does to keep the copy safe without a checkpoint.
+        if (c.exec(QStringLiteral("SELECT current_setting('fsync')")).text(0, 0) == QLatin1String("off"))
+            sql += QStringLiteral(" STRATEGY FILE_COPY");
+    }
     // A template that another session still leaves is retried a moment later.
     for (int attempt = 0;; ++attempt) {
         try {
