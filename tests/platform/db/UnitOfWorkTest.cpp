@@ -157,6 +157,24 @@ TEST_F(QuatreFichiers, WritesEveryFileOrNone) {
     }
 }
 
+// A workstation killed (kill -9) in the middle of a unit of work over the four files, its writes made and not
+// committed: nothing of it is stored, and the other workstation, whose unit waits for those files meanwhile,
+// goes on and commits as soon as they are free.
+TEST_F(QuatreFichiers, AWorkstationKilledInTheMiddleOfAUnitLeavesNothingOfItAndTheOtherGoesOn) {
+    Database::releaseAll();
+    Poste tuee(QStringList{QStringLiteral("unit-held")} + fichiers, true);
+    Poste autre(QStringList{QStringLiteral("unit")} + fichiers, true);
+    QThread::msleep(500);  // the other's unit waits for the files
+    ASSERT_TRUE(tuee.tue());
+    EXPECT_EQ(autre.wait(), 0);
+    EXPECT_EQ(etat(), QStringLiteral("2:unité/0 2:unité/0 2:unité/0 2:unité/0"));
+    // This workstation writes them at once too.
+    UnitOfWork u(fichiers);
+    for (const QString& f : fichiers) u.base(f).execute(QStringLiteral("UPDATE TEST SET NumPatient = 7"));
+    u.commit();
+    EXPECT_EQ(etat(), QStringLiteral("2:unité/7 2:unité/7 2:unité/7 2:unité/7"));
+}
+
 // A unit waiting for one of its files holds none of the others meanwhile: here this workstation keeps
 // its own file in a write while it then writes a shared one (as a history refresh does), and the other
 // workstation's unit over the shared file and this one waits without blocking it.

@@ -11,6 +11,8 @@
 // - change-field <path> <table> <field dropped> <field added>: drops a field and adds a text field.
 // - unit <path>...: one unit of work over the files, in that order, inserting a row into each one's
 //   Lignes ("pret" just before it begins).
+// - unit-held <path>...: one unit of work over the files inserting a row 'perdue' into each one's Lignes and
+//   setting TEST to 99, then left uncommitted ("pret" once every write is made) until the process is killed.
 // Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
@@ -107,6 +109,16 @@ int main(int argc, char** argv) {
                 u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('unité')"));
             u.commit();
             return 0;
+        }
+        if (command == QLatin1String("unit-held")) {
+            UnitOfWork u(a.mid(2));
+            for (const QString& f : a.mid(2)) {
+                u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('perdue')"));
+                u.base(f).execute(QStringLiteral("UPDATE TEST SET NumPatient = 99"));
+            }
+            ready();
+            QThread::sleep(120);
+            return 4;  // the test kills it first
         }
         if (command == QLatin1String("change-field") && a.size() == 6) {
             Database db(path);
