@@ -124,10 +124,12 @@ if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]] &&
   export TMPDIR="$tests_tmp"
 fi
 ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300)
+files_options=()
 if [[ $mode == asan ]]; then
   # Three to four times slower under AddressSanitizer; the compiler's and the analyser's checks read the
   # code, which the plain run does.
-  ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 900 -LE analyse)
+  ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 900)
+  files_options=(-LE analyse)
 fi
 mkdir -p "$BUILD_DIR/Testing"
 status=0
@@ -162,7 +164,7 @@ slowest() {
 }
 
 files_log="$BUILD_DIR/Testing/derniers-tests.log"
-run_suite "Tests sur les fichiers" "$files_log" "$(pwd)/$BUILD_DIR/Testing/sanitizers"
+run_suite "Tests sur les fichiers" "$files_log" "$(pwd)/$BUILD_DIR/Testing/sanitizers" "${files_options[@]}"
 files=("$run_count" "$run_time" "$run_cpu" "$asan_reports" "$ubsan_reports")
 
 # The same suite with the practice's shared databases on a private server.
