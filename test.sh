@@ -5,9 +5,15 @@
 #                      analyser's checks of the program's code (tests/analysis)
 #   ./test.sh --asan   the suite under AddressSanitizer and UndefinedBehaviorSanitizer (folder build-asan),
 #                      the checks of tests/analysis left to the run above
-# At the end it prints the build time, how much of the build the compiler cache served, the test time, the
-# count of the sanitizers' reports (every process the tests start is counted; one report fails the run) and
-# the ten slowest tests. The programs that ./run.sh builds (folder build) have no sanitizer.
+# The suite runs twice: on the practice's files, then with the shared databases on a PostgreSQL server, a
+# private cluster made for the run in a temporary folder (scripts/test-server.sh: no TCP port, its socket in
+# that folder) and stopped whatever the outcome. The second run takes every test but those about the files
+# themselves (named "...@fichiers") and the checks that read the code (labels analyse and sources).
+# At the end it prints the build time, how much of the build the compiler cache served, each run's count of
+# tests and time, the processor time of the build, of each run's tests and of the server, the count of the
+# sanitizers' reports (every process the tests start is counted; one report fails the run) and the ten
+# slowest tests of each run. The programs that ./run.sh builds (folder build) have no sanitizer.
+# MOLVEX_TEST_CLUSTER names the cluster's folder in place of a new one under /tmp (made, then removed).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -71,58 +77,128 @@ show_sanitizer_reports() {
   done
 }
 
+# The processor time of this script's finished children (the build, each run of the tests), in seconds.
+clock_ticks="$(getconf CLK_TCK)"
+children_cpu() { awk -v t="$clock_ticks" '{printf "%d\n", ($16 + $17) / t}' "/proc/$$/stat"; }
+# The processor time of a server and of its finished processes (every connection's), in seconds.
+server_cpu() {
+  local pid
+  pid="$(head -n 1 "$1/data/postmaster.pid" 2>/dev/null || true)"
+  if [[ -n $pid && -r /proc/$pid/stat ]]; then
+    awk -v t="$clock_ticks" '{printf "%d\n", ($14 + $15 + $16 + $17) / t}' "/proc/$pid/stat"
+  else
+    echo 0
+  fi
+}
+duration() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
+
 read -r hits_before misses_before < <(cache_counts)
+cpu_before=$(children_cpu)
 start=$SECONDS
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVEX_SANITIZE="$SANITIZE" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 build_time=$((SECONDS - start))
+build_cpu=$(($(children_cpu) - cpu_before))
 read -r hits_after misses_after < <(cache_counts)
 
 export QT_QPA_PLATFORM=offscreen
+unset MOLVEX_TEST_SERVEUR MOLVEX_SERVEUR  # the first run on files, whatever the caller named
+cluster=""
+tests_tmp=""
+cleanup() {
+  if [[ -n $cluster ]]; then
+    ./scripts/test-server.sh stop "$cluster" || true
+  fi
+  if [[ -n $tests_tmp ]]; then
+    rm -rf "$tests_tmp"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 # The tests' temporary files on a memory file system when it has room: each test makes a practice, and
 # every write creates and deletes its journal, which costs a disk file system more than the test itself.
 # A TMPDIR already set is kept.
 if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]] &&
   (($(df -Pk /dev/shm | awk 'NR == 2 {print $4}') >= 2 * 1024 * 1024)); then
   tests_tmp="$(mktemp -d /dev/shm/molvex-tests.XXXXXX)"
-  trap 'rm -rf "$tests_tmp"' EXIT
   export TMPDIR="$tests_tmp"
 fi
-reports="$(pwd)/$BUILD_DIR/Testing/sanitizers"
-sanitizer_environment "$reports"
 ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300)
+files_options=()
 if [[ $mode == asan ]]; then
   # Three to four times slower under AddressSanitizer; the compiler's and the analyser's checks read the
   # code, which the plain run does.
-  ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 900 -LE analyse)
+  ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 900)
+  files_options=(-LE analyse)
 fi
-start=$SECONDS
-log="$BUILD_DIR/Testing/derniers-tests.log"
 mkdir -p "$BUILD_DIR/Testing"
 status=0
-ctest "${ctest_options[@]}" | tee "$log" || status=$?
-test_time=$((SECONDS - start))
-read -r asan_reports ubsan_reports < <(sanitizer_counts "$reports")
-if ((asan_reports + ubsan_reports > 0)); then
-  show_sanitizer_reports "$reports"
+
+# One run of the suite: its name, its log and the options it adds; sets run_time, run_cpu, run_count and
+# the sanitizers' counts, and status when a test or a report fails.
+run_suite() {
+  local name="$1" log="$2" reports="$3"
+  shift 3
+  sanitizer_environment "$reports"
+  local cpu0 start0 code=0
+  cpu0=$(children_cpu)
+  start0=$SECONDS
+  echo "=== $name"
+  ctest "${ctest_options[@]}" "$@" | tee "$log" || code=$?
+  run_time=$((SECONDS - start0))
+  run_cpu=$(($(children_cpu) - cpu0))
+  run_count="$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)"
+  read -r asan_reports ubsan_reports < <(sanitizer_counts "$reports")
+  if ((asan_reports + ubsan_reports > 0)); then
+    show_sanitizer_reports "$reports"
+    code=1
+  fi
+  if ((code != 0)); then status=1; fi
+}
+
+# The ten slowest tests of a run's log.
+slowest() {
+  grep -E '^ *[0-9]+/[0-9]+ Test +#' "$1" |
+    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
+    sort -rn | awk 'NR <= 10 {printf "  %7.1f s  %s\n", $1, $2}'  # awk reads it all: no broken pipe
+}
+
+files_log="$BUILD_DIR/Testing/derniers-tests.log"
+run_suite "Tests sur les fichiers" "$files_log" "$(pwd)/$BUILD_DIR/Testing/sanitizers" "${files_options[@]}"
+files=("$run_count" "$run_time" "$run_cpu" "$asan_reports" "$ubsan_reports")
+
+# The same suite with the practice's shared databases on a private server.
+cluster="${MOLVEX_TEST_CLUSTER:-$(mktemp -d /tmp/molvex-pg.XXXXXX)}"
+server_log="$BUILD_DIR/Testing/derniers-tests-serveur.log"
+if connection="$(./scripts/test-server.sh start "$cluster")"; then
+  export MOLVEX_TEST_SERVEUR="$connection"
+  run_suite "Tests sur le serveur" "$server_log" "$(pwd)/$BUILD_DIR/Testing/sanitizers-serveur" \
+    -E '@fichiers$' -LE 'analyse|sources'
+  unset MOLVEX_TEST_SERVEUR
+  served=("$run_count" "$run_time" "$run_cpu" "$asan_reports" "$ubsan_reports" "$(server_cpu "$cluster")")
+else
   status=1
+  served=(0 0 0 0 0 0)
 fi
+./scripts/test-server.sh stop "$cluster" || true
+cluster=""
 
 hits=$((hits_after - hits_before))
 misses=$((misses_after - misses_before))
 echo
-echo "Construction : $((build_time / 60)) min $((build_time % 60)) s ($JOBS processus)"
+echo "Construction : $(duration "$build_time") ($JOBS processus ; processeur : $build_cpu s)"
 if ((hits + misses > 0)); then
   echo "Cache du compilateur : $hits compilations servies sur $((hits + misses)) ($((100 * hits / (hits + misses))) %)"
 fi
-echo "Tests : $((test_time / 60)) min $((test_time % 60)) s"
+echo "Sur les fichiers : ${files[0]} tests en $(duration "${files[1]}") (processeur : ${files[2]} s)"
+echo "Sur le serveur : ${served[0]} tests en $(duration "${served[1]}") (processeur : ${served[2]} s, et ${served[5]} s du serveur)"
 if [[ $mode == asan ]]; then
-  echo "Sanitizers : $asan_reports rapport(s) d'AddressSanitizer, $ubsan_reports d'UndefinedBehaviorSanitizer"
+  echo "Sanitizers : $((files[3] + served[3])) rapport(s) d'AddressSanitizer, $((files[4] + served[4])) d'UndefinedBehaviorSanitizer"
 else
-  echo "Sanitizers : $ubsan_reports rapport(s) d'UndefinedBehaviorSanitizer"
+  echo "Sanitizers : $((files[4] + served[4])) rapport(s) d'UndefinedBehaviorSanitizer"
 fi
-echo "Les dix tests les plus longs :"
-grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log" |
-  sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
-  sort -rn | awk 'NR <= 10 {printf "  %7.1f s  %s\n", $1, $2}'  # awk reads it all: no broken pipe
+echo "Les dix tests les plus longs sur les fichiers :"
+slowest "$files_log"
+echo "Les dix tests les plus longs sur le serveur :"
+slowest "$server_log"
 exit "$status"

@@ -205,11 +205,12 @@ void FrmEntree::Demarre() {
     EtatChemins.CheminProgramme = reglage->LeChemin;
     EtatChemins.CheminDonnees = reglage->CheminBase;
     EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
+    common::ServeBasesDuCabinet();
     // A document the printer refused is kept in the program folder's Impression, and its refusal says where.
     platform::print::setKeptPrintsFolder(reglage->LeChemin + QStringLiteral("\\Impression"));
 
     for (const QString& base : {common::Bases::CarnetRDV(), common::Bases::Param()}) {
-        if (!platform::fs::fileExists(base)) {
+        if (!common::BaseExiste(base)) {
             services().msgBox(
                 QStringLiteral("Le fichier « %1 » est introuvable : le carnet de rendez-vous ne peut pas s'ouvrir.")
                     .arg(base),

@@ -74,12 +74,16 @@ function(molvex_library target)
   endif()
 endfunction()
 
-# molvex_test(<target> LIBS <targets...> [DIRS <subfolders...>] [LOCK <resource>] [TIMEOUT <seconds>])
+# molvex_test(<target> LIBS <targets...> [DIRS <subfolders...>] [LOCK <resource>] [TIMEOUT <seconds>]
+#             [FILES_ONLY <gtest patterns...>])
 # One test program from every .cpp of the calling folder and of the subfolders named (the tests of an
 # area's subject folders, which mirror them), each gtest case a CTest entry. LOCK: the cases run one at
 # a time with every other test holding that resource. TIMEOUT: each case's limit, in place of CTest's.
+# The cases about the database files themselves (a file's format, its journal, a backup of files) end their
+# CTest name with "@fichiers", which the suite's run on the server leaves out (test.sh): those named
+# ...OnFiles, and those FILES_ONLY names ("Restore.*").
 function(molvex_test target)
-  cmake_parse_arguments(A "" "LOCK;TIMEOUT" "LIBS;DIRS" ${ARGN})
+  cmake_parse_arguments(A "" "LOCK;TIMEOUT" "LIBS;DIRS;FILES_ONLY" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(d IN LISTS A_DIRS)
     file(GLOB more CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
@@ -97,8 +101,17 @@ function(molvex_test target)
   if(A_TIMEOUT)
     list(APPEND lock TIMEOUT ${A_TIMEOUT})
   endif()
+  set(files_only "*OnFiles" ${A_FILES_ONLY})
+  list(JOIN files_only ":" files_only)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-${files_only}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" ${lock}
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "${files_only}"
+    TEST_SUFFIX "@fichiers"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -37,6 +37,7 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
     EtatChemins.CheminAlbum = cheminBase + QStringLiteral("\\Album");
     EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
     EtatChemins.CheminDonnees = cheminBase;
+    common::ServeBasesDuCabinet();
     // A document the printer refused is kept there, and its refusal says where.
     platform::print::setKeptPrintsFolder(EtatChemins.CheminImpression);
 }

@@ -6,6 +6,7 @@
 
 #include "common/programme/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseFile.h"
 #include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -34,10 +35,10 @@ int CopieBasesPoste() {
     if (EtatChemins.CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie())) return 0;
     for (const QString& nom : BasesCopieSortie()) {
         try {
-            if (!platform::fs::fileExists(source + nom)) continue;
-            // A database still open in this program is closed first, so that the copy is whole.
-            Database::release(source + nom);
-            if (platform::fs::copyFile(source + nom, cible + nom, true)) ++copies;
+            if (!Database::exists(source + nom)) continue;
+            // A database still open in this program is closed first, so that the copy is whole; one on the
+            // practice's server is written into the copy's file.
+            if (platform::db::copyDatabaseAsFile(source + nom, platform::fs::nativePath(cible + nom))) ++copies;
         } catch (...) {
             // Skipped: the quit goes on.
         }

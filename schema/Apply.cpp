@@ -1,11 +1,10 @@
 #include "schema/Apply.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
-#include "platform/fs/WholeFile.h"
 #include "schema/Practice.h"
 
-#include <exception>
 
 namespace schema {
 
@@ -52,33 +51,14 @@ QStringList addMissing(platform::db::Database& db, const DatabaseDef& def) {
 }  // namespace
 
 bool createDatabase(const DatabaseDef& def, const QString& windowsPath) {
-    if (platform::fs::fileExists(windowsPath)) return false;
-    std::exception_ptr failure;
-    // The files the database layer keeps beside the temporary name: its journal (one left by a creation a
-    // crash interrupted would be played into the new file) and its mark of waiting writers.
-    const QString journal = platform::fs::creationName(windowsPath) + QStringLiteral("-journal");
-    const QString waiting = platform::fs::creationName(windowsPath) + QStringLiteral("-attente");
-    platform::fs::removeFile(journal);
-    const bool made = platform::fs::createWhole(windowsPath, [&](const QString& temporary) {
-        try {
-            platform::db::Database db(temporary, platform::db::Database::OpenMode::Create);
-            db.inWriteTransaction([&] { addMissing(db, def); });
-            db.close();
-            platform::db::Database::release(temporary);
-            return true;
-        } catch (...) {
-            platform::db::Database::release(temporary);
-            failure = std::current_exception();
-            return false;
-        }
-    });
-    platform::fs::removeFile(waiting);
-    if (failure) {
-        platform::fs::removeFile(journal);
-        std::rethrow_exception(failure);
+    if (platform::db::Database::exists(windowsPath)) return false;
+    try {
+        return platform::db::Database::createWhole(
+            windowsPath, [&](platform::db::Database& db) { db.inWriteTransaction([&] { addMissing(db, def); }); });
+    } catch (const platform::db::DbError& e) {
+        if (e.number() == platform::db::DbError::InvalidPath) throw PracticeError(e.description());
+        throw;
     }
-    if (!made) throw PracticeError(QStringLiteral("Impossible de créer la base « %1 ».").arg(windowsPath));
-    return true;
 }
 
 QStringList completeDatabase(const DatabaseDef& def, const QString& windowsPath) {

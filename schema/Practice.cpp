@@ -61,7 +61,9 @@ QStringList dataRootMarks() {
 QString firstMissingMark(const QString& folder, const QStringList& marks) {
     for (const QString& mark : marks) {
         const QString path = folder + QLatin1Char('\\') + mark;
-        if (!platform::fs::fileExists(path)) return path;
+        // A database is there as its engine has it: its file, or its schema on the practice's server.
+        const bool database = mark.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
+        if (database ? !platform::db::Database::exists(path) : !platform::fs::fileExists(path)) return path;
     }
     return QString();
 }

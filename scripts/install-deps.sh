@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
+  libpq-dev  # the client of the practice's database server (platform/db/pg)
+  postgresql  # the server the tests run the suite on a second time (a private cluster, test.sh)
   libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
   libglib2.0-dev  # the desktop's program entries, read through GIO (the program that shows a file)
   libxcb1-dev  # the X display asked before a program opens its windows (one that does not answer is told in French)
@@ -60,9 +62,17 @@ fi
 
 echo "Installation des paquets manquants : ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# The tests make their own cluster and stop it: the package makes no cluster of the system that would start
+# with the machine (Debian's own setting, read as the package is installed and kept by it as written here;
+# a setting already there is left alone).
+if [[ " ${missing[*]} " == *" postgresql "* && ! -e /etc/postgresql-common/createcluster.conf ]]; then
+  "${SUDO[@]}" mkdir -p /etc/postgresql-common
+  echo "create_main_cluster = false" | "${SUDO[@]}" tee /etc/postgresql-common/createcluster.conf >/dev/null
+fi
 # The package tools speak English: their words go to a log, shown when they fail.
 log="$(mktemp "${TMPDIR:-/tmp}/molvex-paquets.XXXXXX")"
-if ! { "${SUDO[@]}" apt-get update -qq && "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+install=(env DEBIAN_FRONTEND=noninteractive UCF_FORCE_CONFFOLD=1 apt-get install -y -qq --no-install-recommends)
+if ! { "${SUDO[@]}" apt-get update -qq && "${SUDO[@]}" "${install[@]}" "${missing[@]}"; } \
   >"$log" 2>&1; then
   tail -n 30 "$log" >&2
   echo "L'installation des paquets a échoué (journal complet : $log)." >&2

@@ -407,6 +407,7 @@ int main(int argc, char* argv[]) {
         if (!depart.message.isEmpty()) out() << depart.message << '\n';
         EtatChemins.CheminDonnees = dataRoot;
         EtatChemins.CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
+        common::ServeBasesDuCabinet();  // on the practice's server when the workstation is pointed at one
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));
         const QString command = args.value(0);
         if (command == QLatin1String("praticien")) {

@@ -1,6 +1,8 @@
 #include "common/donnees/Bases.h"
 
 #include "common/programme/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/db/Server.h"
 
 namespace common {
 
@@ -182,6 +184,22 @@ const std::vector<NomBase>& ToutesLesBases() {
         {"BasesRacine", QStringLiteral("CheminMolvex.mdb"), &BasesRacine::CheminMolvex},
     };
     return toutes;
+}
+
+QStringList BasesEnFichiers() {
+    QStringList partagees, seules;
+    for (const NomBase& b : ToutesLesBases())
+        if (qstrcmp(b.espace, "Bases") == 0) partagees << b.fichier;
+    for (const NomBase& b : ToutesLesBases())
+        if (qstrcmp(b.espace, "BasesPoste") == 0 && !partagees.contains(b.fichier, Qt::CaseInsensitive)) seules << b.fichier;
+    seules << QStringLiteral("ZeroRDV.mdb");
+    return seules;
+}
+
+bool BaseExiste(const QString& chemin) { return platform::db::Database::exists(chemin); }
+
+bool ServeBasesDuCabinet() {
+    return platform::db::serveFolderFromEnvironment(EtatChemins.CheminFichiers, BasesEnFichiers());
 }
 
 }  // namespace common

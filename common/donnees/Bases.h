@@ -103,6 +103,18 @@ namespace BasesRacine {
 QString CheminMolvex();  // "CheminMolvex.mdb"
 }
 
+// The databases of the data folder that stay files when the practice's databases are on a server: the
+// workstation's own that are none of the shared ones (its print staging, hand-over files, album...: a
+// workstation whose program folder is its data root has them there), and the empty appointment book that
+// an archive of appointments is copied from (an archive is a file).
+QStringList BasesEnFichiers();
+// True when the database of that path exists (its file, or its schema on the practice's server).
+bool BaseExiste(const QString& chemin);
+// Serves the practice's shared databases (CheminFichiers) from the server that the environment variable
+// MOLVEX_SERVEUR names, if it names one (platform/db/Server.h); true when it does. Raises the server's error
+// when the variable cannot be read.
+bool ServeBasesDuCabinet();
+
 // Every name above, for checks: namespace, file name as spelled, and the path it gives.
 struct NomBase {
     const char* espace;

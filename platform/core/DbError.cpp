@@ -27,7 +27,9 @@ QString DbError::describe(long number, const QString& name) {
     const QString n = name;
     switch (number) {
         case FileNotFound: return QStringLiteral("Fichier « %1 » introuvable.").arg(n);
-        case DiskFull: return QStringLiteral("Espace disque insuffisant.");
+        case DiskFull:
+            return n.isEmpty() ? QStringLiteral("Espace disque insuffisant.")
+                               : QStringLiteral("Espace disque insuffisant (%1) : rien n'a été enregistré.").arg(n);
         case DiskIo:
             return QStringLiteral("Erreur de lecture ou d'écriture sur le disque ou le réseau (base « %1 ») : rien n'a "
                                   "été enregistré.")
@@ -110,6 +112,24 @@ QString DbError::describe(long number, const QString& name) {
         case TypeIncompatible:
             return QStringLiteral("Type incompatible%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
         case TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
+        case ServerUnreachable:
+            return QStringLiteral("Le serveur des bases du cabinet%1 ne répond pas : rien n'a été lu ni enregistré. "
+                                  "Vérifiez que le serveur est en marche et joignable depuis ce poste, ou les "
+                                  "paramètres du serveur de ce poste.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
+        case ServerConnectionLost:
+            return QStringLiteral("La connexion au serveur des bases du cabinet a été perdue%1 : l'opération en cours "
+                                  "n'a pas été enregistrée. Réessayez : la connexion sera rétablie.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
+        case AuthenticationRefused:
+            return QStringLiteral("Le serveur des bases du cabinet refuse la connexion de ce poste%1 : le compte ou "
+                                  "son mot de passe n'est pas accepté. Vérifiez le fichier des mots de passe du "
+                                  "poste (~/.pgpass).")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (compte « %1 »)").arg(n));
+        case StatementTimeout:
+            return QStringLiteral("Le serveur des bases du cabinet a interrompu une opération trop longue%1 : rien "
+                                  "n'en a été enregistré.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
         default: break;
     }
     return n.isEmpty() ? QStringLiteral("Erreur du moteur de base de données.")

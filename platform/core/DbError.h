@@ -48,6 +48,12 @@ public:
         Overflow = 3349,          // a number too large for its field
         InvalidOperation = 3219,  // a recordset on an action statement, and the like
         InvalidObject = 3420,     // a Database or Recordset that is not open
+        // The server's faults (a practice whose databases are on a PostgreSQL server), under the numbers
+        // the engine gave the faults of a remote database.
+        ServerUnreachable = 3151,      // the server cannot be reached, or refuses the connection
+        ServerConnectionLost = 3146,   // the connection broke in the middle of the work
+        AuthenticationRefused = 3029,  // the server refused the role or its password
+        StatementTimeout = 3234,       // a statement ran past the server's time limit
         // The expression service's own numbers, raised while a statement runs.
         NumberOverflow = 6,     // a number beyond any number type (1e400), or beyond the currency range
         TypeIncompatible = 13,  // CLng("abc"), CInt(""): a text that is no number

@@ -94,6 +94,22 @@ Base& live(const std::shared_ptr<Base>& h) {
 
 }  // namespace
 
+Database detail::Opening::adopt(std::shared_ptr<Base> b, const QString& path) {
+    Database d;
+    d.h_ = std::move(b);
+    ++d.h_->refs;
+    d.path_ = path;
+    return d;
+}
+
+Base& detail::Opening::baseOf(const Database& db) { return live(db.h_); }
+
+bool Database::exists(const QString& windowsPath) { return detail::databaseExists(windowsPath); }
+
+bool Database::createWhole(const QString& windowsPath, const std::function<void(Database&)>& fill) {
+    return detail::createDatabaseWhole(windowsPath, fill);
+}
+
 void Database::release(const QString& windowsPath) { releaseBase(windowsPath); }
 void Database::releaseAll() { releaseAllBases(); }
 int Database::cachedHandleCount() { return openBaseCount(); }
@@ -135,6 +151,7 @@ long Database::forEachRow(const QString& source, const Params& params, const std
 
 void Database::setScratch() { live(h_).setScratch(); }
 bool Database::isScratch() const { return h_ && h_->isScratch(); }
+void Database::setBusyTimeout(int milliseconds) { live(h_).setBusyTimeout(milliseconds); }
 
 // ---------------------------------------------------------------------------------------------
 // Rows of a streaming read
@@ -423,6 +440,48 @@ long long Database::nextNumber(const QString& table, const QString& field, const
 }
 
 // ---------------------------------------------------------------------------------------------
+// Statements that change a table, written as Jet DDL
+
+bool Base::runTableChange(const Translation& tr) {
+    switch (tr.kind) {
+        case Translation::Kind::CreateTable: {
+            TableDef def;
+            def.name = tr.table;
+            IndexDef key;
+            key.primary = true;
+            for (const auto& c : tr.columns) {
+                def.fields.push_back(
+                    FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
+                if (c.primaryKey) key.fields << c.name;
+            }
+            if (!key.fields.isEmpty()) def.indexes.push_back(key);
+            createTable(def);
+            return true;
+        }
+        case Translation::Kind::AlterAddColumn:
+            for (const auto& c : tr.columns)
+                addField(tr.table,
+                         FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
+            return true;
+        case Translation::Kind::AlterColumn:
+            for (const auto& c : tr.columns) {
+                const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
+                if (type == JetType::Memo) continue;
+                if (type != JetType::Text)
+                    throw DbError(
+                        DbError::InvalidOperation,
+                        QStringLiteral(
+                            "Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.")
+                            .arg(c.name));
+                widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
+            }
+            return true;
+        case Translation::Kind::DropTable: dropTable(tr.table); return true;
+        default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Schema lookup for the translator
 
 std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& column) const {
@@ -449,5 +508,9 @@ std::optional<QStringList> Lookup::columns(const QString& table) const {
 bool Lookup::isSavedQuery(const QString& name) const { return b_->query(name) != nullptr; }
 
 QString Lookup::schemaName() const { return b_->schemaName(); }
+
+Target Lookup::target() const { return b_->target(); }
+
+QString Lookup::rowKey(const QString& table) const { return b_->rowKey(table); }
 
 }  // namespace platform::db

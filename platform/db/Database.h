@@ -58,6 +58,7 @@ namespace detail {
 class Base;
 struct PlanColumns;
 struct ReadRows;
+struct Opening;
 }  // namespace detail
 
 // One row of a row-by-row read (Database::forEachRow): valid only during the call that receives it.
@@ -125,6 +126,13 @@ public:
     QString path() const;        // the path text as given
     QString nativeFile() const;  // the file on disk
 
+    // True when the database of that path text exists: its file, or its schema on the server that serves it.
+    static bool exists(const QString& windowsPath);
+    // Makes a missing database whole: `fill` makes its tables and rows, and the database is there only once it
+    // returns (a file made under a temporary name and renamed; a schema made in one transaction of the
+    // server). False, and nothing done, when it exists; the failure of `fill` is raised, nothing left behind.
+    static bool createWhole(const QString& windowsPath, const std::function<void(Database&)>& fill);
+
     // Handle cache.
     static void release(const QString& windowsPath);  // closes the file's handle (no-op when none)
     static void releaseAll();
@@ -154,6 +162,9 @@ public:
     // The file is a scratch file (see above): for this handle, and again when it is reopened.
     void setScratch();
     bool isScratch() const;
+    // How long a write waits for another workstation's, in milliseconds (5000; for tests), until the
+    // database is reopened.
+    void setBusyTimeout(int milliseconds);
 
     // ---- Saved queries ----
     // Select queries are views under their names (accents included); action queries are rows of
@@ -267,6 +278,7 @@ private:
     friend class Recordset;
     friend struct RecordsetData;
     friend class UnitOfWork;
+    friend struct detail::Opening;
     friend class ComparedWrite;
     std::shared_ptr<detail::Base> h_;
     QString path_;

@@ -3,6 +3,7 @@
 #include "platform/db/ColumnRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
+#include "platform/fs/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,6 +131,62 @@ bool copyDatabaseFile(const QString& sourceNative, const QString& targetNative) 
     sqlite3_close(dst);
     if (!ok) QFile::remove(targetNative);
     return ok;
+}
+
+bool copyDatabaseAsFile(const QString& windowsSource, const QString& targetNative) {
+    if (platform::fs::fileExists(windowsSource)) {
+        Database::release(windowsSource);
+        QFile::remove(targetNative);
+        return QFile::copy(platform::fs::nativePath(windowsSource), targetNative);
+    }
+    if (!Database::exists(windowsSource)) return false;
+    Database::release(targetNative);
+    QFile::remove(targetNative);
+    try {
+        Database source(windowsSource);
+        Database target(targetNative, Database::OpenMode::Create);
+        // One snapshot of the source: its rows read inside one transaction.
+        source.inWriteTransaction([&] {
+            target.inWriteTransaction([&] {
+                for (const QString& t : source.tableNames()) {
+                    TableDef def{t, source.fields(t), {}};
+                    target.createTable(def);
+                    QStringList names, marks;
+                    for (const FieldDef& f : def.fields) {
+                        names << u'[' + f.name + u']';
+                        marks << QStringLiteral("?");
+                    }
+                    std::vector<Params> rows;
+                    source.forEachRow(t, {}, [&](const Row& r) {
+                        Params values;
+                        for (int i = 0; i < r.columnCount(); ++i) values.push_back(r.value(i));
+                        rows.push_back(std::move(values));
+                    });
+                    if (!rows.empty())
+                        target.executeMany(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                               .arg(t, names.join(u','), marks.join(u',')),
+                                           rows);
+                }
+                // The select queries first: the action queries read them.
+                QStringList actions;
+                for (const QString& q : source.queryNames()) {
+                    const QString text = source.queryText(q);
+                    if (text.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                        target.setQueryText(q, text);
+                    else
+                        actions << q;
+                }
+                for (const QString& q : actions) target.setQueryText(q, source.queryText(q));
+            });
+        });
+        target.close();
+        Database::release(targetNative);
+        return true;
+    } catch (const DbError&) {
+        Database::release(targetNative);
+        QFile::remove(targetNative);
+        return false;
+    }
 }
 
 bool leaveWriteAheadLog(const QString& nativeFile) {

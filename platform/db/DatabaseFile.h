@@ -79,6 +79,11 @@ private:
 // of another workstation to finish; false (and no target) when the source is no database.
 bool copyDatabaseFile(const QString& sourceNative, const QString& targetNative);
 
+// A copy of a practice database (a Windows path text), whatever serves it, as a database file (`targetNative`,
+// replaced): a file's bytes, or a server's database written into a new file (its tables with their columns,
+// counter and rows, and its saved queries), read in one snapshot. False when the database does not exist or
+// the file cannot be written. (Indexes other than a counter's key are not copied from a server.)
+bool copyDatabaseAsFile(const QString& windowsSource, const QString& targetNative);
 // A database file in write-ahead-log mode (which the practice's programs never leave a file in, but a tool
 // may) brought back to the rollback journal every practice database keeps, its log played into it and
 // nothing left beside it (a read-only look at it would leave the log and its index behind): a backup holds

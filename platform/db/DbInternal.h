@@ -120,6 +120,7 @@ struct Handle final : Base {
     long long lastInsertRowId() override { return sqlite3_last_insert_rowid(get()); }
     void setScratch() override;
     bool isScratch() const override { return scratch; }
+    void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(db, milliseconds); }
     void setQueryText(const QString& name, const QString& jetText, bool createIfMissing) override;
     void deleteQuery(const QString& name) override;
     bool readOnly() override;

@@ -129,6 +129,8 @@ public:
     bool isSavedQuery(const QString& name) const override;
     QString schemaName() const override;
     std::optional<QStringList> columns(const QString& table) const override;
+    Target target() const override;
+    QString rowKey(const QString& table) const override;
 
 private:
     Base* b_;
@@ -177,6 +179,7 @@ public:
     virtual long long lastInsertRowId() = 0;
     virtual void setScratch() = 0;
     virtual bool isScratch() const = 0;
+    virtual void setBusyTimeout(int milliseconds) = 0;
 
     // ---- Catalog ----
     QHash<QString, TableInfo> tables;   // lower-case name
@@ -190,6 +193,8 @@ public:
     const QueryInfo* query(const QString& name);
     // The schema the translated SQL names the database's tables in; empty when none.
     virtual QString schemaName() const = 0;
+    // The column a table's rows are found by on the server (its counter, or its hidden key); empty for a file.
+    virtual QString rowKey(const QString&) { return {}; }
 
     // ---- Saved queries and schema ----
     virtual void setQueryText(const QString& name, const QString& jetText, bool createIfMissing) = 0;
@@ -201,6 +206,9 @@ public:
     virtual void dropField(const QString& table, const QString& name) = 0;
     virtual void widenColumn(const QString& table, const QString& column, int width) = 0;
     virtual void createIndex(const QString& table, const IndexDef& index) = 0;
+    // Runs a translated CREATE TABLE, ALTER TABLE ADD or ALTER COLUMN, or DROP TABLE through the schema
+    // operations above; false for any other statement.
+    bool runTableChange(const Translation& tr);
 
     // ---- Transactions ----
     virtual void beginTransaction() = 0;
@@ -229,6 +237,13 @@ protected:
     Base() = default;
 };
 
+// A Database on a database an engine opened itself (a schema being made whole), and the engine's database
+// behind a Database (the tests' faults).
+struct Opening {
+    static Database adopt(std::shared_ptr<Base> b, const QString& path);
+    static Base& baseOf(const Database& db);
+};
+
 // The part of a unit of work (UnitOfWork.h) that one engine serves: its databases on one connection of the
 // unit's own, in one transaction.
 class UnitPart {
@@ -249,6 +264,8 @@ public:
     virtual bool transactionGone() const = 0;
     virtual void setBusyTimeout(int milliseconds) = 0;
 };
+// The refusal of a unit whose databases other workstations hold beyond the wait: `busy` those found held.
+DbError unitBusy(const QStringList& files, const QStringList& busy);
 // The SQLite part of a unit: the files (Windows path text, native file) attached to one connection.
 std::unique_ptr<UnitPart> makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files);
 

@@ -37,6 +37,10 @@ public:
     virtual QString schemaName() const { return {}; }
     // The columns of a table or saved query in their order, as `*` reads them; nothing when unknown.
     virtual std::optional<QStringList> columns(const QString& table) const { return std::nullopt; }
+    // The engine the text is translated for; the server's target also needs each table's row key: the
+    // column the recordsets find its rows by (its counter, or a hidden key), empty when none.
+    virtual Target target() const { return Target::Sqlite; }
+    virtual QString rowKey(const QString& table) const { return {}; }
 };
 
 // What a Jet text turns into.
@@ -69,10 +73,44 @@ struct Translation {
     std::vector<Column> columns;
     // SavedQueryCall: the text only named a saved action query (Execute "NomRequete").
     QString savedQuery;
+    // CreateIndex, DropIndex: the index's name; CreateIndex: whether it is unique.
+    QString indexName;
+    bool uniqueIndex = false;
     // Select: the columns (by name) that are amounts made by an expression (sum of a currency column,
     // an amount times a number...). They come out of SQLite as numbers and are read as currency;
     // a currency column read as it is stored is known from its table.
     QStringList amountColumns;
+
+    // How many bound values ('?') the text takes.
+    int params = 0;
+
+    // ---- The server's target only ----
+    // What each bound value ('?', by rank from 1) stands for, so that the database layer converts it as
+    // the files convert it before it is sent: a text, a number, an amount (in ten-thousandths), a date (its
+    // serial number), or a value written into a column (converted for that column).
+    struct Bound {
+        enum class Use { Plain, Text, Number, Amount, DateSerial, Store };
+        Use use = Use::Plain;
+        QString jetType;  // Store: the column's type, width and name
+        int width = 0;
+        QString field;
+    };
+    std::vector<Bound> bound;
+    // Select: each column as its reader sees it: its name (as the text writes it, a column of `*` as its
+    // table spells it), and the table and column it shows when it shows one as stored. Empty when unknown.
+    struct Output {
+        QString name;
+        QString table;
+        QString column;
+    };
+    std::vector<Output> outputs;
+    // Select of one table, with no grouping, DISTINCT or aggregate: the same select with the table's row
+    // key first, under the name MSysMvxRowId, and that table; empty otherwise.
+    QString keyedSql;
+    QString keyedTable;
+    QString keyedQualifier;  // the name the select gives the table (its alias, or the table)
+    // Insert into a table that has a row key: the statement gives the key of each row it writes back.
+    bool returnsKey = false;
 };
 
 // Translates one Jet text. Throws platform::db::DbError (number 3075, French description) on a text

@@ -18,6 +18,9 @@ void releaseBase(const QString& windowsPath);
 void releaseAllBases();
 int openBaseCount();
 int baseReferenceCount(const QString& windowsPath);
+bool databaseExists(const QString& windowsPath);
+// A new database made whole by `fill` (Database::createWhole); false when it exists.
+bool createDatabaseWhole(const QString& windowsPath, const std::function<void(Database&)>& fill);
 // The SQLite handle of a file (Database::handle); 3219 for a database on a server.
 sqlite3* sqliteHandleOf(Base& b);
 

@@ -3,6 +3,7 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/RecordsetData.h"
 #include "platform/db/Serving.h"
+#include "platform/db/Statements.h"
 #include "platform/fs/Paths.h"
 
 #include <QDir>
@@ -134,13 +135,16 @@ void afterSchemaChange(Handle& h) {
 
 Translation Handle::translate(const QString& jet, LikeStyle style) {
     get();
+    Translation tr;
     try {
-        return translateJet(jet, style, &lookup);
+        tr = translateJet(jet, style, &lookup);
     } catch (const DbError&) {
         throw;
     } catch (const std::exception& e) {
         throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
     }
+    passes({tr.kind, tr.table, displayName(), Target::Sqlite, tr.sql});
+    return tr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,39 +266,10 @@ long long Handle::execute(Database& self, const QString& jetSql, const Params& p
     switch (tr.kind) {
         case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
         case Translation::Kind::SavedQueryCall: return self.runQuery(tr.savedQuery, params);
-        case Translation::Kind::CreateTable: {
-            TableDef def;
-            def.name = tr.table;
-            IndexDef key;
-            key.primary = true;
-            for (const auto& c : tr.columns) {
-                FieldDef f(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull);
-                def.fields.push_back(f);
-                if (c.primaryKey) key.fields << c.name;
-            }
-            if (!key.fields.isEmpty()) def.indexes.push_back(key);
-            createTable(def);
-            return 0;
-        }
+        case Translation::Kind::CreateTable:
         case Translation::Kind::AlterAddColumn:
-            for (const auto& c : tr.columns)
-                addField(tr.table,
-                         FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
-            return 0;
         case Translation::Kind::AlterColumn:
-            for (const auto& c : tr.columns) {
-                const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
-                if (type == JetType::Memo) continue;
-                if (type != JetType::Text)
-                    throw DbError(
-                        DbError::InvalidOperation,
-                        QStringLiteral(
-                            "Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.")
-                            .arg(c.name));
-                widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
-            }
-            return 0;
-        case Translation::Kind::DropTable: dropTable(tr.table); return 0;
+        case Translation::Kind::DropTable: runTableChange(tr); return 0;
         default: break;
     }
     {
@@ -779,7 +754,9 @@ void Handle::writeParameter(long long number, const QString& table, const QStrin
     // A row that already holds the number is left as it is: the transaction then writes nothing
     // and its commit does not wait for the disk.
     {
-        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(h.qual(table), quoteName(field)));
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(h.qual(table), quoteName(field));
+        passes({Translation::Kind::Update, table, displayName(), Target::Sqlite, sql});
+        Stmt s(h, sql);
         s.bind({number, number});
         s.step();
     }
@@ -926,8 +903,10 @@ void Handle::updateRow(RecordsetData& d, long long rowId, const QStringList& nam
         case RowSinceRead::Unchanged: break;
     }
     {
-        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(h.qual(d.baseTable), sets.join(QStringLiteral(", "))));
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                .arg(h.qual(d.baseTable), sets.join(QStringLiteral(", ")));
+        passes({Translation::Kind::Update, d.baseTable, displayName(), Target::Sqlite, sql});
+        Stmt s(h, sql);
         s.bind(values);
         s.step();
     }
@@ -951,6 +930,7 @@ long long Handle::insertRow(RecordsetData& d, const QStringList& names, const Pa
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(h.qual(d.baseTable), quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }
+    passes({Translation::Kind::Insert, d.baseTable, displayName(), Target::Sqlite, sql});
     {
         Stmt s(h, sql);
         s.bind(values);
@@ -962,7 +942,9 @@ long long Handle::insertRow(RecordsetData& d, const QStringList& names, const Pa
 }
 
 void Handle::deleteRow(RecordsetData& d, long long rowId) {
-    Stmt s(*this, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qual(d.baseTable)));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qual(d.baseTable));
+    passes({Translation::Kind::Delete, d.baseTable, displayName(), Target::Sqlite, sql});
+    Stmt s(*this, sql);
     s.bind({rowId});
     s.step();
 }

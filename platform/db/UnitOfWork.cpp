@@ -1,6 +1,7 @@
 #include "platform/db/UnitOfWork.h"
 
 #include "platform/db/DbInternal.h"
+#include "platform/db/pg/PgBase.h"
 #include "platform/fs/Paths.h"
 
 #include <QDateTime>
@@ -217,8 +218,9 @@ DbError SqliteUnit::diskError(const DbError& e) const {
 
 // Which file another workstation holds, told by trying each for an instant.
 DbError SqliteUnit::busyError() const {
-    QStringList busy;
+    QStringList busy, all;
     for (const File& f : files_) {
+        all << fileName(f.path);
         sqlite3* probe = nullptr;
         if (sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr) == SQLITE_OK) {
@@ -229,8 +231,14 @@ DbError SqliteUnit::busyError() const {
         }
         sqlite3_close(probe);
     }
+    return detail::unitBusy(all, busy);
+}
+
+}  // namespace
+
+DbError detail::unitBusy(const QStringList& files, const QStringList& busy) {
     QStringList all;
-    for (const File& f : files_) all << QStringLiteral("« %1 »").arg(fileName(f.path));
+    for (const QString& f : files) all << QStringLiteral("« %1 »").arg(f);
     const QString which =
         busy.isEmpty()     ? QStringLiteral("l'une des bases (%1) est utilisée").arg(all.join(QStringLiteral(", ")))
         : busy.size() == 1 ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
@@ -240,8 +248,6 @@ DbError SqliteUnit::busyError() const {
                                   "modifiée ; réessayez dans un instant.")
                        .arg(which));
 }
-
-}  // namespace
 
 std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
     return std::make_unique<SqliteUnit>(files);
@@ -254,7 +260,8 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
     // Each database opened once on its own first: a missing one is reported by name, and a file from
     // before the present storage forms is brought to them there.
     std::vector<std::pair<QString, QString>> sqliteFiles;
-    std::vector<size_t> sqliteAt;
+    std::vector<size_t> sqliteAt, serverAt;
+    std::vector<std::shared_ptr<detail::pg::PgBase>> serverBases;
     for (const QString& path : windowsPaths) {
         Database own(path);
         const QString identity = own.nativeFile();
@@ -265,19 +272,39 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             throw DbError(
                 DbError::InvalidOperation,
                 QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
-        sqliteAt.push_back(files_.size());
-        sqliteFiles.emplace_back(path, identity);
+        if (auto served = std::dynamic_pointer_cast<detail::pg::PgBase>(own.h_)) {
+            if (!serverBases.empty() && !(serverBases.front()->server == served->server))
+                throw DbError(DbError::InvalidOperation,
+                              QStringLiteral("Les bases d'une opération sont sur un seul serveur."));
+            serverAt.push_back(files_.size());
+            serverBases.push_back(served);
+        } else {
+            sqliteAt.push_back(files_.size());
+            sqliteFiles.emplace_back(path, identity);
+        }
         files_.push_back({path, identity, Database()});
     }
     if (files_.empty()) throw DbError::make(DbError::InvalidOperation);
-    if (!sqliteFiles.empty()) {
-        sqlite_ = makeSqliteUnit(sqliteFiles);
-        for (size_t i = 0; i < sqliteAt.size(); ++i) {
-            File& f = files_[sqliteAt[i]];
-            f.db.h_ = sqlite_->base(i);
+    const auto bind = [&](UnitPart& part, const std::vector<size_t>& at) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            File& f = files_[at[i]];
+            f.db.h_ = part.base(i);
             f.db.path_ = f.path;
             ++f.db.h_->refs;
         }
+    };
+    if (!serverBases.empty()) {
+        server_ = detail::pg::makeServerUnit(serverBases.front()->server, serverBases);
+        bind(*server_, serverAt);
+    }
+    if (!sqliteFiles.empty()) {
+        try {
+            sqlite_ = makeSqliteUnit(sqliteFiles);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        bind(*sqlite_, sqliteAt);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
@@ -202,7 +203,7 @@ TEST_F(Fenetre, WithoutFolderSettingsTheBookEndsSilently) {
 
 TEST_F(Fenetre, MissingAppointmentDatabaseIsNamedAndOnlyQuitActs) {
     Database::releaseAll();
-    ASSERT_TRUE(platform::fs::removeFile(Bases::CarnetRDV()));
+    platform::db::faults::remove(Bases::CarnetRDV());
     services.expectMsgBox(QStringLiteral("CarnetRDV.mdb"));
     FrmEntree& f = registre.get<FrmEntree>();
     EXPECT_FALSE(f.demarre);

@@ -2,6 +2,7 @@
 #include "appointments/RecherchePatient.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/db/Faults.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -144,8 +145,7 @@ TEST_F(Recherche, AClickOnTheHeaderOrABlankRowIsNoPatient) {
 
 TEST_F(Recherche, AMissingPatientFileIsToldAndLeavesTheHeader) {
     Boite& b = registre.get<Boite>();
-    platform::db::Database::releaseAll();
-    QFile::remove(root.native(QStringLiteral("c/Molvex/Fichiers/Patient.mdb")));
+    platform::db::faults::remove(QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb"));
     services.expectMsgBox(QStringLiteral("Patient.mdb"));
     tape(b, QStringLiteral("dup"));
     EXPECT_EQ(b.Grille1->rows(), 1);

@@ -1,11 +1,10 @@
 #include "tests/appointments/CarnetFixture.h"
+#include "platform/db/Faults.h"
 #include "appointments/RendezVous.h"
 
 #include "common/enregistrements/TableFields.h"
-#include "platform/fs/Paths.h"
+#include "tests/support/ContenuBrut.h"
 
-#include <sqlite3.h>
-#include <QFile>
 
 namespace carnet = appointments::carnet;
 
@@ -106,25 +105,15 @@ TEST_F(Carnet, UpgradeAddsAndBackFillsOnceAndRefusesAReadOnlyFile) {
     EXPECT_EQ(db.scalar(QStringLiteral("select Fauteuil from RDV")).toLong(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from Config where Fauteuil = 0")).toLong(), 1);
     db.close();
-    Database::releaseAll();
-    const QString fichier = platform::fs::nativePath(Bases::CarnetRDV());
-    QFile f(fichier);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray avant = f.readAll();
-    f.close();
+    const QByteArray avant = testsupport::contenuBrut(Bases::CarnetRDV());
     EXPECT_EQ(MetAJourCarnet(), "");  // a second start changes nothing
-    Database::releaseAll();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), avant);
-    f.close();
+    EXPECT_EQ(testsupport::contenuBrut(Bases::CarnetRDV()), avant);
 
     {
         // The file refuses every change, as a read-only file does.
         Database base(Bases::CarnetRDV());
-        ASSERT_EQ(sqlite3_exec(base.handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        platform::db::faults::readOnly(base, true);
         EXPECT_EQ(MetAJourCarnet(), "Erreur ajout de champ dans la base RDV");
     }
-    Database::releaseAll();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), avant);
+    EXPECT_EQ(testsupport::contenuBrut(Bases::CarnetRDV()), avant);
 }

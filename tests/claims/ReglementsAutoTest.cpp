@@ -3,6 +3,7 @@
 #include "claims/transmission/ListingReglementsAuto.h"
 #include "claims/transmission/ReglementsAuto.h"
 #include "platform/word/DocxBuilder.h"
+#include "platform/db/Faults.h"
 #include "schema/DeliveredFiles.h"
 #include "common/programme/Globals.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -106,7 +107,7 @@ TEST_F(ReglementsAuto, PeriodAndPractitionerChooseThePaymentsWithoutMessage) {
 
     // The journal cannot be read: told, and the grid keeps what it showed.
     Database::release(common::Bases::Recette());
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::Bases::Recette())));
+    platform::db::faults::remove(common::Bases::Recette());
     services->expectMsgBox(QStringLiteral("Recette.mdb"));
     emit w.cmdOK->click();
     EXPECT_EQ(patients(w), (QStringList{"4", "2", "1"}));

@@ -1,5 +1,6 @@
 // Two workstations on one data folder: lists printed at once hold their own rows, levels created at
 // once each get their number and document, "+" pressed at once on one patient counts every press.
+#include "platform/db/DatabaseFile.h"
 #include "tests/support/Construction.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
@@ -52,8 +53,9 @@ private:
 
 TEST_F(ImpayesTest, ListsPrintedAtOnceOnTwoWorkstationsHoldTheirOwnRows) {
     ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("C:\\Poste2\\Fichiers")));
-    ASSERT_TRUE(platform::fs::copyFile(QStringLiteral("C:\\Molvex\\Fichiers\\ImpressionMolvex.mdb"),
-                                       QStringLiteral("C:\\Poste2\\Fichiers\\ImpressionMolvex.mdb")));
+    ASSERT_TRUE(platform::db::copyDatabaseAsFile(
+        QStringLiteral("C:\\Molvex\\Fichiers\\ImpressionMolvex.mdb"),
+        platform::fs::nativePath(QStringLiteral("C:\\Poste2\\Fichiers\\ImpressionMolvex.mdb"))));
     platform::print::RecordingSink sink;
     platform::print::printer().setSink(&sink);
     Poste autre({QStringLiteral("liste"), QStringLiteral("30")});

@@ -5,6 +5,7 @@
 #include "imaging/Etat.h"
 #include "imaging/Megatoscope.h"
 #include "imaging/TableImagerie.h"
+#include "platform/db/Faults.h"
 #include "platform/fs/SharedFile.h"
 #include "tests/support/Cabinet.h"
 
@@ -81,18 +82,24 @@ TEST_F(ImagerieLancement, PreparationFailuresAreToldAndNoBranchRuns) {
     h->OubliePatientEnCours();
     services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
     emit h->Btn_ImageX->click();
-    // A number past 32 bits.
+    // The settings database cannot be read.
+    h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
+    platform::db::faults::remove(common::BasesPoste::Param());
+    services.expectMsgBox(QStringLiteral("Erreur n° : 3024"));
+    emit h->Btn_ImageX->click();
+    EXPECT_TRUE(services.starts().empty());
+    EXPECT_TRUE(services.verify());
+}
+
+// A patient number past 32 bits, which a file may hold (the server's counters are Jet's, of 32 bits).
+TEST_F(ImagerieLancement, APatientNumberPastThirtyTwoBitsIsRefusedOnFiles) {
+    ouvre();
+    reglePraticien(18, QString());
     testsupport::ajoutePatient(QStringLiteral("GRAND"), QStringLiteral("Numéro"), QStringLiteral("01/01/1990"),
                                4294967296LL);
     // Made current by the header alone: his history cannot be rebuilt (its parameter table takes 32 bits).
     h->PosePatientEnCours(common::LitPatientLu(testsupport::NumeroPatientTest(4294967296LL)));
     services.expectMsgBox(QStringLiteral("Type incompatible : le n° de patient « 4294967296 » n'est pas un nombre."));
-    emit h->Btn_ImageX->click();
-    // The settings database cannot be read.
-    h->ChangePatientEnCours(testsupport::NumeroPatientTest(123));
-    Database::releaseAll();
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::BasesPoste::Param())));
-    services.expectMsgBox(QStringLiteral("Erreur n° : 3024"));
     emit h->Btn_ImageX->click();
     EXPECT_TRUE(services.starts().empty());
     EXPECT_TRUE(services.verify());

@@ -1,5 +1,6 @@
 // The imaging launch starting the stand-in imaging program for real: what it gets (arguments, folder,
 // window style, exchange files), a held exchange file, names that a shell would read, two workstations.
+#include "platform/db/DatabaseFile.h"
 #include "ImagerieFixture.h"
 
 #include "imaging/LigneCommande.h"
@@ -201,7 +202,8 @@ TEST_F(ImagerieTemoin, TwoWorkstationsEachTheirOwnChoiceForOnePatient) {
     // The second workstation: its own program folder, its own settings (Trophy), the same data.
     ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("C:\\Poste2\\Fichiers")));
     Database::releaseAll();
-    ASSERT_TRUE(platform::fs::copyFile(common::BasesPoste::Param(), QStringLiteral("C:\\Poste2\\Fichiers\\Param.mdb")));
+    ASSERT_TRUE(platform::db::copyDatabaseAsFile(
+        common::BasesPoste::Param(), platform::fs::nativePath(QStringLiteral("C:\\Poste2\\Fichiers\\Param.mdb"))));
     reglePraticien(12, QString(), 0, QStringLiteral(" "), QStringLiteral("C:\\Poste2\\Fichiers\\Param.mdb"));
     Database::releaseAll();
     ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\TW")));

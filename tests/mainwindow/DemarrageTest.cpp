@@ -3,6 +3,7 @@
 #include "DemarrageFixture.h"
 
 #include "platform/claims/ClaimsContext.h"
+#include "platform/db/Faults.h"
 
 #include "mainwindow/DonneesFenetrePrincipale.h"
 #include "mainwindow/SelectionChemin.h"
@@ -225,7 +226,7 @@ TEST_F(DemarrageMolvex, CancellingThePasswordEndsTheProgram) {
 // A failure before the password: the message, the folder window in its change mode; leaving it ends
 // the program.
 TEST_F(DemarrageMolvex, AFailureBeforeThePasswordEndsTheProgramAfterTheFolderWindow) {
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(fichiers(QStringLiteral("Patient.mdb")))));
+    platform::db::faults::remove(fichiers(QStringLiteral("Patient.mdb")));
     services.expectMsgBox(QStringLiteral("Erreur n° : "));
     bool vu = false;
     services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {

@@ -1,12 +1,12 @@
 // The request windows as a user works them: a new request, its phase boxes, its save with the history
 // comment and the reminder, its reopening, its deletion and the closing of the requests.
 #include "tests/ortho/DemandeFixture.h"
+#include "platform/db/Faults.h"
 
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
 #include "tests/support/Scenario.h"
 
-#include <sqlite3.h>
 #include <QProcess>
 
 namespace orthotest {
@@ -575,11 +575,7 @@ TEST_F(DemandeOrtho, ASaveThatFailsHalfWayLeavesEveryFileAsItWas) {
         // The reminders' file refuses every write after the window opened, as a file made read-only.
         {
             Database db(Alarmes());
-            ASSERT_EQ(sqlite3_exec(db.handle(),
-                                   "create trigger lectureseule before insert on Alarme begin "
-                                   "select raise(abort, 'attempt to write a readonly database'); end",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            platform::db::faults::plant(db, {QStringLiteral("Alarme"), platform::db::faults::Write::Insert});
         }
         services->expectMsgBox(QStringLiteral("La demande d'entente n'a pas été enregistrée"));
         f.btn_enregistrer->click();

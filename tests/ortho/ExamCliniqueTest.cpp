@@ -1,11 +1,12 @@
 // The clinical examination as a user works it: a patient without a row, the first save and the
 // next, the pairs of boxes, the limits of the boxes, cancelling, the patient of the opening, a second
 // workstation that saved meanwhile, a database that refuses the write.
+#include "tests/ortho/FichesFixture.h"
+#include "platform/db/Faults.h"
 #include "common/programme/Globals.h"
 #include "tests/ortho/FichesFixture.h"
 #include "tests/support/Scenario.h"
 
-#include <sqlite3.h>
 #include <QProcess>
 
 namespace orthotest {
@@ -224,11 +225,7 @@ TEST_F(FichesOrtho, ADatabaseThatRefusesTheWriteIsToldAndTheWindowKeepsItsValues
     examen([&](ExamClinique& f) {
         {
             Database db(common::Bases::ExamClinique());
-            ASSERT_EQ(sqlite3_exec(db.handle(),
-                                   "create trigger lectureseule before insert on FicheClinique begin "
-                                   "select raise(abort, 'attempt to write a readonly database'); end",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            platform::db::faults::plant(db, {QStringLiteral("FicheClinique"), platform::db::faults::Write::Insert});
         }
         f.Antecedent->setText(QStringLiteral("à garder"));
         services->expectMsgBox(QStringLiteral("La fiche d'examen clinique n'a pas été enregistrée"));

@@ -9,6 +9,7 @@
 #include "patient/ListingClient.h"
 #include "patient/ListingsPatients.h"
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/FormRegistry.h"
@@ -22,7 +23,6 @@
 #include "tests/support/Scenario.h"
 
 #include <QDir>
-#include <sqlite3.h>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -523,11 +523,8 @@ TEST_F(Listings, ACorrectionThatCannotBeWrittenChangesNoRow) {
     {
         // The second record is refused by the file, as a damaged or held row would be.
         Database db(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"));
-        ASSERT_EQ(sqlite3_exec(db.handle(),
-                               "CREATE TRIGGER refuse BEFORE UPDATE ON TabPat WHEN old.Nom = 'B' "
-                               "BEGIN SELECT RAISE(ABORT, 'fiche refusée'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        platform::db::faults::plant(db, {QStringLiteral("TabPat"), platform::db::faults::Write::Update,
+                                         QStringLiteral("Nom"), QStringLiteral("B"), 0, QStringLiteral("fiche refusée")});
     }
     auto& c = form<patient::CorrectionErreur>();
     c.show();

@@ -1,13 +1,13 @@
 // The patient record's data: entry rules, creation, update, deletion, links, search, family warning
 // and alarms, on a new practice.
 #include "patient/Alarmes.h"
+#include "platform/db/Faults.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"
 #include "tests/patient/PatientFixture.h"
 #include "tests/support/Construction.h"
 #include "tests/support/NumeroPatient.h"
 
-#include <sqlite3.h>
 #include <QProcess>
 
 using common::CleSecuValide;
@@ -355,16 +355,12 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
     // The last file of the unit refuses the delete (its table is gone): every other file stays whole.
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
-        ASSERT_EQ(
-            sqlite3_exec(p.handle(), "alter table Prescriptions rename to Prescriptions2", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        platform::db::faults::hideTable(p, QStringLiteral("Prescriptions"));
     }
     EXPECT_THROW(patient::EnregistreSuppressionPatient(testsupport::NumeroPatientTest(marie)), DbError);
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
-        ASSERT_EQ(
-            sqlite3_exec(p.handle(), "alter table Prescriptions2 rename to Prescriptions", nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        platform::db::faults::unhideTable(p, QStringLiteral("Prescriptions"));
     }
     EXPECT_EQ(comptes(), avant);
 }

@@ -6,6 +6,7 @@
 #include "PrescriptionsFixture.h"
 #include "tests/support/NumeroPatient.h"
 
+#include "common/donnees/Bases.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/programme/Globals.h"
 
@@ -60,6 +61,7 @@ TEST(DeuxPostes, Poste) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const QStringList a = travail.split(QLatin1Char(':'));
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(2).toInt(); ++i)

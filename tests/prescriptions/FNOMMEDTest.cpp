@@ -1,6 +1,7 @@
 // The drug picker over the line window: the family and the prefix, the choice by number, the empty
 // list.
 #include "PrescriptionsFixture.h"
+#include "tests/support/Serveur.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,12 +60,16 @@ TEST(ChoixMedicamentListe, FamilyAndPrefixAreBoundAndMatchThemselves) {
          QStringLiteral("L'été"),
          QString(),
          {QStringLiteral("Érythromycine"), QStringLiteral("PARACETAMOL")}},
-        // (every drug of this file has a family number 0 among its four)
+        // (every drug of this file has a family number 0 among its four; the signs sort among themselves
+        // as each engine's collation orders them: by their codes in the files, in ICU's order on the server)
         {"famille inconnue : la famille 0",
          QStringLiteral("Inconnue"),
          QStringLiteral("a"),
-         {QStringLiteral("A#"), QStringLiteral("A*"), QStringLiteral("A?"), QStringLiteral("A_B"),
-          QStringLiteral("Abc"), QStringLiteral("AXB")}},
+         testsupport::surServeur()
+             ? QStringList{QStringLiteral("A_B"), QStringLiteral("A?"), QStringLiteral("A*"), QStringLiteral("A#"),
+                           QStringLiteral("Abc"), QStringLiteral("AXB")}
+             : QStringList{QStringLiteral("A#"), QStringLiteral("A*"), QStringLiteral("A?"), QStringLiteral("A_B"),
+                           QStringLiteral("Abc"), QStringLiteral("AXB")}},
         {"accents repliés par la majuscule", tous, QStringLiteral("ér"), {QStringLiteral("Érythromycine")}},
         {"_ n'est pas un joker", tous, QStringLiteral("a_"), {QStringLiteral("A_B")}},
         {"% n'est pas un joker", tous, QStringLiteral("a%"), {}},

@@ -744,6 +744,7 @@ TEST(SecondWorkstation, RunsWhenStartedByATwoProcessTest) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const QStringList a = ordre.split(QLatin1Char(' '));
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(1).toInt(); ++i) {

@@ -1,9 +1,9 @@
 // The prescription line window as a user drives it from the main window: the opener, the picker,
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
+#include "platform/db/Faults.h"
 #include "common/programme/ModesLignes.h"
 
-#include <sqlite3.h>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -472,11 +472,8 @@ TEST_F(FenetreLgMedic, AFailedWriteIsToldAndLeavesNeitherRowNorHistoryRow) {
         // The history file refuses the history row, written after the line: the unit keeps neither.
         {
             Database db(common::CheminActesEffectues());
-            ASSERT_EQ(sqlite3_exec(db.handle(),
-                                   "create trigger refus before insert on AffichageHisto begin "
-                                   "select raise(abort, 'refus'); end",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            platform::db::faults::plant(db, {QStringLiteral("AffichageHisto"), platform::db::faults::Write::Insert, {}, {},
+                                             0, QStringLiteral("refus")});
         }
         services.expectMsgBox(QStringLiteral("La ligne de prescription n'a pas été enregistrée"));
         w.BTN_OK->click();

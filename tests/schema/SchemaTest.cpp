@@ -322,7 +322,7 @@ protected:
 TEST_F(NewPractice, EveryDatabaseHasItsTablesColumnsAndRows) {
     for (const auto& planned : everyPath(setup.folders)) {
         SCOPED_TRACE(planned.path.toStdString());
-        ASSERT_TRUE(platform::fs::fileExists(planned.path));
+        ASSERT_TRUE(Database::exists(planned.path));
         Database base(planned.path);
         for (const auto& t : planned.def->tables) {
             SCOPED_TRACE(t.name.toStdString());
@@ -575,6 +575,8 @@ TEST_F(NewPractice, TheFirstReminderLevelComesWithThePracticeAndNeverReplacesAPr
 
 TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart) {
     testsupport::TempRoot root;
+    // On the practice's server, the shared part is its data folder's.
+    if (root.serveur()) root.serveur()->sert(QStringLiteral("S:\\Molvex\\Fichiers"));
     PracticeSetup server;
     server.folders = {QStringLiteral("S:\\Molvex"), QStringLiteral("S:\\Molvex")};
     createPractice(server);
@@ -619,7 +621,8 @@ TEST(PracticeWorkstation, RefusesAMissingDataRoot) {
     EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\CheminMolvex.mdb")));
 }
 
-TEST(SchemaApply, NeverTouchesAFileThatExists) {
+// A file's own case: on the server the database of the path is its schema, whatever file lies there.
+TEST(SchemaApply, NeverTouchesAFileThatExistsOnFiles) {
     testsupport::TempRoot root;
     root.writeFile(QStringLiteral("c/Molvex/Fichiers/Patient.mdb"), "pas une base");
     EXPECT_FALSE(createDatabase(db("Patient.mdb"), QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb")));

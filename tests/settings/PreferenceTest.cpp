@@ -37,6 +37,7 @@ protected:
         setServices(&services);
         setForms(&registre);
         EtatChemins.CheminFichiers = QStringLiteral("C:\\Cabinet\\Fichiers");
+        if (root.serveur()) root.serveur()->sert(EtatChemins.CheminFichiers);
         common::FenetrePrincipale = &principale;
         common::sessionModifiable().codePraticien = QStringLiteral("02");
         TableDef t;

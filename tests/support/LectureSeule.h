@@ -1,8 +1,10 @@
 #pragma once
 // Makes a database file read-only on disk (immutable for the superuser, who writes any file; without
 // write permission otherwise), or writable again. Its handle is closed first, so that the next use
-// opens it as it now stands.
+// opens it as it now stands. A database on the practice's server refuses every change of this program
+// as a read-only file does (platform/db/Faults.h).
 #include "platform/db/Database.h"
+#include "platform/db/Faults.h"
 #include "platform/fs/Paths.h"
 
 #include <QString>
@@ -15,6 +17,11 @@
 namespace testsupport {
 
 inline void lectureSeule(const QString& chemin, bool seule = true) {
+    if (!platform::fs::fileExists(chemin) && platform::db::Database::exists(chemin)) {
+        platform::db::Database db(chemin);
+        platform::db::faults::readOnly(db, seule);
+        return;
+    }
     platform::db::Database::release(chemin);
     const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
     if (geteuid() == 0) {

@@ -1,6 +1,10 @@
 #include "tests/support/Modele.h"
 
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Server.h"
+#include "tests/support/Serveur.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,9 +42,13 @@ QString construction() {
 QString cle(const schema::PracticeSetup& setup) {
     return construction() + u'-' +
            empreinte((setup.folders.program + u'|' + setup.folders.dataRoot + u'|' +
-                      (setup.workstationOnly ? u'1' : u'0') + (setup.starterCatalogue ? u'1' : u'0'))
+                      (setup.workstationOnly ? u'1' : u'0') + (setup.starterCatalogue ? u'1' : u'0') +
+                      (surServeur() ? u'S' : u'F'))
                          .toUtf8());
 }
+
+// On the server, the model's databases: a database of the server made once, from which each test's is copied.
+QString baseModele(const QString& modele) { return QStringLiteral("modele_") + empreinte(modele.toUtf8()); }
 
 bool copieArbre(const QString& source, const QString& cible) {
     QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -81,6 +89,25 @@ bool faitModele(const QString& modele, const schema::PracticeSetup& setup) {
     qputenv("MOLVEX_ROOT", chantier.path().toUtf8());
     QStringList rapport;
     bool fait = false;
+    std::optional<platform::db::ServerConnection> serveur;
+    if (surServeur()) {
+        // The practice's databases in a database of the model's own, the workstation's in the model's folder.
+        serveur = serveurDeTest();
+        const QString gabarit = serveur->database;
+        serveur->database = baseModele(modele);
+        try {
+            platform::db::dropServerDatabase(connexionAdministration(), serveur->database);
+            platform::db::createServerDatabase(connexionAdministration(), serveur->database, gabarit);
+        } catch (const platform::db::DbError&) {
+            serveur.reset();
+        }
+        if (!serveur) {
+            qputenv("MOLVEX_ROOT", racine);
+            return false;
+        }
+        platform::db::serveFolder(setup.folders.dataRoot + QStringLiteral("\\Fichiers"), serveur,
+                                  common::BasesEnFichiers());
+    }
     try {
         rapport = schema::createPractice(setup);
         fait = true;
@@ -88,7 +115,9 @@ bool faitModele(const QString& modele, const schema::PracticeSetup& setup) {
         // The caller creates the practice for real, and sees the failure there.
     }
     platform::db::Database::releaseAll();
+    if (serveur) platform::db::serveFolder(setup.folders.dataRoot + QStringLiteral("\\Fichiers"), std::nullopt);
     qputenv("MOLVEX_ROOT", racine);
+    if (serveur && baseServeurCourante()) baseServeurCourante()->sert();
     if (!fait) return false;
     QFile f(chantier.path() + QStringLiteral("/rapport.txt"));
     if (!f.open(QIODevice::WriteOnly) || f.write(rapport.join(u'\n').toUtf8()) < 0) return false;
@@ -101,11 +130,20 @@ bool faitModele(const QString& modele, const schema::PracticeSetup& setup) {
 }  // namespace
 
 QStringList CreePratique(const schema::PracticeSetup& setup) {
+    // On the server, the practice's data folder is the one served.
+    if (BaseServeur* serveur = baseServeurCourante()) serveur->sert(setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
     const QString racine = qEnvironmentVariable("MOLVEX_ROOT");
     const bool vide = !racine.isEmpty() &&
                       QDir(racine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
     const QString modele = dossierModeles() + u'/' + cle(setup);
     if (!vide || !faitModele(modele, setup)) return schema::createPractice(setup);
+    if (BaseServeur* serveur = baseServeurCourante()) {
+        try {
+            serveur->recopie(baseModele(modele));  // served again, the practice's data folder
+        } catch (const platform::db::DbError&) {
+            return schema::createPractice(setup);
+        }
+    }
     if (!copieArbre(modele, racine)) {
         // Back to an empty root, and the practice made for real.
         for (const QFileInfo& e : QDir(racine).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))

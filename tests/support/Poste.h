@@ -35,6 +35,11 @@ public:
         return p_.exitCode();
     }
     QByteArray output() { return p_.readAllStandardOutput(); }
+    // Ends it as a crash does (kill -9): true once it has ended so.
+    bool tue() {
+        p_.kill();
+        return p_.waitForFinished(10000) && p_.exitStatus() == QProcess::CrashExit;
+    }
 
 private:
     QProcess p_;

@@ -10,9 +10,11 @@ TempRoot::TempRoot() : dir_(std::make_unique<QTemporaryDir>()) {
     hadPrevious_ = qEnvironmentVariableIsSet("MOLVEX_ROOT");
     previous_ = qgetenv("MOLVEX_ROOT");
     qputenv("MOLVEX_ROOT", dir_->path().toUtf8());
+    if (surServeur()) serveur_ = std::make_unique<BaseServeur>();
 }
 
 TempRoot::~TempRoot() {
+    serveur_.reset();
     if (hadPrevious_)
         qputenv("MOLVEX_ROOT", previous_);
     else

@@ -3,6 +3,8 @@
 //   acts_worker <patient> <count> <euros>
 // Exit code 0 when every act was recorded.
 #include "acts/ActesSoins.h"
+#include "common/donnees/Bases.h"
+#include "common/textes/Montants.h"
 #include "common/programme/Globals.h"
 #include "common/textes/Montants.h"
 #include "tests/support/NumeroPatient.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     acts::ActeSaisi s;
     s.dateSoin = QStringLiteral("15/03/2024");
     s.praticien = QStringLiteral("02");

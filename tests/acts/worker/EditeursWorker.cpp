@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const QString quoi = a.at(1);
     const int n = a.at(2).toInt();
     try {

@@ -655,12 +655,12 @@ TEST_F(Dialogues, ADatabaseThatCannotBeOpenedIsToldAndTheDialogStays) {
         auto& a = static_cast<FrmAjouter&>(w);
         a.Text1->setText(QStringLiteral("PERDU"));
         Database::releaseAll();
-        const QString fichier = root.native(QStringLiteral("c/Molvex/Fichiers/CarnetRDV.mdb"));
-        ASSERT_TRUE(QFile::rename(fichier, fichier + ".bak"));
+        const QString fichier = QStringLiteral("C:\\Molvex\\Fichiers\\CarnetRDV.mdb");
+        platform::db::faults::hide(fichier);
         services.expectMsgBox(QStringLiteral("CarnetRDV.mdb"));
         a.BtnAjouter->click();
         EXPECT_TRUE(a.isVisible());
-        ASSERT_TRUE(QFile::rename(fichier + ".bak", fichier));
+        platform::db::faults::unhide(fichier);
         a.BtnAnnuler->click();
     });
     f.mnuAjouter->click();

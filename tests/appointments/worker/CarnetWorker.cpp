@@ -3,6 +3,7 @@
 //   01, chair 0) as the add dialog does; prints "<added> <taken>".
 // Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "appointments/Creneaux.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     try {
         if (a.at(1) == QStringLiteral("ajoute")) {
             int ajoutes = 0, occupes = 0;

@@ -3,6 +3,7 @@
 //   chart_worker <program folder> <patient> <loads> <lines>
 // Exit code 0 when every load left its staging table with exactly the patient's <lines> lines.
 #include "chart/VuesPlanBouche.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "tests/support/NumeroPatient.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = a.at(1);
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const long long patient = a.at(2).toLongLong();
     try {
         for (int i = 0; i < a.at(3).toInt(); ++i) {

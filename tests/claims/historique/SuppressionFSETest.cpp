@@ -7,6 +7,7 @@
 #include "common/programme/EtatCommun.h"
 #include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
+#include "platform/db/Faults.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/fs/Paths.h"
@@ -342,7 +343,7 @@ TEST_F(Suppression, ADatabaseFailureAfterTheServiceSaidYesWritesNothing) {
     accepte();
     // The workstation's history table cannot be opened: the unit is refused as a whole.
     Database::releaseAll();
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb"))));
+    platform::db::faults::remove(QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb"));
     services->expectMsgBox(QStringLiteral("n'a pas pu la retirer de l'historique"));
     EXPECT_FALSE(claims::Supprimer_FSE(QStringLiteral("100"), QStringLiteral("10000000001"),
                                        QStringLiteral("123456789"), QStringLiteral("01")));

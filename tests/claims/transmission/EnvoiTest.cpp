@@ -1,12 +1,12 @@
 // Sending the practitioner's waiting claims: what the request carries, how the reply marks the claim
 // records, and every way it can fail.
 #include "TransmissionFixture.h"
+#include "platform/db/Faults.h"
 
 #include "claims/transmission/EnvoiFSE.h"
 #include "common/programme/Globals.h"
 #include "tests/support/Scenario.h"
 
-#include <sqlite3.h>
 
 namespace Bases = common::Bases;
 using common::EtatChemins;
@@ -137,11 +137,8 @@ TEST_F(Envoi, AMarkingThatFailsKeepsNothingAndSaysTheClaimsLeft) {
     {
         // The second row's write fails, as on a file made read-only while the first was being marked.
         Database db(Bases::FSE());
-        ASSERT_EQ(sqlite3_exec(db.handle(),
-                               "create trigger lecture_seule before update on histo when new.NumFSE = '102' "
-                               "begin select raise(abort, 'attempt to write a readonly database'); end",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        platform::db::faults::plant(db, {QStringLiteral("histo"), platform::db::faults::Write::Update,
+                                         QStringLiteral("NumFSE"), QStringLiteral("102")});
     }
     services->expectMsgBox("Les FSE sont bien parties, mais leur état n'a pas pu être enregistré");
     long long code = 9;

@@ -1,11 +1,11 @@
 // The states of the practitioner's claims and the automatic payments they post.
 #include "TransmissionFixture.h"
+#include "platform/db/Faults.h"
 
 #include "claims/transmission/MajEtatFSE.h"
 #include "common/regles/Historique.h"
 #include "tests/support/Scenario.h"
 
-#include <sqlite3.h>
 
 namespace Bases = common::Bases;
 
@@ -296,12 +296,7 @@ TEST_F(Etats, AClaimWhoseRowsCannotBeStoredIsPassedOverAloneAndPostedOnceLater) 
     {
         // The second payment row cannot be written, as when Reglements.mdb turns read-only meanwhile.
         Database db(Bases::Reglements());
-        ASSERT_EQ(sqlite3_exec(db.handle(),
-                               "create trigger lecture_seule before insert on Règlements when "
-                               "(select count(*) from Règlements) >= 1 begin select raise(abort, 'attempt to write "
-                               "a readonly database'); end",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        platform::db::faults::plant(db, {QStringLiteral("Règlements"), platform::db::faults::Write::Insert, {}, {}, 1});
     }
     repond({{.numero = "30", .rembourse = "1000"}, {.numero = "31", .rembourse = "2000"}});
     services->expectMsgBox("n° 31 : non enregistrée");
@@ -316,7 +311,7 @@ TEST_F(Etats, AClaimWhoseRowsCannotBeStoredIsPassedOverAloneAndPostedOnceLater) 
     // Once the file can be written again, the same reply posts the second, and the first not again.
     {
         Database db(Bases::Reglements());
-        ASSERT_EQ(sqlite3_exec(db.handle(), "drop trigger lecture_seule", nullptr, nullptr, nullptr), SQLITE_OK);
+        platform::db::faults::lift(db, QStringLiteral("Règlements"));
     }
     repond({{.numero = "30", .rembourse = "1000"}, {.numero = "31", .rembourse = "2000"}});
     EXPECT_TRUE(demande());

@@ -1,12 +1,12 @@
 // The batch update window: its dates, the request, the states it writes, and its failures.
 #include "TransmissionFixture.h"
+#include "platform/db/Faults.h"
 
 #include "claims/transmission/Lots.h"
 #include "claims/transmission/MiseAJourLots.h"
 #include "platform/ui/Controls.h"
 #include "tests/support/Scenario.h"
 
-#include <sqlite3.h>
 #include <QApplication>
 
 namespace Bases = common::Bases;
@@ -139,11 +139,7 @@ TEST_F(Lots, AFailureOrARefusalIsShownAndNothingWritten) {
         SCOPED_TRACE(c.nom);
         if (c.lectureSeule) {
             Database db(Bases::FSE());
-            ASSERT_EQ(sqlite3_exec(db.handle(),
-                                   "create trigger lecture_seule before update on histo begin select "
-                                   "raise(abort, 'attempt to write a readonly database'); end",
-                                   nullptr, nullptr, nullptr),
-                      SQLITE_OK);
+            platform::db::faults::plant(db, {QStringLiteral("histo"), platform::db::faults::Write::Update});
         }
         MiseAJourLots& w = fenetre();
         scenario({c.scenario});

@@ -9,6 +9,7 @@
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
 #include "claims/creation/CreationFSE.h"
+#include "common/donnees/Bases.h"
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/historique/SuppressionFSE.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     EtatChemins.CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     int sortie = 0;
     platform::ui::ScriptedServices services;

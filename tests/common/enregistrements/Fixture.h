@@ -119,6 +119,7 @@ protected:
         common::EtatChemins.CheminImpression = common::EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
         common::FenetrePrincipale = &fenetre;
         common::sessionModifiable().codePraticien = QStringLiteral("01");
+        if (root.serveur()) root.serveur()->sert(common::EtatChemins.CheminFichiers);
     }
     ~Practice() override {
         common::FenetrePrincipale = nullptr;

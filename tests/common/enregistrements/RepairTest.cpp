@@ -1,10 +1,10 @@
 // The patient-file repair when a row cannot be saved part-way through the walk.
 #include "tests/common/enregistrements/Fixture.h"
+#include "platform/db/Faults.h"
 
 #include "common/donnees/PatientRepair.h"
 #include "common/enregistrements/clsTabPat.h"
 
-#include <sqlite3.h>
 
 using common::clsTabPat;
 using platform::db::DbError;
@@ -17,11 +17,8 @@ TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSave
     for (int i = 1; i <= 700; ++i) lignes.push_back({Variant(QStringLiteral("PATIENT %1").arg(i))});
     db.executeMany(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"), lignes);
     // Patient 620 is refused by the file (as a row locked or damaged would be), in the second group of 500.
-    ASSERT_EQ(sqlite3_exec(db.handle(),
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON TabPat WHEN old.Cptid = 620 "
-                           "BEGIN SELECT RAISE(ABORT, 'fiche refusée'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    platform::db::faults::plant(db, {QStringLiteral("TabPat"), platform::db::faults::Write::Update, QStringLiteral("Cptid"),
+                                     620, 0, QStringLiteral("fiche refusée")});
 
     const DbError e = erreur([] { common::VerifiePatients(); });
     EXPECT_TRUE(e.description().contains(QStringLiteral("la fiche patient n° 620"))) << e.description().toStdString();
@@ -36,7 +33,7 @@ TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSave
     EXPECT_FALSE(db.inTransaction());
 
     // Once the row can be saved again, a second run finishes the file.
-    sqlite3_exec(db.handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    platform::db::faults::lift(db, QStringLiteral("TabPat"));
     common::VerifiePatients();
     EXPECT_EQ(compte("Prenom IS NULL"), 0);
     EXPECT_EQ(services.boites.size(), 1u);

@@ -4,6 +4,7 @@
 //   contacts_autre_poste <row id> <town>
 // Exit code 0 when the contact was written, 1 when the write refused it, 2 on an error.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "contacts/Contacts.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     try {
         const long long id = a.at(1).toLongLong();
         const auto lu = contacts::LitContact(id);

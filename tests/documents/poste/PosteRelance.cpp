@@ -4,6 +4,7 @@
 //                                                    practitioner 01, in the same second of its clock
 // Prints "pret" once started; exit code 0 when every letter went through without a message.
 #include "common/programme/FenetrePrincipale.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "followup/RelancePatientEnCours.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminImpression = a.at(1) + QStringLiteral("\\Impression");
     common::EtatChemins.CheminDonnees = QStringLiteral("D:\\Cabinet");
     common::EtatChemins.CheminFichiers = QStringLiteral("D:\\Cabinet\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     common::FenetrePrincipaleInterface fenetre;
     common::FenetrePrincipale = &fenetre;
     common::sessionModifiable().codePraticien = QStringLiteral("01");

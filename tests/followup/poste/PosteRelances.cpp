@@ -6,6 +6,7 @@
 //   followup_poste plus <patient> <n>   presses "+" n times on a patient
 // Prints "pret" once started; exit code 0 when every step went through.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
 #include "platform/print/Printer.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     std::printf("pret\n");
     std::fflush(stdout);
     try {

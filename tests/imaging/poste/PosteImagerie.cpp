@@ -4,6 +4,7 @@
 //                                               "01" for that patient, as this workstation's settings say
 // Exit code 0 once the launch ran.
 #include "common/programme/FenetrePrincipale.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "imaging/Lancement.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminProgramme = a.at(1);
     common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     common::FenetrePrincipaleInterface fenetre;
     common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();

@@ -2,6 +2,7 @@
 // the user answering Yes. Arguments: the shared data folder (CheminFichiers), the imaging folder, the
 // patient's number, name and first name, how many launches. Exit code 0 when done.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "imaging/Saray.h"
 #include "platform/ui/ScriptedServices.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 7) return 3;
     common::EtatChemins.CheminFichiers = a[1];
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     imaging::ContexteLancement c;
     c.valeurs.dossier = a[2];
     c.numero = a[3].toLongLong();

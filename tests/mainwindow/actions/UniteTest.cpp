@@ -13,9 +13,10 @@ namespace {
 
 class Unite : public Actions {
 protected:
-    // A read lock held by another workstation on the file for `ms` milliseconds.
-    std::unique_ptr<Poste> tientEnLecture(const QString& chemin, int ms) {
-        return std::make_unique<Poste>(QStringList{QStringLiteral("hold-read"), chemin, QString::number(ms)}, true);
+    // The file held by another workstation for `ms` milliseconds so that a unit cannot commit there (a read
+    // lock on a file, the write lock on the server).
+    std::unique_ptr<Poste> tientOccupee(const QString& chemin, int ms) {
+        return std::make_unique<Poste>(QStringList{QStringLiteral("hold"), chemin, QString::number(ms)}, true);
     }
     void pasDErreurNumerotee() {
         for (const auto& b : services.shownBoxes())
@@ -52,9 +53,9 @@ TEST_F(Unite, AFamilyReceiptIsDeletedFromTheFourFilesOrFromNone) {
     };
     ASSERT_EQ(etat(), QStringLiteral("2 1 15 1 2"));
 
-    // Patient.mdb read by another workstation through the commit.
+    // Patient.mdb held by another workstation through the commit.
     {
-        auto lecteur = tientEnLecture(fichiers(QStringLiteral("Patient.mdb")), 7000);
+        auto lecteur = tientOccupee(fichiers(QStringLiteral("Patient.mdb")), 7000);
         ASSERT_TRUE(choisit(h, chef, 4));
         supprime(h, vbYes,
                  {{QStringLiteral("règlements familiaux"), vbYes},
@@ -90,7 +91,7 @@ TEST_F(Unite, DevalidationWritesTheActAndTheHistoryTogether) {
     };
     const QString avant = etat();
     {
-        auto lecteur = tientEnLecture(common::CheminActesEffectues(), 7000);
+        auto lecteur = tientOccupee(common::CheminActesEffectues(), 7000);
         ASSERT_TRUE(choisit(h, a, 1));
         services.expectMsgBox(QStringLiteral("Confirmer l'opération ?"), vbYes);
         services.expectMsgBox(QStringLiteral("« ActesEffectues.mdb »"));

@@ -180,27 +180,23 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
     const long long chefA = testsupport::ajoutePatient(QStringLiteral("Durand"), QStringLiteral("Jean"));
     const long long chefB = testsupport::ajoutePatient(QStringLiteral("Petit"), QStringLiteral("Luc"));
     const long long devisLigne = testsupport::ajoutePatient(QStringLiteral("Roux"), QStringLiteral("Eva"));
-    long long cleLigne = 0;  // the row id of that patient's quote line, which B's new line takes
     auto contact = [] {
         contacts::Contact c;
         c.nom = QStringLiteral("Dupont");
-        return contacts::EnregistreNouveauContact(c);  // the last row: its row id is given again
+        return contacts::EnregistreNouveauContact(c);  // the last row: on files, its row id is given again
     };
     struct Cas {
         const char* fenetre;
         std::function<long long()> prepare;  // the record both show (A's); its key
         QString valeurB;                     // what B's record under that key holds
-        std::function<QString(long long cle)> stockee;
+        std::function<QString(long long cle)> stockee;  // B's record (found by what it holds where a file
+                                                        // gives it A's row id and the server another)
     };
     const Cas cas[] = {
         {"FrmRepTel", contact, QStringLiteral("Martin"),
-         [](long long id) {
-             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
-         }},
+         [](long long) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where Nom = 'Martin'")); }},
         {"ListingContact", contact, QStringLiteral("Martin"),
-         [](long long id) {
-             return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where rowid = %1").arg(id));
-         }},
+         [](long long) { return valeur(Bases::Contacts(), QStringLiteral("select Nom from Contacts where Nom = 'Martin'")); }},
         {"Medic",
          [] {
              prescriptions::SaisieMedicament s;
@@ -249,18 +245,17 @@ TEST_F(DeuxPostes, ADeletionOfWhatAWindowShowsSparesAnotherRecordGivenItsKeyMean
          [](long long p) {
              return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where NumPatient = %1 and NumDevis = 1").arg(p));
          }},
-        // A quote line: B's line after the deletion takes its row id (the largest + 1).
+        // A quote line: B's line after the deletion takes its row id on files (the largest + 1).
         {"Fdevis.SupprimeLigneDevis",
          [&] {
              quotes::SaisieLigneDevis s;
              s.code = QStringLiteral("HBLD001");
              quotes::AjouteLigneDevis(testsupport::NumeroPatientTest(devisLigne), 1, s, QStringLiteral("20240315"));
-             cleLigne = Database(Bases::Devis()).scalar(QStringLiteral("select max(rowid) from Devis")).toLong();
              return devisLigne;
          },
          QStringLiteral("HBLD002"),
-         [&](long long) {
-             return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where rowid = %1").arg(cleLigne));
+         [](long long p) {
+             return valeur(Bases::Devis(), QStringLiteral("select Code from Devis where NumPatient = %1").arg(p));
          }},
         // The picker's phrase lines of quote 01: B's GO empties them, another GO writes its line.
         {"PhrasesDevis",

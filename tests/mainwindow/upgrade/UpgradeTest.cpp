@@ -5,7 +5,7 @@
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/MajStructureBases.h"
 #include "platform/db/Database.h"
-#include "platform/db/JetDialect.h"
+#include "platform/db/Faults.h"
 #include "platform/fs/Paths.h"
 #include "schema/Objects.h"
 #include "schema/Practice.h"
@@ -17,7 +17,6 @@
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
@@ -60,6 +59,16 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
+// A copy of a practice in another root: its files, and its database on the server when the suite runs on one.
+void copyPractice(const testsupport::TempRoot& from, const testsupport::TempRoot& to) {
+    Database::releaseAll();
+    copyTree(from.root(), to.root());
+    if (to.serveur()) {
+        to.serveur()->recopie(from.serveur()->connexion().database);
+        to.serveur()->sert(folders().dataRoot + QStringLiteral("\\Fichiers"));
+    }
+}
+
 class Upgrade : public ::testing::Test {
 protected:
     enum Shape { New, Older };
@@ -78,7 +87,7 @@ protected:
         newCatalogue = catalogue();
         Database::releaseAll();
         olderPractice = std::make_unique<testsupport::TempRoot>();
-        copyTree(newPractice->root(), olderPractice->root());
+        copyPractice(*newPractice, *olderPractice);
         makeOlder();
         Database::releaseAll();
     }
@@ -98,8 +107,7 @@ protected:
     }
     // Puts a copy of a practice under the current root.
     static void practice(Shape shape, const testsupport::TempRoot& under) {
-        Database::releaseAll();
-        copyTree((shape == New ? newPractice : olderPractice)->root(), under.root());
+        copyPractice(*(shape == New ? newPractice : olderPractice), under);
     }
     void practice(Shape shape) const { practice(shape, root); }
 
@@ -127,7 +135,7 @@ protected:
             for (auto place : {schema::ProgramFiles, schema::DataFiles}) {
                 if (!(def.places & place)) continue;
                 const QString path = schema::databasePath(def, place, folders());
-                if (!platform::fs::fileExists(path)) continue;
+                if (!Database::exists(path)) continue;
                 Database base(path);
                 for (const QString& table : base.tableNames()) {
                     c[path + u'|' + table] = QStringLiteral("table");
@@ -156,7 +164,8 @@ protected:
         return out;
     }
 
-    // A digest of every file under the root.
+    // A digest of every file under the root, and of every table's rows in their stored order (those of the
+    // databases on the server with them).
     std::map<QString, QByteArray> files() const {
         std::map<QString, QByteArray> out;
         QDirIterator it(root.root(), QDir::Files, QDirIterator::Subdirectories);
@@ -166,6 +175,24 @@ protected:
             if (file.open(QIODevice::ReadOnly))
                 out[f] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
         }
+        out.merge(rows(catalogue()));
+        return out;
+    }
+    static std::map<QString, QByteArray> rows(const Catalogue& tables) {
+        std::map<QString, QByteArray> out;
+        for (const auto& [key, v] : tables) {
+            if (v != QLatin1String("table")) continue;
+            const QString path = key.section(u'|', 0, 0), table = key.section(u'|', 1);
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            Database(path).forEachRow(table, {}, [&](const platform::db::Row& r) {
+                for (int c = 0; c < r.columnCount(); ++c) {
+                    h.addData(r.isNull(c) ? QByteArray("<null>") : r.text(c).toUtf8());
+                    h.addData("|");
+                }
+            });
+            out[key] = h.result();
+        }
+        Database::releaseAll();
         return out;
     }
 
@@ -250,7 +277,7 @@ protected:
     // Makes the database refuse every change, as a read-only file does.
     static void makeReadOnly(const QString& path) {
         Database base(path);
-        ASSERT_EQ(sqlite3_exec(base.handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+        platform::db::faults::readOnly(base, true);
     }
 };
 
@@ -292,7 +319,7 @@ TEST_F(Upgrade, AnOlderPracticeHoldsOnlyItsDefinitionsObjectsBeforeAndAfterItsUp
             for (const auto place :
                  {schema::FixedRoot, schema::ProgramFiles, schema::ProgramPrint, schema::DataFiles}) {
                 const QString path = schema::databasePath(def, place, folders());
-                if (!(def.places & place) || !platform::fs::fileExists(path)) continue;
+                if (!(def.places & place) || !Database::exists(path)) continue;
                 Database base(path);
                 if (const auto d = schema::differenceFromDefinition(def, platform::db::readStoredContent(base), work.path()))
                     found << path + ": " + *d;
@@ -546,10 +573,7 @@ TEST_F(Upgrade, WideningTwiceIsANoOpAndTheSmallWindowLeavesTheHistoryAlone) {
 }
 
 TEST_F(Upgrade, FailuresReachTheStartWithTheirNumbers) {
-    auto removeFile = [](const QString& path) {
-        Database::release(path);
-        QFile::remove(platform::fs::nativePath(path));
-    };
+    auto removeFile = [](const QString& path) { platform::db::faults::remove(path); };
     const struct {
         const char* what;
         std::function<void()> prepare;
@@ -654,37 +678,16 @@ TEST_F(Upgrade, AStartKilledAtAnyMomentOfTheUpgradeEndsAsAnUninterruptedOneAfter
             {Variant(i), Variant(QStringLiteral("%1,25").arg(i))});
     Database::releaseAll();
     testsupport::TempRoot seeded;  // the older practice as each start finds it
-    copyTree(root.root(), seeded.root());
+    copyPractice(root, seeded);
     const auto restart = [&] {
         Database::releaseAll();
         QDir(root.root()).removeRecursively();
-        copyTree(seeded.root(), root.root());
+        copyPractice(seeded, root);
     };
     // Every table's rows, in order, and the catalogue.
     const auto state = [&] {
-        std::map<QString, QByteArray> rows;
         const Catalogue tables = catalogue();
-        for (const auto& [key, v] : tables) {
-            if (v != QLatin1String("table")) continue;
-            const QString path = key.section(u'|', 0, 0), table = key.section(u'|', 1);
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(platform::fs::nativePath(path).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-            platform::db::installJetDialect(db);
-            sqlite3_stmt* st = nullptr;
-            QCryptographicHash h(QCryptographicHash::Sha1);
-            if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid").constData(), -1, &st,
-                                   nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                        h.addData(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-                        h.addData("|");
-                    }
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-            rows[key] = h.result();
-        }
-        Database::releaseAll();
-        return std::make_pair(tables, rows);
+        return std::make_pair(tables, rows(tables));
     };
     long span = testsupport::DureeDansUnProcessus([] { upgrade(); });
     const auto expected = state();

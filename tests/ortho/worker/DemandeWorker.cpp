@@ -2,6 +2,7 @@
 // request window's save does. Arguments: the shared data folder (CheminFichiers), the patient, the
 // number of requests. Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/db/DbError.h"
 #include "tests/support/NumeroPatient.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 4) return 3;
     common::EtatChemins.CheminFichiers = a[1];
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::DemandeAEnregistrer d;

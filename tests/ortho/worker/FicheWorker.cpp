@@ -3,6 +3,7 @@
 // "clinique" (the examination only) or anything else (the examination, then the annex record). Exit
 // code 0 when done, 2 on a database error (its text on standard error).
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
 #include "tests/support/NumeroPatient.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 5) return 3;
     common::EtatChemins.CheminFichiers = a[1];
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(a[2]);
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {

@@ -2,6 +2,7 @@
 // as another process: n rows "POSTE2 i", each in its own write. MOLVEX_ROOT comes from the caller.
 // Arguments: data folder, n. Exit code 0 when all were written, 2 on an error.
 #include "platform/db/Database.h"
+#include "platform/db/Server.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        // On the practice's server when the test runs on one (MOLVEX_SERVEUR).
+        platform::db::serveFolderFromEnvironment(args[1] + QStringLiteral("\\Fichiers"));
         Database db(args[1] + QStringLiteral("\\Fichiers\\Patient.mdb"));
         const int n = args[2].toInt();
         for (int i = 0; i < n; ++i) {

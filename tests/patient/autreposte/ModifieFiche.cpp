@@ -4,6 +4,7 @@
 //   patient_autre_fiche <patient> <field> <value>     field: telephone, prenom
 // Exit code 0 when the record was written, 1 when the update refused it, 2 on an error.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "patient/Patient.h"
 #include "tests/support/NumeroPatient.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const QDate jour(2026, 3, 10);
     try {
         const long long cptid = a.at(1).toLongLong();

@@ -4,6 +4,7 @@
 //   patient_visualisees <rounds> <first number>
 // Exit code 0 when every reading held 100 rows, 1 when one did not, 2 on an error.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "patient/ListingsPatients.h"
 #include "platform/db/Database.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     try {
         const int tours = a.at(1).toInt();
         const long long premier = a.at(2).toLongLong();

@@ -5,7 +5,6 @@
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -128,7 +127,7 @@ TEST_F(Concurrency, ASelectAllReadsTheColumnsUnderTheirNamesAfterAFieldIsDropped
     EXPECT_EQ(litParLigne(tous), lit(tous));
     EXPECT_EQ(lit(QStringLiteral("TabPat")), lit(tous));
 
-    // By another workstation: the statements cached here are prepared again by SQLite.
+    // By another workstation: the statements cached here are prepared again.
     ASSERT_EQ(runWorker({QStringLiteral("change-field"), kPath, QStringLiteral("TabPat"), QStringLiteral("Ville"),
                          QStringLiteral("Pays")}),
               0);
@@ -177,10 +176,10 @@ TEST_F(Concurrency, SchemaChangesWaitForAnotherWorkstationsWriteAndSayWhenTheyCa
 
     // Held beyond the wait: reported, and nothing half made.
     Poste ecrivain({QStringLiteral("hold-write"), kPath, QStringLiteral("3000")}, true);
-    sqlite3_busy_timeout(db.handle(), 300);
+    db.setBusyTimeout(300);
     expectError(DbError::LockedByOther,
                 [&] { db.addField(QStringLiteral("TabPat"), FieldDef(QStringLiteral("Pays"), JetType::Text, 20)); });
-    sqlite3_busy_timeout(db.handle(), 5000);
+    db.setBusyTimeout(5000);
     EXPECT_EQ(ecrivain.wait(), 0);
     EXPECT_FALSE(db.field(QStringLiteral("TabPat"), QStringLiteral("Pays")).has_value());
     EXPECT_FALSE(db.inTransaction());

@@ -1,13 +1,14 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <functional>
-#include <thread>
 
 using namespace platform::db;
 using platform::Variant;
@@ -71,7 +72,7 @@ void expectErrorDb(long number, const std::function<void()>& f, const QString& i
 
 }  // namespace
 
-TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplaced) {
+TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplacedOnFiles) {
     {
         Database second(QStringLiteral("c:\\MOLVEX\\fichiers\\essai.MDB"));  // the same file, spelled otherwise
         EXPECT_EQ(second.handle(), db.handle());
@@ -99,53 +100,52 @@ TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplaced) {
     EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
 }
 
-TEST_F(DbTest, MissingFileIsAnErrorAndIsNeverCreated) {
+TEST_F(DbTest, MissingDatabaseIsAnErrorAndIsNeverCreated) {
     const QString missing = QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb");
     expectErrorDb(
         DbError::FileNotFound, [&] { Database d(missing); }, QStringLiteral("Absent.mdb"));
+    EXPECT_FALSE(Database::exists(missing));
     EXPECT_FALSE(QFile::exists(root.native(QStringLiteral("c/Molvex/Fichiers/Absent.mdb"))));
+}
+
+TEST_F(DbTest, AFileThatIsNoDatabaseIsRefusedOnFiles) {
     root.writeFile(QStringLiteral("c/Molvex/Fichiers/Texte.mdb"), "ceci n'est pas une base de données, loin de là");
     expectErrorDb(DbError::FileNotDatabase, [&] { Database d(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.mdb")); });
 }
 
-TEST_F(DbTest, AnotherProcessHoldingTheFileIsWaitedForThenReported) {
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db.nativeFile().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    // Released a moment later: the write waits for it.
-    std::thread t([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    insert(QStringLiteral("Patient"));
-    t.join();
+TEST_F(DbTest, AnotherWorkstationsWriteIsWaitedForThenReported) {
+    {
+        // Released a moment later: the write waits for it.
+        dbtest::Poste autre({QStringLiteral("hold-write"), kPathDb, QStringLiteral("300")}, true);
+        QElapsedTimer t;
+        t.start();
+        insert(QStringLiteral("Patient"));
+        EXPECT_GE(t.elapsed(), 150);
+        EXPECT_EQ(autre.wait(), 0);
+    }
     // Held longer than the wait: the system's "locked" error.
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(db.handle(), 50);
+    dbtest::Poste autre({QStringLiteral("hold-write"), kPathDb, QStringLiteral("2000")}, true);
+    db.setBusyTimeout(50);
     expectErrorDb(DbError::LockedByOther, [&] { insert(QStringLiteral("Bloqué")); });
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    EXPECT_EQ(autre.wait(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
 }
 
-TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
-    struct Case {
-        const char* value;
-        bool expected;
-    } cases[] = {
-        {"-1", true}, {"5", true}, {"0", false}, {"NULL", false}, {"'Vrai'", true}, {"'False'", false}, {"1=1", true},
-    };
-    for (const Case& c : cases) {
+const struct YesNo {
+    const char* value;
+    bool expected;
+} kYesNo[] = {
+    {"-1", true}, {"5", true}, {"0", false}, {"NULL", false}, {"'Vrai'", true}, {"'False'", false}, {"1=1", true},
+};
+
+TEST_F(DbTest, YesNoIsStoredTrueOrFalseNeverNull) {
+    for (const YesNo& c : kYesNo) {
         db.execute(QStringLiteral("INSERT INTO TabPat (Nom, Actif) VALUES ('x', %1)").arg(QLatin1String(c.value)));
         const long long id = db.lastInsertRowId();
         Recordset rs = db.openRecordset(QStringLiteral("SELECT Actif FROM TabPat WHERE Cptid = ?"), {id});
         EXPECT_EQ(rs.field(0), Variant(c.expected)) << c.value;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db.handle(), "SELECT typeof(Actif), Actif FROM TabPat WHERE Cptid = ?", -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, id);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "integer") << c.value;
-        EXPECT_EQ(sqlite3_column_int(s, 1), c.expected ? 1 : 0) << c.value;
-        sqlite3_finalize(s);
+        const QString test = QStringLiteral("SELECT count(*) FROM TabPat WHERE Cptid = ? AND Actif = %1");
+        EXPECT_EQ(db.scalar(test.arg(c.expected ? u"True" : u"False"), {id}).toLong(), 1) << c.value;
     }
     expectErrorDb(
         DbError::ConversionError,
@@ -155,6 +155,22 @@ TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
     db.addField(QStringLiteral("TabPat"), {QStringLiteral("Nouveau"), JetType::Boolean});
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
     EXPECT_EQ(rs.field(QStringLiteral("nouveau")), Variant(false));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE Nouveau IS NULL")).toLong(), 0);
+}
+
+// In the file, the integers 0 and 1, as other programs read them.
+TEST_F(DbTest, YesNoIsStoredZeroOneOnFiles) {
+    for (const YesNo& c : kYesNo) {
+        db.execute(QStringLiteral("INSERT INTO TabPat (Nom, Actif) VALUES ('x', %1)").arg(QLatin1String(c.value)));
+        const long long id = db.lastInsertRowId();
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.handle(), "SELECT typeof(Actif), Actif FROM TabPat WHERE Cptid = ?", -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, id);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "integer") << c.value;
+        EXPECT_EQ(sqlite3_column_int(s, 1), c.expected ? 1 : 0) << c.value;
+        sqlite3_finalize(s);
+    }
 }
 
 TEST_F(DbTest, CountersAreNeverReusedAndAddNewGivesTheNewKey) {
@@ -486,7 +502,7 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toLong(), 3);
 }
 
-TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDisk) {
+TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDiskOnFiles) {
     const auto synchronous = [&] {
         return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong();
     };
@@ -732,7 +748,7 @@ TEST(BulkWrites, OnlyPlainInsertsAndUpdatesByRowIdAreBatched) {
         EXPECT_FALSE(detail::bulkForm(QString::fromUtf8(sql))) << sql;
 }
 
-TEST_F(DbTest, TextsKeepTheirStoredBytesWhenWrittenBackUnchanged) {
+TEST_F(DbTest, TextsKeepTheirStoredBytesWhenWrittenBackUnchangedOnFiles) {
     // Bytes written by another program: Latin-1 ("André", "Noël") and a high surrogate's form
     // followed by a low one's, beside plain UTF-8.
     const QByteArray latin1 = QByteArray("Andr\xE9 No\xEBl", 10);

@@ -41,23 +41,28 @@ protected:
     void TearDown() override { Database::releaseAll(); }
 };
 
-}  // namespace
-
-TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
+// Four files, each with a row in Lignes and TEST.
+class QuatreFichiers : public UnitOfWorkTest {
+protected:
     const QStringList fichiers = {QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb"),
                                   QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb"),
                                   QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb"),
                                   QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb")};
-    for (const QString& f : fichiers) {
-        Database b(f, Database::OpenMode::Create);
-        b.createTable({QStringLiteral("Lignes"),
-                       {{QStringLiteral("Id"), JetType::Counter}, {QStringLiteral("Texte"), JetType::Text, 20}},
-                       {}});
-        b.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});  // in every file
-        b.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('avant')"));
-        b.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
+    const QString avant = QStringLiteral("1:avant/0 1:avant/0 1:avant/0 1:avant/0");
+
+    void SetUp() override {
+        for (const QString& f : fichiers) {
+            Database b(f, Database::OpenMode::Create);
+            b.createTable({QStringLiteral("Lignes"),
+                           {{QStringLiteral("Id"), JetType::Counter}, {QStringLiteral("Texte"), JetType::Text, 20}},
+                           {}});
+            b.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});  // in every file
+            b.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('avant')"));
+            b.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
+        }
+        ASSERT_EQ(etat(), avant);
     }
-    auto etat = [&] {
+    QString etat() {
         QStringList out;
         for (const QString& f : fichiers) {
             Database b(f);
@@ -65,8 +70,8 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
                        b.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toText();
         }
         return out.join(u' ');
-    };
-    auto ecrit = [&](UnitOfWork& u, int n) {
+    }
+    void ecrit(UnitOfWork& u, int n) {
         int i = 0;
         for (const QString& f : fichiers) {
             Database& b = u.base(f);
@@ -79,23 +84,26 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
             b.inWriteTransaction([&] { b.execute(QStringLiteral("UPDATE TEST SET NumPatient = ?"), {n + i++}); });
             EXPECT_EQ(b.scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 2);
         }
-    };
-    const QString avant = etat();
-    EXPECT_EQ(avant, QStringLiteral("1:avant/0 1:avant/0 1:avant/0 1:avant/0"));
-
-    // A read lock held by another workstation on the third file through the commit: nothing at all.
-    {
-        Poste lecteur({QStringLiteral("hold-read"), fichiers[2], QStringLiteral("2500")}, true);
-        UnitOfWork u(fichiers);
-        u.setBusyTimeout(500);
-        ecrit(u, 10);
-        expectErrorUnit(
-            DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
-        EXPECT_FALSE(u.active());
-        EXPECT_EQ(lecteur.wait(), 0);
     }
-    EXPECT_EQ(etat(), avant);
+};
 
+}  // namespace
+
+// A read lock held by another workstation on the third file through the commit: nothing at all (on the
+// server a read holds nothing).
+TEST_F(QuatreFichiers, AReadLockHeldThroughTheCommitWritesNoFileOnFiles) {
+    Poste lecteur({QStringLiteral("hold-read"), fichiers[2], QStringLiteral("2500")}, true);
+    UnitOfWork u(fichiers);
+    u.setBusyTimeout(500);
+    ecrit(u, 10);
+    expectErrorUnit(
+        DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
+    EXPECT_FALSE(u.active());
+    EXPECT_EQ(lecteur.wait(), 0);
+    EXPECT_EQ(etat(), avant);
+}
+
+TEST_F(QuatreFichiers, WritesEveryFileOrNone) {
     // Rolled back by the destructor, and by a rollback inside.
     {
         UnitOfWork u(fichiers);
@@ -149,6 +157,24 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
     }
 }
 
+// A workstation killed (kill -9) in the middle of a unit of work over the four files, its writes made and not
+// committed: nothing of it is stored, and the other workstation, whose unit waits for those files meanwhile,
+// goes on and commits as soon as they are free.
+TEST_F(QuatreFichiers, AWorkstationKilledInTheMiddleOfAUnitLeavesNothingOfItAndTheOtherGoesOn) {
+    Database::releaseAll();
+    Poste tuee(QStringList{QStringLiteral("unit-held")} + fichiers, true);
+    Poste autre(QStringList{QStringLiteral("unit")} + fichiers, true);
+    QThread::msleep(500);  // the other's unit waits for the files
+    ASSERT_TRUE(tuee.tue());
+    EXPECT_EQ(autre.wait(), 0);
+    EXPECT_EQ(etat(), QStringLiteral("2:unité/0 2:unité/0 2:unité/0 2:unité/0"));
+    // This workstation writes them at once too.
+    UnitOfWork u(fichiers);
+    for (const QString& f : fichiers) u.base(f).execute(QStringLiteral("UPDATE TEST SET NumPatient = 7"));
+    u.commit();
+    EXPECT_EQ(etat(), QStringLiteral("2:unité/7 2:unité/7 2:unité/7 2:unité/7"));
+}
+
 // A unit waiting for one of its files holds none of the others meanwhile: here this workstation keeps
 // its own file in a write while it then writes a shared one (as a history refresh does), and the other
 // workstation's unit over the shared file and this one waits without blocking it.
@@ -174,7 +200,7 @@ TEST_F(UnitOfWorkTest, AUnitWaitingForOneFileHoldsNoneOfTheOthers) {
         EXPECT_EQ(Database(f).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 2) << f.toStdString();
 }
 
-TEST_F(UnitOfWorkTest, AScratchFileInAUnitCommitsWithoutWaitingForTheDisk) {
+TEST_F(UnitOfWorkTest, AScratchFileInAUnitCommitsWithoutWaitingForTheDiskOnFiles) {
     const QString lignes = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
     const QString cache = QStringLiteral("C:\\Molvex\\Fichiers\\Cache.mdb");
     for (const QString& f : {lignes, cache}) {
@@ -237,7 +263,7 @@ TEST_F(UnitOfWorkTest, AStepThatFailsIsUndoneAloneAndTheUnitGoesOn) {
 
 // A disk that fails a write in a unit, or a file deleted while a workstation holds it open: the error
 // says in French what happened and that nothing was written, and nothing was.
-TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWritten) {
+TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWrittenOnFiles) {
     const QString a = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
     const QString b = QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb");
     auto cree = [](const QString& f) {
@@ -287,7 +313,7 @@ TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWritten
 // A disk failure met by the unit's commit names the file that failed, whichever of the unit's files
 // it is: the journal of that file turned unwritable once the unit wrote to it (as a disk gone bad
 // under it would), the commit fails, and nothing is written.
-TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
+TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailedOnFiles) {
     // The journal's mark holds on a disk file system: this test's files go on one, wherever the
     // others' are (a memory file system takes the mark and still lets the journal end).
     QTemporaryDir disque(QStringLiteral("/var/tmp/molvex-disque-XXXXXX"));
@@ -352,7 +378,7 @@ TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
 
 // Super-journals left by a crash in a commit over several files: an orphan is removed, one that a hot
 // journal names stays, and so does a recent one (a commit in progress on another workstation).
-TEST_F(UnitOfWorkTest, OrphanSuperJournalsAreClearedAndThoseAJournalNeedsStay) {
+TEST_F(UnitOfWorkTest, OrphanSuperJournalsAreClearedAndThoseAJournalNeedsStayOnFiles) {
     const QString dossier = QStringLiteral("C:\\Molvex\\Fichiers");
     const QString natif = platform::fs::nativePath(dossier);
     QDir().mkpath(natif);

@@ -7,6 +7,7 @@
 //                                    how many it created (the others existed)
 // Prints "pret" once started; exit code 0 when every write went through.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 #include "tests/support/NumeroPatient.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const int n = a.at(2).toInt();
     std::printf("pret\n");
     std::fflush(stdout);

@@ -14,6 +14,7 @@
 //       "<label> <n>" (or refused when the other workstation's GO came in between).
 // Exit code 0 when every write was made (or, for the phrases, made or refused whole).
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Session.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const common::NumeroPatient patient = *testsupport::LitNumeroPatientTest(a.at(1));
     const long long devis = a.at(2).toLongLong();
     quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),

@@ -4,7 +4,7 @@
 
 #include "common/donnees/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
-#include "platform/fs/Paths.h"
+#include "tests/support/ContenuBrut.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/PARAMPR.h"
@@ -70,9 +70,7 @@ TEST_F(MenusReglages, TheMenusOpenTheSettingsAndAChangedPracticeTypeLaysTheMainW
     emit h->ParamStand->click();
     EXPECT_EQ(common::LitCodeWebFSE(QStringLiteral("01")), QStringLiteral("Zq9-accès"));
     EXPECT_FALSE(journal().contains(QStringLiteral("Zq9")));
-    QFile tele(platform::fs::nativePath(common::Bases::Teletrans()));
-    ASSERT_TRUE(tele.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(tele.readAll().contains("Zq9"));
+    EXPECT_FALSE(testsupport::contenuBrut(common::Bases::Teletrans()).contains("Zq9"));
 
     services.expectModal(QStringLiteral("ModifMotPasse"), [](Form& w) {
         auto& m = static_cast<ModifMotPasse&>(w);

@@ -3,6 +3,7 @@
 // patient as practitioner 02, whose preference asks the history comment. Exit code 0 when every note
 // went out, 2 otherwise.
 #include "acts/honoraires/NotesHonoraires.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "platform/print/Printer.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
     common::EtatChemins.CheminDonnees = args[1];
     common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     common::sessionModifiable().patient =
         common::PatientCourant{common::LitPatientLu(*testsupport::LitNumeroPatientTest(args[2]))};
     common::sessionModifiable().codePraticien = QStringLiteral("02");

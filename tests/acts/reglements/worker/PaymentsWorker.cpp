@@ -4,6 +4,7 @@
 // With "compte" for the patient number: adds practitioner 01's accounts 10 to 10 + count - 1, and
 // prints how many it created (the others existed).
 #include "acts/reglements/Comptes.h"
+#include "common/donnees/Bases.h"
 #include "acts/reglements/Reglements.h"
 #include "common/programme/Globals.h"
 #include "platform/db/DbError.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
     EtatChemins.CheminDonnees = args[1];
     EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     if (args[2] == QLatin1String("compte")) {
         int creees = 0;
         try {

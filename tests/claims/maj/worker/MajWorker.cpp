@@ -3,6 +3,7 @@
 // offer. Exit code 0 when the download was told a success, 1 otherwise (what went wrong on standard
 // error).
 #include "claims/transmission/MiseAJour.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "platform/net/Download.h"
 #include "platform/ui/ScriptedServices.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     platform::net::Options o;
     o.caFile = QString::fromLocal8Bit(argv[2]);
     o.netrcFile = QString::fromLocal8Bit(argv[3]);

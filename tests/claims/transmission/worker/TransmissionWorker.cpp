@@ -3,6 +3,7 @@
 //   transmission_worker <first claim number> <count> <amount in cents>
 // One state request per claim, each posting its payment. Exit code 0 when every request was written.
 #include "claims/transmission/MajEtatFSE.h"
+#include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     EtatChemins.CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     bool echec = false;
     platform::ui::ScriptedServices services;

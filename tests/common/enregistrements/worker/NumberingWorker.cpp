@@ -3,6 +3,7 @@
 // and again. Arguments: the shared data folder (CheminFichiers), the number of rows to add.
 // Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "platform/db/Database.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 3) return 3;
     EtatChemins.CheminFichiers = a[1];
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     try {
         platform::db::Database dep(EtatChemins.CheminFichiers + QStringLiteral("\\depOrtho.mdb"));
         for (int i = 0; i < a[2].toInt(); ++i) {

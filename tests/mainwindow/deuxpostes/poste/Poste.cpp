@@ -434,6 +434,7 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() != 5 && a.size() != 6) return 3;
     common::EtatChemins.CheminFichiers = a[1];
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     if (a.size() == 6) common::EtatChemins.CheminProgramme = a[5];
     // The messages a deletion tells are answered as a user would, by their default.
     platform::ui::ScriptedServices services;

@@ -6,6 +6,7 @@
 //   databases again and again, as another window selecting its own lines would, as soon as each
 //   file is free, until it is killed.
 #include "common/programme/Globals.h"
+#include "common/donnees/Bases.h"
 #include "common/regles/Historique.h"
 #include "platform/db/DbError.h"
 #include "tests/support/NumeroPatient.h"
@@ -25,10 +26,13 @@ namespace {
 int perturbe(const QString& donnees, long long numero) {
     using platform::db::Database;
     std::vector<Database> bases;
+    EtatChemins.CheminFichiers = donnees + QStringLiteral("\\Fichiers");
+    const bool serveur = common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     for (const char* f : {"Actes.mdb", "commentaires.mdb", "Prescriptions.mdb", "Reglements.mdb"}) {
         bases.emplace_back(donnees + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(f));
         // No waiting for the disk, and no pause when the file is busy: the write lands the moment
         // the file is free again.
+        if (serveur) continue;
         sqlite3_exec(bases.back().handle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(bases.back().handle(), 0);
     }
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = args[1];
     EtatChemins.CheminDonnees = args[2];
     EtatChemins.CheminFichiers = args[2] + QStringLiteral("\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     const long long patient = args[3].toLongLong();
     const size_t attendues = args[4].toULongLong();
     const int tours = args[5].toInt();

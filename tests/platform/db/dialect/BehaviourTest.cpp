@@ -1,8 +1,10 @@
-// What translated SQL does on a handle with the dialect: the collation, LIKE in both styles, the
+// What Jet texts do on a practice database, on either engine: the collation, LIKE in both styles, the
 // conversions and functions, and the practice's own texts on a small appointment and patient set.
 #include "DialectFixture.h"
 
 #include "platform/db/dialect/JetCollation.h"
+
+using platform::db::DbError;
 
 using namespace dialect_test;
 
@@ -37,9 +39,12 @@ TEST(JetCollationTest, FrenchOrderCaseBlindTrailingBlanksIgnored) {
     // A text column keeps this order in its comparisons and its unique index.
     EXPECT_EQ(db.rows("select count(*) from Mots where Mot = 'COTE   '"), QStringList{"1"});
     db.exec("CREATE UNIQUE INDEX U ON Mots (Mot)");
-    char* err = nullptr;
-    EXPECT_NE(sqlite3_exec(db.db, "INSERT INTO Mots VALUES ('CÔTE ')", nullptr, nullptr, &err), SQLITE_OK);
-    sqlite3_free(err);
+    try {
+        db.db.execute("INSERT INTO Mots VALUES ('CÔTE ')");
+        ADD_FAILURE() << "written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbError::Duplicate);
+    }
 }
 
 TEST(JetLikeTest, BothWildcardStyles) {
@@ -80,14 +85,18 @@ TEST(JetLikeTest, BothWildcardStyles) {
         {"abcab", "*ab", 0, "1"},
         {"abcac", "*ab", 0, "0"},
     };
+    // The value in a text column, the pattern in the text, as the practice's texts have them.
+    db.create("CREATE TABLE Valeurs (Id COUNTER, V TEXT(50))");
+    db.exec("INSERT INTO Valeurs (V) VALUES (NULL)");
+    int id = 1;
     for (const auto& c : cases) {
-        const QString expr = QStringLiteral("jet_like('%1', '%2', %3)")
-                                 .arg(QString::fromUtf8(c.value).replace(u'\'', QStringLiteral("''")),
-                                      QString::fromUtf8(c.pattern).replace(u'\'', QStringLiteral("''")))
-                                 .arg(c.ado);
-        EXPECT_EQ(db.value(expr), c.result) << c.value << " LIKE " << c.pattern;
+        db.db.execute(QStringLiteral("INSERT INTO Valeurs (V) VALUES (?)"), {QString::fromUtf8(c.value)});
+        const QString test = QStringLiteral("count(*) FROM Valeurs WHERE Id = %1 AND V LIKE '%2'")
+                                 .arg(++id)
+                                 .arg(QString::fromUtf8(c.pattern).replace(u'\'', QStringLiteral("''")));
+        EXPECT_EQ(db.value(test, c.ado ? LikeStyle::Ado : LikeStyle::Dao), c.result) << c.value << " LIKE " << c.pattern;
     }
-    EXPECT_EQ(db.value("jet_like(NULL, '*', 0)"), "NULL");
+    EXPECT_EQ(db.value("count(*) FROM Valeurs WHERE Id = 1 AND V LIKE '*'"), "0");
 }
 
 TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndRefuseWhatIsNoNumber) {
@@ -96,24 +105,22 @@ TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndRefuseWhatIsNoNumber) {
         const char* expr;
         const char* result;
     } cases[] = {
-        {"jet_clng('0057')", "57"},
-        {"jet_clng(' 57 ')", "57"},
-        {"jet_clng(2.5)", "2"},
-        {"jet_clng(3.5)", "4"},
-        {"jet_clng(-2.5)", "-2"},
-        {"jet_clng('2,5')", "2"},
-        {"jet_clng(NULL)", "NULL"},
-        {"jet_cint('12,6')", "13"},
-        {"jet_cdbl('12,5')", "12.5"},
-        {"jet_ccur(1.23456)", "1.2346"},
-        {"jet_val('12abc')", "12"},
-        {"jet_val(' 1 2.5x')", "12.5"},
-        {"jet_val('abc')", "0"},
-        {"jet_units('12,5')", "125000"},
-        {"jet_units(0.1) + jet_units(0.2) = jet_units(0.3)", "1"},
-        {"jet_amount(125000)", "12.5"},
-        {"jet_width('abc' || char(0) || 'def')", "7"},
-        {"jet_width('😀')", "2"},
+        {"CLng('0057')", "57"},
+        {"CLng(' 57 ')", "57"},
+        {"CLng(2.5)", "2"},
+        {"CLng(3.5)", "4"},
+        {"CLng(-2.5)", "-2"},
+        {"CLng('2,5')", "2"},
+        {"CLng(NULL)", "NULL"},
+        {"CInt('12,6')", "13"},
+        {"CDbl('12,5')", "12,5"},
+        {"CCur(1.23456)", "1,2346"},
+        {"CCur('12,5')", "12,5"},
+        {"Val('12abc')", "12"},
+        {"Val(' 1 2.5x')", "12,5"},
+        {"Val('abc')", "0"},
+        {"CCur(0.1) + CCur(0.2) = CCur(0.3)", "-1"},
+        {"Len('😀')", "2"},
     };
     for (const auto& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.expr)), c.result) << c.expr;
 
@@ -121,21 +128,12 @@ TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndRefuseWhatIsNoNumber) {
     // never a Null that would make rows vanish from a WHERE without a word.
     struct {
         const char* expr;
-        const char* error;
+        long error;
     } refused[] = {
-        {"jet_clng('abc')", "MVX|13|"},     {"jet_clng('')", "MVX|13|"},   {"jet_cint('  ')", "MVX|13|"},
-        {"jet_clng(3000000000)", "MVX|6|"}, {"jet_cint(40000)", "MVX|6|"}, {"jet_clng('1e400')", "MVX|6|"},
-        {"jet_units(1e300)", "MVX|6|"},
+        {"CLng('abc')", 13},       {"CLng('')", 13},       {"CInt('  ')", 13},     {"CLng(3000000000)", 6},
+        {"CInt(40000)", 6},        {"CLng('1e400')", 6},   {"CCur(1e300)", 6},
     };
-    for (const auto& r : refused) {
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(
-            sqlite3_prepare_v2(db.db, (QStringLiteral("SELECT ") + r.expr).toUtf8().constData(), -1, &st, nullptr),
-            SQLITE_OK);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_ERROR) << r.expr;
-        EXPECT_STREQ(sqlite3_errmsg(db.db), r.error) << r.expr;
-        sqlite3_finalize(st);
-    }
+    for (const auto& r : refused) EXPECT_EQ(db.errorOf(QString::fromUtf8(r.expr)), r.error) << r.expr;
 
     // clng(x) = '57' finds 57 stored as a number, as "57" and as "0057"; a row that is no number stops the query.
     db.create("CREATE TABLE Vals (Id COUNTER, V TEXT(10))");
@@ -151,48 +149,46 @@ TEST(JetFunctionsTest, TextDateAndFormatFunctions) {
         const char* expr;
         const char* result;
     } cases[] = {
-        {"ucase('épinéphrine')", "ÉPINÉPHRINE"},
-        {"lcase('ÉCOLE')", "école"},
-        {"jet_left('Dupont', '2')", "Du"},
-        {"jet_left('Du', 5)", "Du"},
-        {"jet_left(NULL, 2)", "NULL"},
-        {"jet_right('Dupont', 3)", "ont"},
-        {"mid('Dupont', 2, 3)", "upo"},
-        {"mid('Dupont', 3)", "pont"},
-        {"len('Déjà')", "4"},
-        {"jet_trim('  a b  ')", "a b"},
-        {"jet_ltrim(' a ')", "a "},
-        {"str('10:30')", "10:30:00"},
-        {"str('9:05:00')", "09:05:00"},
-        {"str('30/12/1899 10:30:00')", "10:30:00"},
-        {"str(57)", " 57"},
-        {"str(-3)", "-3"},
-        {"cdate('15/01/2005')", "15/01/2005"},
-        {"cdate('2005-01-15')", "15/01/2005"},
-        {"cdate('15/1/05')", "15/01/2005"},
-        {"cdate('abc')", "NULL"},
-        {"cdate(38367)", "15/01/2005"},
-        {"cdate('15/01/2005 10:30')", "15/01/2005 10:30:00"},
-        {"jet_datenum('15/01/2005 10:30')", "38367.4375"},
-        {"jet_datenum('10:30:00')", "0.4375"},
-        {"jet_year('15/01/2005')", "2005"},
-        {"jet_month('15/01/2005')", "1"},
-        {"jet_format('15/01/2005', 'yyyymmdd')", "20050115"},
-        {"jet_format('15/01/2005', 'MM dd yyyy')", "01 15 2005"},
-        {"jet_format('15/01/2005', 'dddd dd mmmm yyyy')", "samedi 15 janvier 2005"},
-        {"jet_format('10:30:00', 'hh:mm')", "10:30"},
-        {"jet_format('10:30:00', 'hh:mm:ss')", "10:30:00"},
-        {"jet_format(12.5, '##0.00')", "12,50"},
-        {"jet_format(1234.5, '#,##0.00')", "1 234,50"},
-        {"jet_format(7, '00')", "07"},
-        {"jet_format(0.5, '0.00 \"€\"')", "0,50 €"},
-        {"jet_instr('Dupont', 'PON')", "3"},
-        {"jet_instr(4, 'abcabc', 'a')", "4"},
-        {"jet_instr('abc', 'z')", "0"},
-        {"jet_iif(1, 'a', 'b')", "a"},
-        {"jet_iif(NULL, 'a', 'b')", "b"},
-        {"nz(NULL, 'x')", "x"},
-        {"nz(NULL)", ""},
+        {"UCase('épinéphrine')", "ÉPINÉPHRINE"},
+        {"LCase('ÉCOLE')", "école"},
+        {"Left('Dupont', '2')", "Du"},
+        {"Left('Du', 5)", "Du"},
+        {"Left(NULL, 2)", "NULL"},
+        {"Right('Dupont', 3)", "ont"},
+        {"Mid('Dupont', 2, 3)", "upo"},
+        {"Mid('Dupont', 3)", "pont"},
+        {"Len('Déjà')", "4"},
+        {"Trim('  a b  ')", "a b"},
+        {"LTrim(' a ')", "a "},
+        {"Str('10:30')", "10:30:00"},
+        {"Str('9:05:00')", "09:05:00"},
+        {"Str('30/12/1899 10:30:00')", "10:30:00"},
+        {"Str(57)", " 57"},
+        {"Str(-3)", "-3"},
+        {"CDate('15/01/2005')", "15/01/2005"},
+        {"CDate('2005-01-15')", "15/01/2005"},
+        {"CDate('15/1/05')", "15/01/2005"},
+        {"CDate('abc')", "NULL"},
+        {"CDate(38367)", "15/01/2005"},
+        {"CDate('15/01/2005 10:30')", "15/01/2005 10:30:00"},
+        {"Year('15/01/2005')", "2005"},
+        {"Month('15/01/2005')", "1"},
+        {"Format('15/01/2005', 'yyyymmdd')", "20050115"},
+        {"Format('15/01/2005', 'MM dd yyyy')", "01 15 2005"},
+        {"Format('15/01/2005', 'dddd dd mmmm yyyy')", "samedi 15 janvier 2005"},
+        {"Format('10:30:00', 'hh:mm')", "10:30"},
+        {"Format('10:30:00', 'hh:mm:ss')", "10:30:00"},
+        {"Format(12.5, '##0.00')", "12,50"},
+        {"Format(1234.5, '#,##0.00')", "1 234,50"},
+        {"Format(7, '00')", "07"},
+        {"Format(0.5, '0.00 \"€\"')", "0,50 €"},
+        {"InStr('Dupont', 'PON')", "3"},
+        {"InStr(4, 'abcabc', 'a')", "4"},
+        {"InStr('abc', 'z')", "0"},
+        {"IIf(1, 'a', 'b')", "a"},
+        {"IIf(NULL, 'a', 'b')", "b"},
+        {"Nz(NULL, 'x')", "x"},
+        {"Nz(NULL)", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.expr)).toStdString(), c.result) << c.expr;
 }
@@ -296,32 +292,20 @@ TEST_F(PracticeTextsTest, LineEditQueriesThroughTheTwin) {
     db.create("CREATE TABLE TEST (NumPatient LONG)");
     db.exec("INSERT INTO TEST VALUES (2)");
     db.exec("INSERT INTO Actes1 VALUES (0, '', '', 0, 0)");
-    db.exec(
-        "INSERT INTO Actes (DateActe, Libellé, NumPatient, Validé, AFaire) VALUES ('20050101', 'Détartrage', 57, 0, "
-        "0), "
-        "('20050102', 'Extraction', 57, 1, 0)");
-    db.exec(translateJet("SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.NumPatient, "
-                         "Actes.Validé, Actes.AFaire "
-                         "FROM Actes INNER JOIN TEST ON Actes.NumActe = TEST.NumPatient;",
-                         LikeStyle::Dao, &db.schema)
-                .sql.prepend("CREATE VIEW RequeteModifActe AS "));
-    db.exec(
-        translateJet("UPDATE RequeteModifActe, Actes1 SET Actes1.NumActe = [RequeteModifActe].[NumActe], "
-                     "Actes1.DateActe = [RequeteModifActe].[DateActe], Actes1.Libellé = [RequeteModifActe].[Libellé], "
-                     "Actes1.Validé = [RequeteModifActe].[Validé], Actes1.AFaire = [RequeteModifActe].[AFaire];",
-                     LikeStyle::Dao, &db.schema)
-            .sql);
-    EXPECT_EQ(db.sqlRows("SELECT * FROM Actes1"), QStringList{"2|20050102|Extraction|1|0"});
+    db.exec("INSERT INTO Actes (DateActe, Libellé, NumPatient, Validé, AFaire) VALUES ('20050101', 'Détartrage', 57, 0, 0)");
+    db.exec("INSERT INTO Actes (DateActe, Libellé, NumPatient, Validé, AFaire) VALUES ('20050102', 'Extraction', 57, 1, 0)");
+    db.db.setQueryText("RequeteModifActe",
+                       "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.NumPatient, "
+                       "Actes.Validé, Actes.AFaire FROM Actes INNER JOIN TEST ON Actes.NumActe = TEST.NumPatient;");
+    db.exec("UPDATE RequeteModifActe, Actes1 SET Actes1.NumActe = [RequeteModifActe].[NumActe], "
+            "Actes1.DateActe = [RequeteModifActe].[DateActe], Actes1.Libellé = [RequeteModifActe].[Libellé], "
+            "Actes1.Validé = [RequeteModifActe].[Validé], Actes1.AFaire = [RequeteModifActe].[AFaire];");
+    EXPECT_EQ(db.rows("SELECT * FROM Actes1"), QStringList{"2|20050102|Extraction|Vrai|Faux"});
     db.exec("UPDATE Actes1 SET Libellé = 'Extraction simple', AFaire = 1");
-    db.exec(
-        translateJet(
-            "UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = "
-            "[Actes1].[DateActe], "
-            "Actes.Libellé = [Actes1].[Libellé], Actes.Validé = [Actes1].[Validé], Actes.AFaire = [Actes1].[AFaire];",
-            LikeStyle::Dao, &db.schema)
-            .sql);
-    EXPECT_EQ(db.sqlRows("SELECT * FROM Actes ORDER BY NumActe"),
-              (QStringList{"1|20050101|Détartrage|57|0|0", "2|20050102|Extraction simple|57|1|1"}));
+    db.exec("UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = [Actes1].[DateActe], "
+            "Actes.Libellé = [Actes1].[Libellé], Actes.Validé = [Actes1].[Validé], Actes.AFaire = [Actes1].[AFaire];");
+    EXPECT_EQ(db.rows("SELECT * FROM Actes ORDER BY NumActe"),
+              (QStringList{"1|20050101|Détartrage|57|Faux|Faux", "2|20050102|Extraction simple|57|Vrai|Vrai"}));
     EXPECT_EQ(db.rows("Select NumActe from Actes where Validé = false and clng(NumPatient) = '57' and AFaire = False"),
               QStringList{"1"});
 }

@@ -1,10 +1,11 @@
 #pragma once
-// An in-memory SQLite handle with the Jet dialect installed, tables made from Jet DDL texts, and a
-// column lookup built from those texts, for the dialect's tests.
+// For the dialect's tests: a column lookup given by hand, for the translator's texts; a practice
+// database on the tests' engine, for what the texts do.
+#include "platform/db/Database.h"
 #include "platform/db/JetDialect.h"
+#include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <QHash>
 #include <QStringList>
 
@@ -25,71 +26,61 @@ public:
     QStringList views;
 };
 
+// A practice database on the engine the tests run on (a file, or a schema of the server that
+// MOLVEX_TEST_SERVEUR names), for the dialect's behaviour: Jet texts run, their rows read as texts.
 class JetDb {
 public:
-    JetDb() {
-        sqlite3_open(":memory:", &db);
-        installJetDialect(db);
+    ~JetDb() {
+        db.close();
+        Database::releaseAll();
     }
-    ~JetDb() { sqlite3_close(db); }
-    JetDb(const JetDb&) = delete;
-    JetDb& operator=(const JetDb&) = delete;
 
-    void exec(const QString& sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            ADD_FAILURE() << (err ? err : "?") << "\n  in: " << sql.toStdString();
-            sqlite3_free(err);
+    // Runs a Jet statement (a table made from a Jet CREATE TABLE text among them).
+    void exec(const QString& jet) {
+        try {
+            db.execute(jet);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.what() << "\n  in: " << jet.toStdString();
         }
     }
+    void create(const QString& jetDdl) { exec(jetDdl); }
 
-    // Creates a table from a Jet CREATE TABLE text and records its columns.
-    void create(const QString& jetDdl) {
-        const Translation t = translateJet(jetDdl, LikeStyle::Dao, &schema);
-        ASSERT_EQ(t.kind, Translation::Kind::CreateTable) << jetDdl.toStdString();
-        exec(t.sql);
-        for (const auto& c : t.columns) {
-            ColumnFacts f;
-            f.jetType = c.jetType;
-            f.width = c.width;
-            f.integerKey = c.primaryKey && (c.jetType == u"COUNTER" || c.jetType == u"LONG");
-            schema.facts.insert((t.table + u'.' + c.name).toLower(), f);
-        }
-    }
-
-    // Runs a Jet text (translated) and returns its rows, the columns of a row joined by "|",
-    // Null as "NULL".
+    // The rows of a Jet select, the columns of a row joined by "|", Null as "NULL".
     QStringList rows(const QString& jet, LikeStyle style = LikeStyle::Dao) {
-        return sqlRows(translateJet(jet, style, &schema).sql);
-    }
-
-    QStringList sqlRows(const QString& sql) {
         QStringList out;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db) << "\n  in: " << sql.toStdString();
-            return out;
+        try {
+            db.forEachRow(
+                jet, {},
+                [&](const Row& r) {
+                    QStringList cols;
+                    for (int i = 0; i < r.columnCount(); ++i) cols << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
+                    out << cols.join(u'|');
+                },
+                style);
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.what() << "\n  in: " << jet.toStdString();
         }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                cols << (t ? QString::fromUtf8(t) : QStringLiteral("NULL"));
-            }
-            out << cols.join(u'|');
-        }
-        sqlite3_finalize(st);
         return out;
     }
 
-    // The value of one SQLite expression, as text.
-    QString value(const QString& sqlExpr) {
-        const QStringList r = sqlRows(QStringLiteral("SELECT ") + sqlExpr);
+    // The value of one Jet expression, as text.
+    QString value(const QString& jetExpr, LikeStyle style = LikeStyle::Dao) {
+        const QStringList r = rows(QStringLiteral("SELECT ") + jetExpr, style);
         return r.isEmpty() ? QStringLiteral("<no row>") : r.front();
     }
 
-    sqlite3* db = nullptr;
-    MapSchema schema;
+    // The error number a Jet expression raises, 0 when none.
+    long errorOf(const QString& jetExpr) {
+        try {
+            db.scalar(QStringLiteral("SELECT ") + jetExpr);
+        } catch (const DbError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    testsupport::TempRoot root;
+    Database db{QStringLiteral("C:\\Molvex\\Fichiers\\Dialecte.mdb"), Database::OpenMode::Create};
 };
 
 }  // namespace dialect_test

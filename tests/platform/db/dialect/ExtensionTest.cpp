@@ -25,7 +25,7 @@ QStringList rows(sqlite3* db, const char* sql, int* rc = nullptr) {
     return out;
 }
 
-TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnection) {
+TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnectionOnFiles) {
     testsupport::TempRoot root;
     const QString path = QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb");
     {

@@ -190,7 +190,6 @@ TEST_F(JetRulesTest, ResultsAreJets) {
     EXPECT_EQ(rs.field("Triple").toText(), "0,3");
     db.execute("UPDATE Fiche SET Prime = Salari * 3 + ? WHERE Num = 1", {Variant(QStringLiteral("0,0001"))});
     EXPECT_EQ(db.scalar("select Prime from Fiche where Num = 1").tryCurrency()->raw(), 3001);
-    EXPECT_EQ(rawValue(db.handle(), "SELECT typeof(Salari) || ' ' || Salari FROM Fiche WHERE Num = 1"), "integer 1000");
     // True is -1 wherever a number sees it; a yes/no column still reads as a yes/no.
     EXPECT_EQ(db.scalar("select True from Fiche where Num = 1").toLong(), -1);
     EXPECT_EQ(db.scalar("select sum(Valide) from Fiche").toLong(), -2);
@@ -199,29 +198,40 @@ TEST_F(JetRulesTest, ResultsAreJets) {
     EXPECT_EQ(db.scalar("select Valide from Fiche where Num = 1").kind(), Variant::Kind::Bool);
 }
 
-TEST_F(JetRulesTest, IndexableFormsUseTheIndexAndGiveTheSameRows) {
+// In a file, amounts are whole numbers of ten-thousandths, whatever the statement that wrote them.
+TEST_F(JetRulesTest, AmountsAreStoredInTenThousandthsOnFiles) {
+    insert("Salari, Prime", {"0.1, 0.2"});
+    db.execute("UPDATE Fiche SET Prime = Salari * 3 + ?", {Variant(QStringLiteral("0,0001"))});
+    EXPECT_EQ(rawValue(db.handle(), "SELECT typeof(Salari) || ' ' || Salari || ' ' || Prime FROM Fiche"),
+              "integer 1000 3001");
+}
+
+const struct Indexable {
+    const char* text;
+    QStringList rows;
+} kIndexable[] = {
+    {"select Nom from Fiche where clng(NumPatient)='57' order by Num", {"Dupont", "dupuis"}},
+    {"select Nom from Fiche where cdate(Quand)='15/01/2005' order by Num", {"Dupont", "dupuis"}},
+    {"select Nom from Fiche where Quand = #01 15 2005# order by Num", {"Dupont", "dupuis"}},
+    {"select Nom from Fiche where Nom like 'DUP*' order by Num", {"Dupont", "dupuis", "Dupré", "DUP", "Dup ont"}},
+    {"select Nom from Fiche where Nom like 'dupo*' order by Num", {"Dupont"}},
+};
+
+TEST_F(JetRulesTest, IndexableFormsGiveTheirRows) {
     insert("Nom, Quand, NumPatient",
            {"'Dupont', '15/01/2005', 57", "'dupuis', '2005-01-15', 57", "'Dupré', '15/01/2005 10:30', 58",
             "'Dumas', '16/01/2005', 570", "'DUP', NULL, NULL", "'Dup ont', NULL, 1"});
-    struct {
-        const char* text;
-        QStringList rows;
-    } cases[] = {
-        {"select Nom from Fiche where clng(NumPatient)='57' order by Num", {"Dupont", "dupuis"}},
-        {"select Nom from Fiche where cdate(Quand)='15/01/2005' order by Num", {"Dupont", "dupuis"}},
-        {"select Nom from Fiche where Quand = #01 15 2005# order by Num", {"Dupont", "dupuis"}},
-        {"select Nom from Fiche where Nom like 'DUP*' order by Num", {"Dupont", "dupuis", "Dupré", "DUP", "Dup ont"}},
-        {"select Nom from Fiche where Nom like 'dupo*' order by Num", {"Dupont"}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(column(QString::fromUtf8(c.text)), c.rows) << c.text;
+    for (const auto& c : kIndexable) EXPECT_EQ(column(QString::fromUtf8(c.text)), c.rows) << c.text;
+}
+
+TEST_F(JetRulesTest, IndexableFormsUseTheIndexOnFiles) {
+    for (const auto& c : kIndexable)
         EXPECT_TRUE(plan(QString::fromUtf8(c.text)).starts_with("SEARCH Fiche USING"))
             << c.text << ": " << plan(QString::fromUtf8(c.text));
-    }
 }
 
 // A file made before amounts were kept in ten-thousandths: converted once, when opened.
-TEST(StorageUpgradeTest, OlderFilesAreConvertedOnceWhenOpened) {
+TEST(StorageUpgradeTest, OlderFilesAreConvertedOnceWhenOpenedOnFiles) {
     testsupport::TempRoot root;
     const QString path = QStringLiteral("C:\\Molvex\\Fichiers\\Ancien.mdb");
     {

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
     EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
     std::printf("pret\n");
     std::fflush(stdout);
     const QString go = platform::fs::nativePath(QStringLiteral("C:\\Molvex\\go"));

@@ -1,0 +1,406 @@
+#include "platform/db/pg/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimeZone>
+
+namespace platform::db::detail::pg {
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+Result::~Result() { PQclear(r_); }
+
+Result& Result::operator=(Result&& o) noexcept {
+    if (this != &o) {
+        PQclear(r_);
+        r_ = o.r_;
+        o.r_ = nullptr;
+    }
+    return *this;
+}
+
+int Result::rows() const { return r_ ? PQntuples(r_) : 0; }
+int Result::columns() const { return r_ ? PQnfields(r_) : 0; }
+QString Result::columnName(int c) const { return QString::fromUtf8(PQfname(r_, c)); }
+unsigned Result::type(int c) const { return PQftype(r_, c); }
+bool Result::isNull(int r, int c) const { return PQgetisnull(r_, r, c) != 0; }
+const char* Result::raw(int r, int c) const { return PQgetvalue(r_, r, c); }
+int Result::length(int r, int c) const { return PQgetlength(r_, r, c); }
+QString Result::text(int r, int c) const { return QString::fromUtf8(raw(r, c), length(r, c)); }
+long long Result::integer(int r, int c) const { return isNull(r, c) ? 0 : QByteArray(raw(r, c)).toLongLong(); }
+long long Result::changed() const {
+    const char* n = r_ ? PQcmdTuples(r_) : nullptr;
+    return n && *n ? QByteArray(n).toLongLong() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures
+
+namespace {
+
+QString field(const pg_result* r, int code) {
+    const char* v = r ? PQresultErrorField(r, code) : nullptr;
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+// The name in the server's own message: 'relation "patient.tabpat" does not exist' gives "tabpat".
+QString quotedInMessage(const QString& message) {
+    static const QRegularExpression q(QStringLiteral("\"([^\"]+)\""));
+    const auto m = q.match(message);
+    if (!m.hasMatch()) return {};
+    const QString n = m.captured(1);
+    return n.contains(u'.') ? n.section(u'.', -1) : n;
+}
+
+}  // namespace
+
+DbError errorOf(pg_result* r, pg_conn* c, const ColumnNamer& namer, const QString& name) {
+    const QString state = field(r, PG_DIAG_SQLSTATE);
+    const QString message = field(r, PG_DIAG_MESSAGE_PRIMARY);
+    const QString table = field(r, PG_DIAG_TABLE_NAME), column = field(r, PG_DIAG_COLUMN_NAME);
+    const auto shownColumn = [&] { return namer && !column.isEmpty() ? namer(table, column) : column; };
+    // The practice's functions and checks say their failure in the layer's form: "MVX|number|name[|width]".
+    const int mark = message.indexOf(QLatin1String("MVX|"));
+    if (mark >= 0) {
+        const QStringList parts = message.mid(mark).split(u'|');
+        if (parts.size() >= 4 && parts[1].toLong() == DbError::FieldTooSmall)
+            return DbError::fieldTooLong(parts.mid(2, parts.size() - 3).join(u'|'), parts.last().toInt());
+        if (parts.size() >= 3) return DbError::make(parts[1].toLong(), parts.mid(2).join(u'|'));
+    }
+    if (state.isEmpty() || state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+        state == QLatin1String("57P02") || state == QLatin1String("57P03") || (c && PQstatus(c) != CONNECTION_OK))
+        return DbError::make(DbError::ServerConnectionLost, name);
+    if (state.startsWith(QLatin1String("28"))) return DbError::make(DbError::AuthenticationRefused);
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001") || state == QLatin1String("55P03") ||
+        state == QLatin1String("55006"))
+        return DbError::make(DbError::LockedByOther, name);
+    if (state == QLatin1String("57014")) return DbError::make(DbError::StatementTimeout, name);
+    if (state == QLatin1String("53100")) return DbError::make(DbError::DiskFull, QStringLiteral("serveur"));
+    if (state == QLatin1String("23505")) return DbError::make(DbError::Duplicate, field(r, PG_DIAG_CONSTRAINT_NAME));
+    if (state == QLatin1String("23502")) return DbError::make(DbError::RequiredField, shownColumn());
+    if (state == QLatin1String("42P01")) return DbError::make(DbError::ObjectNotFound, quotedInMessage(message));
+    if (state == QLatin1String("42703")) return DbError::make(DbError::TooFewParameters, quotedInMessage(message));
+    if (state == QLatin1String("42883")) return DbError::make(DbError::UndefinedFunction, message);
+    if (state == QLatin1String("42601")) return DbError::make(DbError::Syntax, message);
+    if (state == QLatin1String("42P07")) return DbError::make(DbError::TableExists, quotedInMessage(message));
+    if (state == QLatin1String("42701")) return DbError::make(DbError::FieldExists, quotedInMessage(message));
+    if (state == QLatin1String("22P02") || state == QLatin1String("42883") || state == QLatin1String("42804"))
+        return DbError::make(DbError::TypeMismatch);
+    if (state == QLatin1String("22003")) return DbError::make(DbError::Overflow, shownColumn());
+    if (state == QLatin1String("25006")) return DbError::make(DbError::ReadOnly);
+    if (state == QLatin1String("22021") || state == QLatin1String("22P05"))
+        return DbError::make(DbError::ConversionError, shownColumn());
+    return DbError::make(DbError::Reserved, state + QStringLiteral(" : ") + message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections
+
+namespace {
+
+// How the server's refusal of a connection reads to the user.
+DbError connectionRefused(pg_conn* c, const ServerConnection& s) {
+    const QString m = QString::fromUtf8(PQerrorMessage(c));
+    if (m.contains(QLatin1String("authentication failed")) || m.contains(QLatin1String("no password supplied")) ||
+        m.contains(QLatin1String("password authentication")) || m.contains(QLatin1String("role \"")))
+        return DbError::make(DbError::AuthenticationRefused, s.role);
+    if (m.contains(QLatin1String("database \"")) && m.contains(QLatin1String("does not exist")))
+        return DbError(DbError::FileNotFound,
+                       QStringLiteral("La base « %1 » du cabinet n'existe pas sur le serveur « %2 ».")
+                           .arg(s.database, s.host));
+    return DbError::make(DbError::ServerUnreachable, s.shown());
+}
+
+}  // namespace
+
+Connection::Connection(const ServerConnection& server) : server_(server) {
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                     db = server.database.toUtf8(), user = server.role.toUtf8();
+    // The session's settings, set as it starts: no round trip of its own.
+    const QByteArray zone = QTimeZone::systemTimeZoneId().isEmpty() ? QByteArray("UTC") : QTimeZone::systemTimeZoneId();
+    const QByteArray options = "-c lock_timeout=" + QByteArray::number(kBusyMs) + " -c DateStyle=ISO,DMY -c extra_float_digits=3 -c TimeZone=" + zone;
+    std::vector<const char*> keys = {"host", "port", "dbname", "user", "application_name", "client_encoding",
+                                     "options", "connect_timeout"};
+    std::vector<const char*> values = {host.constData(), port.constData(), db.constData(), user.constData(),
+                                       "molvex", "UTF8", options.constData(), "5"};
+    if (!server.isLocal()) {
+        // A server reached over the network proves who it is: its certificate, checked against its name.
+        keys.push_back("sslmode");
+        values.push_back("verify-full");
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    c_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!c_ || PQstatus(c_) != CONNECTION_OK) {
+        const DbError e = c_ ? connectionRefused(c_, server) : DbError::make(DbError::ServerUnreachable, server.shown());
+        PQfinish(c_);
+        c_ = nullptr;
+        throw e;
+    }
+    // The server's notices (a view dropped with another, a name cut to the server's length) are no concern of
+    // the user's.
+    PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+}
+
+Connection::~Connection() { PQfinish(c_); }
+
+bool Connection::usable() const { return c_ && PQstatus(c_) == CONNECTION_OK; }
+
+bool Connection::inTransaction() const {
+    const PGTransactionStatusType t = PQtransactionStatus(c_);
+    return t == PQTRANS_INTRANS || t == PQTRANS_INERROR;
+}
+
+bool Connection::transactionFailed() const { return PQtransactionStatus(c_) == PQTRANS_INERROR; }
+
+namespace {
+
+// The values of a statement as libpq takes them: pointers to their texts (null for Null) and lengths.
+struct Sent {
+    std::vector<const char*> p;
+    std::vector<int> lengths;
+    explicit Sent(const Values& values) {
+        p.reserve(values.size());
+        lengths.reserve(values.size());
+        for (const Value& v : values) {
+            p.push_back(v.null ? nullptr : v.text.constData());
+            lengths.push_back(v.null ? 0 : int(v.text.size()));
+        }
+    }
+    int count() const { return int(p.size()); }
+};
+
+// The results of statements sent in a pipeline, read up to its sync: the first failure, the rows changed in
+// all, and the result of the statement `kept` (its rank from 0), if any.
+struct Pipelined {
+    pg_result* failure = nullptr;
+    int failedAt = -1;  // the statement that failed, from 0
+    pg_result* kept = nullptr;
+    long long changed = 0;
+    bool lost = false;
+};
+
+Pipelined readPipeline(pg_conn* c, int kept) {
+    Pipelined out;
+    int statement = 0;
+    for (;;) {
+        pg_result* r = PQgetResult(c);
+        if (!r) {
+            if (PQstatus(c) != CONNECTION_OK) {
+                out.lost = true;
+                break;
+            }
+            ++statement;  // the end of one statement's results
+            continue;
+        }
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (st == PGRES_FATAL_ERROR && !out.failure) {
+            out.failure = r;
+            out.failedAt = statement;
+            continue;
+        }
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            const char* n = PQcmdTuples(r);
+            if (n && *n) out.changed += QByteArray(n).toLongLong();
+            if (statement == kept && !out.kept) {
+                out.kept = r;
+                continue;
+            }
+        }
+        PQclear(r);
+    }
+    if (!out.lost) PQexitPipelineMode(c);
+    return out;
+}
+
+}  // namespace
+
+void Connection::fail(pg_result* r, const ColumnNamer& namer, const QString& name) {
+    const DbError e = errorOf(r, c_, namer, name);
+    PQclear(r);
+    throw e;
+}
+
+Result Connection::exec(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
+    const QByteArray text = sql.toUtf8();
+    const Sent sent(values);
+    pg_result* r =
+        PQexecParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) fail(r, namer, name);
+    return Result(r);
+}
+
+Result Connection::execStep(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
+    static const char* const kSave = "SAVEPOINT mvx_instruction";
+    static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";
+    const QByteArray text = sql.toUtf8();
+    const Sent sent(values);
+    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    PQsendQueryParams(c_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    PQsendQueryParams(c_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c_);
+    const Pipelined got = readPipeline(c_, 1);
+    pg_result* answer = got.kept;
+    pg_result* failure = got.failure;
+    const bool lost = got.lost;
+    if (failure || lost) {
+        PQclear(answer);
+        const DbError e = errorOf(failure, c_, namer, name);
+        PQclear(failure);
+        if (usable() && transactionFailed()) {
+            pg_result* undo = PQexec(c_, "ROLLBACK TO SAVEPOINT mvx_instruction; RELEASE SAVEPOINT mvx_instruction");
+            PQclear(undo);
+        }
+        throw e;
+    }
+    return Result(answer);
+}
+
+Result Connection::execLocked(const QStringList& lockSql, const QString& sql, const Values& values,
+                              const ColumnNamer& namer, const QString& name) {
+    const QByteArray text = sql.toUtf8();
+    const Sent sent(values);
+    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (const QString& l : lockSql) PQsendQueryParams(c_, l.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    PQsendQueryParams(c_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(c_);
+    const Pipelined got = readPipeline(c_, 1 + int(lockSql.size()));
+    if (got.failure || got.lost) {
+        PQclear(got.kept);
+        const DbError e = errorOf(got.failure, c_, namer, name);
+        PQclear(got.failure);
+        if (usable() && inTransaction()) PQclear(PQexec(c_, "ROLLBACK"));
+        throw e;
+    }
+    return Result(got.kept);
+}
+
+void Connection::run(const QString& sql, const QString& name) {
+    pg_result* r = PQexec(c_, sql.toUtf8().constData());
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) fail(r, {}, name);
+    PQclear(r);
+}
+
+long long Connection::execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer,
+                               const QString& name) {
+    const QByteArray text = sql.toUtf8();
+    long long changed = 0;
+    // By batches, each under a savepoint: the results of a batch are read before the next is sent, so that
+    // neither side's buffers fill while the other waits; a statement refused undoes its batch, whose rows
+    // before it are then written again, so that the rows before the refused one stay as on a file.
+    constexpr size_t kBatch = 200;
+    const auto send = [&](size_t from, size_t to) {
+        if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+        PQsendQueryParams(c_, "SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        for (size_t i = from; i < to; ++i) {
+            const Sent sent(rows[i]);
+            PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr,
+                              0);
+        }
+        PQsendQueryParams(c_, "RELEASE SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(c_);
+        return readPipeline(c_, -1);
+    };
+    for (size_t from = 0; from < rows.size(); from += kBatch) {
+        const size_t to = std::min(rows.size(), from + kBatch);
+        const Pipelined got = send(from, to);
+        if (got.lost) fail(got.failure, namer, name);
+        if (!got.failure) {
+            changed += got.changed;
+            continue;
+        }
+        // got.failedAt counts the savepoint first.
+        const size_t refused = from + size_t(std::max(0, got.failedAt - 1));
+        const DbError e = errorOf(got.failure, c_, namer, name);
+        PQclear(got.failure);
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_lot; RELEASE SAVEPOINT mvx_lot"), name);
+        if (refused > from) {
+            const Pipelined again = send(from, refused);
+            if (again.failure || again.lost) fail(again.failure, namer, name);
+        }
+        throw e;
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pools
+
+std::unique_ptr<Connection> Pool::take() {
+    {
+        std::lock_guard lock(m_);
+        while (!idle_.empty()) {
+            std::unique_ptr<Connection> c = std::move(idle_.back());
+            idle_.pop_back();
+            if (c->usable() && !c->inTransaction()) return c;
+        }
+    }
+    auto c = std::make_unique<Connection>(server_);
+    ensurePracticeFunctions(*c);
+    return c;
+}
+
+void Pool::give(std::unique_ptr<Connection> c) {
+    if (!c || !c->usable()) return;
+    if (c->inTransaction()) {
+        try {
+            c->run(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            return;
+        }
+    }
+    std::lock_guard lock(m_);
+    if (idle_.size() < 8) idle_.push_back(std::move(c));
+}
+
+void Pool::clear() {
+    std::lock_guard lock(m_);
+    idle_.clear();
+}
+
+namespace {
+
+struct Pools {
+    std::mutex m;
+    QHash<QString, std::shared_ptr<Pool>> byServer;
+};
+
+Pools& pools() {
+    static Pools* p = new Pools;  // never destroyed: connections may outlive static objects
+    return *p;
+}
+
+}  // namespace
+
+Pool& poolOf(const ServerConnection& server) {
+    Pools& p = pools();
+    std::lock_guard lock(p.m);
+    std::shared_ptr<Pool>& pool = p.byServer[server.text()];
+    if (!pool) pool = std::make_shared<Pool>(server);
+    return *pool;
+}
+
+void clearPools() {
+    Pools& p = pools();
+    std::lock_guard lock(p.m);
+    for (const auto& pool : std::as_const(p.byServer)) pool->clear();
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QString literal(const QString& text) { return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+}  // namespace platform::db::detail::pg
