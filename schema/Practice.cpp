@@ -146,6 +146,12 @@ QStringList createPractice(const PracticeSetup& setup) {
         if (def.fileName.compare(QStringLiteral("CheminMolvex.mdb"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rowColumns = {QStringLiteral("LeChemin"), QStringLiteral("CheminBase")};
             def.tables.front().rows = {{folders.program, folders.dataRoot}};
+            if (setup.server) {
+                TableDef& serveur = def.tables.at(1);
+                serveur.rowColumns = {QStringLiteral("Hote"), QStringLiteral("Port"), QStringLiteral("Base"),
+                                      QStringLiteral("Compte")};
+                serveur.rows = {{setup.server->host, setup.server->port, setup.server->database, setup.server->role}};
+            }
         } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rows = {{version}};
         }
