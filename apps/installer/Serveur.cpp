@@ -2,6 +2,7 @@
 
 #include "apps/installer/Installation.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/Chemins.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/DbError.h"
@@ -105,6 +106,17 @@ std::vector<EmpreinteTable> empreintes(const QString& chemin) {
     Database::release(chemin);
     std::sort(v.begin(), v.end(), [](const EmpreinteTable& a, const EmpreinteTable& b) { return a.table < b.table; });
     return v;
+}
+
+void serveDepuisLesReglages(schema::PracticeSetup& setup) {
+    std::optional<common::ReglageChemins> reglage;
+    if (platform::fs::fileExists(QStringLiteral("C:\\CheminMolvex.mdb"))) reglage = common::LitChemins();
+    Database::release(QStringLiteral("C:\\CheminMolvex.mdb"));
+    const auto serveur = common::ServeurDuPoste(reglage);
+    if (!serveur) return;
+    if (reglage && reglage->CheminBase.compare(setup.folders.dataRoot, Qt::CaseInsensitive) != 0) return;
+    platform::db::serveFolder(fichiers(setup), serveur, common::BasesEnFichiers());
+    setup.server = serveur;
 }
 
 QStringList installeSurServeur(schema::PracticeSetup setup, const ServeurCabinet& serveur) {

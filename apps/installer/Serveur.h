@@ -31,6 +31,10 @@ QStringList installeSurServeur(schema::PracticeSetup setup, const ServeurCabinet
 QStringList installePosteSurServeur(schema::PracticeSetup setup, const platform::db::ServerConnection& serveur);
 QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const ServeurCabinet& serveur);
 
+// A plain re-run on a workstation whose settings (or MOLVEX_SERVEUR) name a server: the data folder served
+// from it, and the set-up told so, for what the run completes to be completed there.
+void serveDepuisLesReglages(schema::PracticeSetup& setup);
+
 // What a table holds, for comparing a database on two engines: its rows counted, and one checksum of them
 // whatever their order (each row's values by column name, in a form both engines give alike).
 struct EmpreinteTable {

@@ -172,6 +172,8 @@ int main(int argc, char* argv[]) {
             besoinDuMotDePasse();
             report = installation::installeSurServeur(setup, serveur);
         } else {
+            // A workstation already on a server completes the practice there, never beside it in files.
+            if (!setup.workstationOnly) installation::serveDepuisLesReglages(setup);
             report = installation::installe(setup);
         }
         serveur.motDePasse.fill('\0');
