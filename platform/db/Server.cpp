@@ -266,12 +266,8 @@ void createPracticeDatabase(const ServerConnection& admin, const QString& databa
     // Made from the server's pristine template, in UTF-8; CREATE DATABASE runs outside a transaction.
     c.run(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0")
               .arg(detail::pg::quoted(database), detail::pg::quoted(owner)));
+    // No other role connects to it; its public schema is its owner's (the server's own default since 15).
     c.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(detail::pg::quoted(database)));
-    ServerConnection inside = admin;
-    inside.database = database;
-    detail::pg::Connection d(inside);
-    d.run(QStringLiteral("REVOKE ALL ON SCHEMA public FROM PUBLIC; ALTER SCHEMA public OWNER TO %1")
-              .arg(detail::pg::quoted(owner)));
 }
 
 QStringList otherSessions(const ServerConnection& server) {
