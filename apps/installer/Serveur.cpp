@@ -9,9 +9,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 #include "schema/Apply.h"
+#include "schema/Rows.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -56,20 +56,6 @@ QString ligneServeur(const ServerConnection& s) {
     return QStringLiteral("Serveur du poste : %1 (compte « %2 » ; son mot de passe dans ~/.pgpass)").arg(s.shown(), s.role);
 }
 
-// A value as both engines give it: numbers by their value, whatever their kind; texts as they are.
-QByteArray valeur(const platform::Variant& v) {
-    using K = platform::Variant::Kind;
-    switch (v.kind()) {
-        case K::Empty:
-        case K::Null: return QByteArrayLiteral("\x01");
-        case K::Text: return 't' + v.toText().toUtf8();
-        default: break;
-    }
-    const double d = v.toDouble();
-    if (d == static_cast<double>(static_cast<long long>(d))) return 'n' + QByteArray::number(static_cast<long long>(d));
-    return 'n' + QByteArray::number(d, 'g', 15);
-}
-
 }  // namespace
 
 ServerConnection ServeurCabinet::administration() const {
@@ -77,35 +63,6 @@ ServerConnection ServeurCabinet::administration() const {
     a.database = QStringLiteral("postgres");
     a.role = administrateur;
     return a;
-}
-
-std::vector<EmpreinteTable> empreintes(const QString& chemin) {
-    std::vector<EmpreinteTable> v;
-    Database db(chemin);
-    for (const QString& t : db.tableNames()) {
-        EmpreinteTable e{t.toLower(), 0, {}};
-        std::vector<QByteArray> lignes;
-        db.forEachRow(QStringLiteral("SELECT * FROM [%1]").arg(t), {}, [&](const platform::db::Row& r) {
-            std::map<QString, QByteArray> parNom;
-            for (int i = 0; i < r.columnCount(); ++i) parNom[r.columnName(i).toLower()] = valeur(r.value(i));
-            QCryptographicHash h(QCryptographicHash::Sha256);
-            for (const auto& [nom, val] : parNom) {
-                h.addData(nom.toUtf8() + '\0');
-                h.addData(val + '\0');
-            }
-            lignes.push_back(h.result());
-        });
-        std::sort(lignes.begin(), lignes.end());
-        QCryptographicHash tout(QCryptographicHash::Sha256);
-        for (const QByteArray& l : lignes) tout.addData(l);
-        e.lignes = static_cast<long long>(lignes.size());
-        e.somme = tout.result().toHex();
-        v.push_back(e);
-    }
-    db.close();
-    Database::release(chemin);
-    std::sort(v.begin(), v.end(), [](const EmpreinteTable& a, const EmpreinteTable& b) { return a.table < b.table; });
-    return v;
 }
 
 void serveDepuisLesReglages(schema::PracticeSetup& setup) {
@@ -213,50 +170,19 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
             schema::createDatabase(vide, p.path);
             Database source(copie);
             Database cible(p.path);
-            cible.inWriteTransaction([&] {
-                const QStringList connues = cible.tableNames();
-                for (const QString& t : source.tableNames()) {
-                    std::vector<platform::db::FieldDef> champs = source.fields(t);
-                    if (!connues.contains(t, Qt::CaseInsensitive)) cible.createTable({t, champs, {}});
-                    QStringList noms, marques;
-                    for (const auto& f : champs) {
-                        noms << u'[' + f.name + u']';
-                        marques << QStringLiteral("?");
-                    }
-                    std::vector<platform::db::Params> rangs;
-                    source.forEachRow(QStringLiteral("SELECT * FROM [%1]").arg(t), {}, [&](const platform::db::Row& r) {
-                        platform::db::Params v;
-                        for (const auto& f : champs) v.push_back(r.value(r.columnIndex(f.name)));
-                        rangs.push_back(std::move(v));
-                    });
-                    if (!rangs.empty())
-                        cible.executeMany(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                                              .arg(t, noms.join(u','), marques.join(u',')),
-                                          rangs);
-                }
-                const QStringList requetes = cible.queryNames();
-                for (const QString& q : source.queryNames())
-                    if (!requetes.contains(q, Qt::CaseInsensitive)) cible.setQueryText(q, source.queryText(q));
-            });
+            cible.inWriteTransaction([&] { schema::copyRows(source, cible); });
             source.close();
             cible.close();
             Database::release(copie);
             Database::release(p.path);
             // Every table of the file equal on the server, by its rows' count and checksum.
-            const auto avant = empreintes(copie), apres = empreintes(p.path);
-            for (const EmpreinteTable& e : avant) {
-                const auto it = std::find_if(apres.begin(), apres.end(),
-                                             [&](const EmpreinteTable& x) { return x.table == e.table; });
-                if (it == apres.end() || !(*it == e))
-                    throw schema::PracticeError(
-                        QStringLiteral("La table « %1 » de la base « %2 » diffère sur le serveur (%3 lignes dans le "
-                                       "fichier, %4 sur le serveur).")
-                            .arg(e.table, p.def->fileName)
-                            .arg(e.lignes)
-                            .arg(it == apres.end() ? 0 : it->lignes));
-                ++tables;
-                lignes += e.lignes;
-            }
+            const auto avant = schema::fingerprints(copie), apres = schema::fingerprints(p.path);
+            const QString difference = schema::firstDifference(avant, apres);
+            if (!difference.isEmpty())
+                throw schema::PracticeError(QStringLiteral("La base « %1 » diffère sur le serveur : %2.")
+                                                .arg(p.def->fileName, difference));
+            tables += static_cast<long long>(avant.size());
+            for (const auto& e : avant) lignes += e.rows;
             report << QStringLiteral("Base déplacée : %1 (%2 tables, identiques sur le serveur)")
                           .arg(p.def->fileName)
                           .arg(avant.size());

@@ -35,15 +35,4 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
 // from it, and the set-up told so, for what the run completes to be completed there.
 void serveDepuisLesReglages(schema::PracticeSetup& setup);
 
-// What a table holds, for comparing a database on two engines: its rows counted, and one checksum of them
-// whatever their order (each row's values by column name, in a form both engines give alike).
-struct EmpreinteTable {
-    QString table;  // lower case
-    long long lignes = 0;
-    QByteArray somme;  // hex
-    bool operator==(const EmpreinteTable&) const = default;
-};
-// Every table of a database (a Windows path text, a native file, or a served database), by name.
-std::vector<EmpreinteTable> empreintes(const QString& chemin);
-
 }  // namespace installation

@@ -272,12 +272,13 @@ void createPracticeDatabase(const ServerConnection& admin, const QString& databa
 
 QStringList otherSessions(const ServerConnection& server) {
     // This process's idle connections go first: what is left is another program's (or this one's, in use).
+    // Another role's sessions show no kind to a role that is no administrator: those are taken as clients.
     detail::pg::clearPools();
     detail::pg::Connection c(server);
     const detail::pg::Result r = c.exec(
         QStringLiteral("SELECT coalesce(nullif(application_name, ''), 'programme'), coalesce(host(client_addr), 'local') "
                        "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
-                       "AND backend_type = 'client backend'"));
+                       "AND (backend_type = 'client backend' OR backend_type IS NULL)"));
     QStringList others;
     for (int i = 0; i < r.rows(); ++i) others << QStringLiteral("%1 (%2)").arg(r.text(i, 0), r.text(i, 1));
     return others;

@@ -1,6 +1,7 @@
 // molvex-install on a server: a new practice and a further workstation with its own program folder, and a
 // practice of files moved onto a new database, all or nothing, its files left as they were.
 #include "apps/installer/Serveur.h"
+#include "schema/Rows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Server.h"
 #include "platform/fs/Paths.h"
@@ -177,14 +178,14 @@ TEST_F(ServeurInstall, APracticeOfFilesMovesOntoTheServerAllOrNothingAndItsFiles
     platform::db::serveFolder(QStringLiteral("X:\\Essai\\Fichiers"), cabinet_);
     for (const char* base : {"Patient.mdb", "Actes.mdb", "Param.mdb"}) {
         SCOPED_TRACE(base);
-        const auto fichier = installation::empreintes(fichiers + u'/' + QString::fromUtf8(base));
-        const auto serveur = installation::empreintes(QStringLiteral("X:\\Essai\\Fichiers\\") + QString::fromUtf8(base));
+        const auto fichier = schema::fingerprints(fichiers + u'/' + QString::fromUtf8(base));
+        const auto serveur = schema::fingerprints(QStringLiteral("X:\\Essai\\Fichiers\\") + QString::fromUtf8(base));
         EXPECT_EQ(fichier, serveur);
         EXPECT_FALSE(fichier.empty());
     }
-    const auto patient = installation::empreintes(QStringLiteral("X:\\Essai\\Fichiers\\Patient.mdb"));
-    EXPECT_TRUE(std::any_of(patient.begin(), patient.end(), [](const installation::EmpreinteTable& e) {
-        return e.table == QLatin1String("essai") && e.lignes == 2;  // the table the definition does not know came too
+    const auto patient = schema::fingerprints(QStringLiteral("X:\\Essai\\Fichiers\\Patient.mdb"));
+    EXPECT_TRUE(std::any_of(patient.begin(), patient.end(), [](const schema::TableFingerprint& e) {
+        return e.table == QLatin1String("essai") && e.rows == 2;  // the table the definition does not know came too
     }));
     platform::db::serveFolder(QStringLiteral("X:\\Essai\\Fichiers"), std::nullopt);
     platform::db::Database::releaseAll();
