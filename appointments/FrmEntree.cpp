@@ -207,10 +207,9 @@ void FrmEntree::Demarre() {
     EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
     common::ServeBasesDuCabinet(reglage->Serveur);
     if (const auto muet = common::ServeurSansReponse()) {
-        services().msgBox(QStringLiteral("Le carnet de rendez-vous ne peut pas s'ouvrir : le serveur des bases du "
-                                         "cabinet « %1 » ne répond pas.\n%2\nRien n'a été ouvert. Ses paramètres "
-                                         "se changent dans Molvex (menu « Source de données »).")
-                              .arg(muet->serveur, muet->raison),
+        services().msgBox(QStringLiteral("Le carnet de rendez-vous ne peut pas s'ouvrir.\n%1\nRien n'a été ouvert. Les "
+                                         "paramètres du serveur se changent dans Molvex (menu « Source de données »).")
+                              .arg(muet->raison),
                           vbCritical, QStringLiteral("Serveur injoignable"));
         (registry() ? *registry() : forms()).endProgram(1);
         return;

@@ -83,10 +83,10 @@ bool ChargeChemins() {
 QString VerifieServeurAuDemarrage() {
     const auto muet = common::ServeurSansReponse();
     if (!muet) return QString();
-    return QStringLiteral("Molvex ne peut pas démarrer : le serveur des bases du cabinet « %1 » ne répond pas.\n%2\n"
-                          "Rien n'a été ouvert. Vérifiez le serveur, ou ses paramètres dans la fenêtre des dossiers "
-                          "qui va s'ouvrir (menu « Source de données »).")
-        .arg(muet->serveur, muet->raison);
+    // The reason names the server already.
+    return QStringLiteral("Molvex ne peut pas démarrer.\n%1\nRien n'a été ouvert. Vérifiez le serveur, ou ses paramètres "
+                          "dans la fenêtre des dossiers qui va s'ouvrir (menu « Source de données »).")
+        .arg(muet->raison);
 }
 
 bool OuvreSelectionChemin() {
@@ -142,8 +142,7 @@ QString VerifieDossierExistant(const QString& dossier) {
 
 QString VerifieServeur(const platform::db::ServerConnection& serveur, const QString& dossier) {
     if (const auto pourquoi = platform::db::tryServer(serveur))
-        return QStringLiteral("La connexion au serveur « %1 » a échoué :\n%2\nRien n'a été enregistré.")
-            .arg(serveur.shown(), *pourquoi);
+        return QStringLiteral("%1\nLes paramètres du serveur n'ont pas été enregistrés.").arg(*pourquoi);
     // The practice's databases as the server holds them: the data folder served from it for the look.
     const QString fichiers = dossier + QStringLiteral("\\Fichiers");
     const auto avant = platform::db::folderServer(fichiers);

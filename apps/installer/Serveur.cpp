@@ -99,7 +99,7 @@ QStringList installeSurServeur(schema::PracticeSetup setup, const ServeurCabinet
 
 QStringList installePosteSurServeur(schema::PracticeSetup setup, const ServerConnection& serveur) {
     if (const auto pourquoi = platform::db::tryServer(serveur))
-        throw schema::PracticeError(QStringLiteral("La connexion au serveur « %1 » a échoué : %2 Rien n'a été installé.").arg(serveur.shown(), *pourquoi));
+        throw schema::PracticeError(QStringLiteral("%1 Rien n'a été installé.").arg(*pourquoi));
     platform::db::serveFolder(fichiers(setup), serveur, common::BasesEnFichiers());
     setup.workstationOnly = true;
     setup.server = serveur;

@@ -54,7 +54,8 @@ TEST_F(ServeurCheminsTest, TheSettingsServerIsReadBackAndAStartOnAServerThatDoes
     mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Poste1"), QStringLiteral("C:\\Cabinet"), absent());
     ASSERT_EQ(common::LitChemins()->Serveur, absent());
 
-    services.expectMsgBox(QStringLiteral("le serveur des bases du cabinet « cabinet sur %1:5432 » ne répond pas")
+    services.expectMsgBox(QStringLiteral("Molvex ne peut pas démarrer.\nLe serveur des bases du cabinet (« cabinet sur "
+                                         "%1:5432 ») ne répond pas")
                               .arg(absent().host));
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         auto& w = static_cast<SelectionChemin&>(f);
@@ -88,7 +89,7 @@ TEST_F(ServeurCheminsTest, TheWindowRefusesAServerItCannotUseAndWritesNothing) {
     const Cas cas[] = {
         {sansBase, "", "Veuillez indiquer le serveur, la base du cabinet et le compte des programmes."},
         {absent(), "cinq", "Le port du serveur « cinq » n'est pas un numéro de port."},
-        {absent(), "", "La connexion au serveur « cabinet sur "},
+        {absent(), "", "ne répond pas : rien n'a été lu ni enregistré"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.message);
