@@ -71,14 +71,7 @@ void ActeInitialisation::cmdAutreActe_Click() {
     for (CheckBox* b : {Mesiale, Vestibulaire, Occlusale, LingPala, Distale}) b->setValue(0);
     laface->setText(QString());
     ladent->setText(QString());
-    if (ListeTeinte->listCount() > 0) ListeTeinte->setListIndex(0);
-    TxtMontantEuro->setText(QString());
-    LAMontant->setText(QString());
-    if (LitAutreActeVide(pratEnCours()))
-        for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
-    for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
-    setScreenMousePointer(vbDefault);
-    LACodeSoin->setFocus();
+    videPourAutreActe();
 }
 
 void ActeInitialisation::cmdAnnuler_Click() { unload(); }

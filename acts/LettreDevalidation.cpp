@@ -71,19 +71,17 @@ void LettreDevalidation::BTN_OK_Click() {
     if (services().msgBox(question, vbYesNo | vbQuestion, titre) != vbYes) return;
     const std::optional<common::NumeroPatient> patient = common::session().patient.numero();
     if (!patient) return common::SignaleAucunPatient();
-    std::optional<QString> refus;
+    common::Resultat<void> devalide;
     try {
         HourglassGuard sablier;
-        refus = common::DevalideFeuille(f.actes, lettre, *patient, f.premierJour);
+        devalide = common::DevalideFeuille(f.actes, lettre, *patient, f.premierJour);
     } catch (const common::BaseOccupee& b) {
-        refus = b.texte;
+        services().msgBox(b.texte, vbOKOnly | vbExclamation, titre);
+        return;
     } catch (const common::PatientDisparu& d) {
         return common::SignalePatientDisparu(d.numero);
     }
-    if (refus) {
-        services().msgBox(*refus, vbOKOnly | vbExclamation, titre);
-        return;
-    }
+    if (common::AfficheSiRefus(devalide)) return;
     if (devalide_) *devalide_ = true;
     devalide_ = nullptr;
     unload();

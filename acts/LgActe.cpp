@@ -404,6 +404,10 @@ void LgActe::cmdAutreActe_Click() {
         ladent->setText(QString());
         teintier->setText(QString());
     }
+    videPourAutreActe();
+}
+
+void LgActe::videPourAutreActe() {
     if (ListeTeinte->listCount() > 0) ListeTeinte->setListIndex(0);
     TxtMontantEuro->setText(QString());
     LAMontant->setText(QString());

@@ -151,6 +151,10 @@ protected:
 
     // Records the act in the window (after the date check); false when nothing was recorded.
     virtual bool ValideActe();
+    // Once "Autre acte" recorded a line, faces and teeth cleared: the shade and the amount cleared for
+    // the next act (its code and labels too when the practitioner's option says so), the pointer back,
+    // the focus on the code.
+    void videPourAutreActe();
     // What an act line and a chart line both take from the window, as typed: date, practitioner
     // (written "00"), code, labels, coefficient, teeth (one, or the list), faces, shade, the main
     // window's patient and practitioner, and the time; the amount as saisieValide read it.

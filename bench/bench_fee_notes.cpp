@@ -138,8 +138,8 @@ void BM_DevalidateSheet(benchmark::State& state) {
             });
         }
         state.ResumeTiming();
-        if (common::DevalideFeuille(actes, QStringLiteral("Z"), testsupport::NumeroPatientTest(kPatient),
-                                    QStringLiteral("20230101")))
+        if (!common::DevalideFeuille(actes, QStringLiteral("Z"), testsupport::NumeroPatientTest(kPatient),
+                                     QStringLiteral("20230101")))
             state.SkipWithError("refused");
     }
     state.counters["actes"] = double(actes.size());

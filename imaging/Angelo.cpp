@@ -19,7 +19,8 @@ QByteArray champAngelo(const QString& texte, int largeur) {
 
 QByteArray EnregistrementAngelo(const QString& nomPatient, const QString& prenomPatient, qint16 numero,
                                 const std::optional<QString>& praticien) {
-    QByteArray r = champAngelo(common::trimSpaces(nomPatient) + QLatin1Char(' ') + common::trimSpaces(prenomPatient), 35);
+    QByteArray r =
+        champAngelo(common::trimSpaces(nomPatient) + QLatin1Char(' ') + common::trimSpaces(prenomPatient), 35);
     const quint16 n = static_cast<quint16>(numero);
     r.append(char(n & 0xFF));
     r.append(char((n >> 8) & 0xFF));
@@ -27,14 +28,12 @@ QByteArray EnregistrementAngelo(const QString& nomPatient, const QString& prenom
     return r;
 }
 
-PlanImagerie PlanAngelo(int choix, const ContexteLancement& c) {
+common::Resultat<PlanImagerie> PlanAngelo(int choix, const ContexteLancement& c) {
     PlanImagerie p;
     p.entree = NomEntreeImagerie(choix);
-    if (c.numero > 32767 || c.numero < -32768) {
-        p.message = QStringLiteral("Numéro de patient trop grand pour ") + p.entree +
-                    QStringLiteral(" (32767 au plus) : rien n'est lancé.");
-        return p;
-    }
+    if (c.numero > 32767 || c.numero < -32768)
+        return common::Refus{.phrase = QStringLiteral("Numéro de patient trop grand pour ") + p.entree +
+                                       QStringLiteral(" (32767 au plus) : rien n'est lancé.")};
     QString dossier, programme;
     std::optional<QString> praticien;
     switch (choix) {

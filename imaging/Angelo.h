@@ -14,8 +14,8 @@ namespace imaging {
 QByteArray EnregistrementAngelo(const QString& nomPatient, const QString& prenomPatient, qint16 numero,
                                 const std::optional<QString>& praticien = std::nullopt);
 
-// The plan of choice 1, 2 or 3; a patient number outside 16 bits gives the plan of a message alone.
-PlanImagerie PlanAngelo(int choix, const ContexteLancement& c);
+// The plan of choice 1, 2 or 3; a patient number outside 16 bits is refused.
+common::Resultat<PlanImagerie> PlanAngelo(int choix, const ContexteLancement& c);
 
 void BrancheAngelo(const ContexteLancement& c);
 void BrancheAngeloRvgs(const ContexteLancement& c);

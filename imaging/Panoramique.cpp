@@ -19,24 +19,22 @@ QString LignePanoramique(const QString& cheminProgramme, const QString& numeroTe
                          const QString& prenomPatient, const platform::Variant& dateNais) {
     const QString date = common::EstVide(dateNais) ? QString() : common::TexteValeur(dateNais);
     return cheminProgramme + QStringLiteral("\\DxStart.exe") + entreGuillemets(numeroTexte) +
-           entreGuillemets(common::trimSpaces(nomPatient).toUpper()) + entreGuillemets(common::trimSpaces(prenomPatient)) +
-           entreGuillemets(date);
+           entreGuillemets(common::trimSpaces(nomPatient).toUpper()) +
+           entreGuillemets(common::trimSpaces(prenomPatient)) + entreGuillemets(date);
 }
 
-PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional<long long>& numero,
-                             const QString& nomPatient, const QString& prenomPatient,
-                             const std::optional<PatientImagerie>& patient) {
+common::Resultat<PlanImagerie> PlanPanoramique(const QString& cheminProgramme, const std::optional<long long>& numero,
+                                               const QString& nomPatient, const QString& prenomPatient,
+                                               const std::optional<PatientImagerie>& patient) {
+    if (!numero)
+        return common::Refus{.phrase =
+                                 QStringLiteral("Aucun patient n'est sélectionné : le panoramique n'est pas lancé.")};
+    if (!patient)
+        return common::Refus{.phrase = QStringLiteral("Le patient n° ") + QString::number(*numero) +
+                                       QStringLiteral(" est introuvable dans le fichier des patients : le panoramique "
+                                                      "n'est pas lancé.")};
     PlanImagerie p;
     p.entree = QStringLiteral("Pano DImaxis");
-    if (!numero) {
-        p.message = QStringLiteral("Aucun patient n'est sélectionné : le panoramique n'est pas lancé.");
-        return p;
-    }
-    if (!patient) {
-        p.message = QStringLiteral("Le patient n° ") + QString::number(*numero) +
-                    QStringLiteral(" est introuvable dans le fichier des patients : le panoramique n'est pas lancé.");
-        return p;
-    }
     p.demarrage = DemarrageLigneCommande(
         LignePanoramique(cheminProgramme, QString::number(*numero), nomPatient, prenomPatient, patient->dateNais),
         platform::ui::WindowStyle::Normal);

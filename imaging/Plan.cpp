@@ -43,13 +43,16 @@ bool ecritFichier(const FichierPlan& f) {
 
 }  // namespace
 
+ResultatPlan ExecutePlan(const common::Resultat<PlanImagerie>& plan) {
+    if (plan) return ExecutePlan(*plan);
+    SignaleImagerie(plan.refus().texte());
+    ResultatPlan r;
+    r.refuse = true;
+    return r;
+}
+
 ResultatPlan ExecutePlan(const PlanImagerie& plan) {
     ResultatPlan r;
-    if (!plan.message.isEmpty()) {
-        SignaleImagerie(plan.message);
-        r.message = true;
-        return r;
-    }
     for (const FichierPlan& f : plan.fichiers) {
         Essai e = Essai::Reussi;
         if (f.mode != FichierPlan::Mode::RemplacePartage) {

@@ -303,18 +303,14 @@ void HistoBase::cmdDevaliderClick() {
     if (!patient) return;
     if (services().msgBox(QStringLiteral("Confirmer l'opération ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    std::optional<QString> fse;
+    common::Resultat<void> devalide;
     {
         Sablier sablier;
-        if (l.type == 1) fse = common::DevalideActe(l.numero, *patient);
-        if (!fse) QuitteVueActesEnCours();
+        if (l.type == 1) devalide = common::DevalideActe(l.numero, *patient);
+        if (devalide) QuitteVueActesEnCours();
     }
     // An act of an electronic claim: nothing was changed.
-    if (fse)
-        services().msgBox(QStringLiteral("Cet acte fait partie de la FSE n° %1 : supprimez d'abord cette FSE "
-                                         "(Historique des FSE) pour pouvoir le dévalider.")
-                              .arg(*fse),
-                          vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+    common::AfficheSiRefus(devalide);
 }
 
 // ---------------------------------------------------------------------------------------------

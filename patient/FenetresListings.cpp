@@ -26,6 +26,15 @@ using platform::ui::HourglassGuard;
 using platform::ui::services;
 
 namespace {
+// The patient of the listing's current row, read from `colonne`, which the double click selects;
+// nothing for the header row or a row past the last.
+std::optional<common::NumeroPatient> patientDeLaLigne(platform::ui::FlexGrid& listing, int colonne) {
+    const int r = listing.row();
+    if (r < 1 || r >= listing.rows()) return std::nullopt;
+    listing.setCol(colonne);
+    return common::LitNumeroPatient(listing, r, colonne);
+}
+
 void messageAbsent() {
     services().msgBox(QStringLiteral("Le numéro de patient n'existe pas.\nIl est impossible de basculer sur son "
                                      "historique..."),
@@ -262,10 +271,7 @@ void ListingJournalPatients::Command1_Click() {
 }
 
 void ListingJournalPatients::ListingPatient_DblClick() {
-    const int r = ListingPatient->row();
-    if (r < 1 || r >= ListingPatient->rows()) return;
-    ListingPatient->setCol(2);
-    const auto numero = common::LitNumeroPatient(*ListingPatient, r, 2);
+    const auto numero = patientDeLaLigne(*ListingPatient, 2);
     if (!numero) return;
     try {
         if (!PatientExiste(*numero)) {
@@ -320,10 +326,7 @@ void ListingPatientsAnniv::onLoad() {
 }
 
 void ListingPatientsAnniv::ListingPatient_DblClick() {
-    const int r = ListingPatient->row();
-    if (r < 1 || r >= ListingPatient->rows()) return;
-    ListingPatient->setCol(0);
-    const auto numero = common::LitNumeroPatient(*ListingPatient, r, 0);
+    const auto numero = patientDeLaLigne(*ListingPatient, 0);
     if (!numero) return;
     try {
         if (!RendCourant(*numero)) return;
@@ -418,12 +421,7 @@ void ListingPatientsRDV::btn_Imprimer_Click() {
 }
 
 void ListingPatientsRDV::ListingPatient_DblClick() {
-    const int r = ListingPatient->row();
-    std::optional<common::NumeroPatient> numero;
-    if (r >= 1 && r < ListingPatient->rows()) {
-        ListingPatient->setCol(0);
-        numero = common::LitNumeroPatient(*ListingPatient, r, 0);
-    }
+    const auto numero = patientDeLaLigne(*ListingPatient, 0);
     if (!numero || numero->valeur() == 0) {
         messageAbsent();
         return;

@@ -112,10 +112,10 @@ Label* preference::legende(int k) const {
 
 void preference::CmdPreference_Click() {
     try {
-        if (const auto refus = common::RefusPreferences(CPPref->caption())) {
-            services().msgBox(*refus + QStringLiteral("\nRien n'a été enregistré."), vbOKOnly | vbCritical,
-                              QStringLiteral("Préférences"));
-            return;
+        if (const auto verifie = common::VerifiePreferences(CPPref->caption()); !verifie) {
+            common::Refus refus = verifie.refus();
+            refus.phrase += QStringLiteral("\nRien n'a été enregistré.");
+            return common::AfficheRefus(refus);
         }
         if (!common::EnregistrePreferences(Transfert(*this), lue ? &*lue : nullptr)) {
             common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
@@ -144,10 +144,7 @@ void preference::onActivate() {
 void OuvrePreferences() {
     const QString code = common::CodePratEnCours();
     try {
-        if (const auto refus = common::RefusPreferences(code)) {
-            services().msgBox(*refus, vbOKOnly | vbCritical, QStringLiteral("Préférences"));
-            return;
-        }
+        if (common::AfficheSiRefus(common::VerifiePreferences(code))) return;
         form<preference>().CPPref->setCaption(code);
         PreparePreferences();
     } catch (const platform::db::DbError& e) {

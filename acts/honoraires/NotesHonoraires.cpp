@@ -45,9 +45,6 @@ const QString TitreNoteHonoraires = QStringLiteral("Note d'Honoraires");
 // A sum as the note writes it: the plain number, decimal comma, then " €".
 QString texteSomme(Currency c) { return Variant(c).toText() + QStringLiteral(" €"); }
 
-// A failure the word processor or the printer has already told in its own box.
-struct DejaSignale {};
-
 struct TextesSection {
     QString titre, total;
 };
@@ -353,21 +350,13 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
         const QString chemin =
             common::CreeFichierDate(dossier, apercu ? QStringLiteral("Facture") : QString(), QStringLiteral(".doc"));
         word.EnregistreSous(chemin);
-        try {
-            if (apercu) {
-                setScreenMousePointer(vbDefault);
-                word.Montre();
-            } else {
-                word.Imprime();
-            }
-        } catch (const DbError&) {
-            throw DejaSignale{};
+        if (apercu) setScreenMousePointer(vbDefault);
+        if (!word.ImprimeOuMontre(apercu)) {
+            setScreenMousePointer(vbDefault);
+            return false;
         }
         word.Quitte();
         return true;
-    } catch (const DejaSignale&) {
-        setScreenMousePointer(vbDefault);
-        return false;
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return false;

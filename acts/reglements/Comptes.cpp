@@ -113,14 +113,14 @@ std::optional<double> pourcentageSaisi(const QString& texte) {
 
 }  // namespace
 
-RefusCompte CompteExistant(const QString& praticien, const QString& numero) {
+common::Refus CompteExistant(const QString& praticien, const QString& numero) {
     QString message = QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
     // The account that holds the number, named (a new practice has 01 « Caisse »).
     if (const auto existant = LitCompte(praticien, common::trimSpaces(numero)))
         message += QStringLiteral("\nLe compte %1 du praticien %2 est « %3 » : donnez un autre N° de compte au "
                                   "nouveau (02, 03...).")
                        .arg(existant->numero, common::trimSpaces(praticien), existant->libelle.trimmed());
-    return RefusCompte{message, QString(), platform::ui::vbCritical, QStringLiteral("ActionImpossible")};
+    return common::Refus{.phrase = message, .boite = platform::ui::vbCritical, .titre = QStringLiteral("ActionImpossible")};
 }
 
 namespace {
@@ -135,25 +135,28 @@ QString CompteAttendu(const QString& caption, bool virement) {
 
 }  // namespace
 
-std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
+common::Resultat<void> VerifieCompte(const Compte& c, bool ajout) {
+    using common::Refus;
     using platform::ui::vbCritical;
     using platform::ui::vbExclamation;
     if (common::trimSpaces(c.numero).isEmpty())
-        return RefusCompte{QStringLiteral("Vous devez saisir un N° de compte !"), QStringLiteral("OCNum"), vbCritical,
-                           QStringLiteral("Erreur de saisie")};
+        return Refus{.phrase = QStringLiteral("Vous devez saisir un N° de compte !"), .boite = vbCritical,
+                     .titre = QStringLiteral("Erreur de saisie"), .champ = QStringLiteral("OCNum")};
     if (!common::trimSpaces(c.compteVirement).startsWith(QLatin1Char('5')))
-        return RefusCompte{QStringLiteral("Vous devez saisir un compte de virement, commençant par 5") +
+        return Refus{.phrase = QStringLiteral("Vous devez saisir un compte de virement, commençant par 5") +
                                CompteAttendu(QStringLiteral("Compte de virement associé"), true),
-                           QStringLiteral("OCCptA"), vbExclamation, QString()};
+                     .boite = vbExclamation, .champ = QStringLiteral("OCCptA")};
     if (!common::trimSpaces(c.compteTresorerie).startsWith(QLatin1Char('5')))
-        return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5") +
+        return Refus{.phrase = QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5") +
                                CompteAttendu(QStringLiteral("Compte de trésorerie associé"), false),
-                           QStringLiteral("OCCptT"), vbExclamation, QString()};
+                     .boite = vbExclamation, .champ = QStringLiteral("OCCptT")};
     if (!pourcentageSaisi(c.pourcentage))
-        return RefusCompte{QStringLiteral("Le pourcentage de rétrocession doit être un nombre de 0 à 100 (par exemple 2,5) !"),
-                           QStringLiteral("PourcentageRétrocession"), vbCritical, QStringLiteral("Erreur de saisie")};
+        return Refus{.phrase = QStringLiteral("Le pourcentage de rétrocession doit être un nombre de 0 à 100 (par "
+                                              "exemple 2,5) !"),
+                     .boite = vbCritical, .titre = QStringLiteral("Erreur de saisie"),
+                     .champ = QStringLiteral("PourcentageRétrocession")};
     if (ajout && LitCompte(c.praticien, common::trimSpaces(c.numero))) return CompteExistant(c.praticien, c.numero);
-    return std::nullopt;
+    return {};
 }
 
 QString CompteComptablePropose(const QString& libelle, bool virement) {

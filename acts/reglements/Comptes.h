@@ -7,6 +7,7 @@
 // is the practitioner's by NumPrat; its number NumCompteMolvex is unique among his accounts. An
 // account is bound to a payment mode by Raccourci (the mode's index 0 to 4; 9 for none).
 #include "common/donnees/LigneLue.h"
+#include "common/donnees/Refus.h"
 
 #include <QString>
 #include <optional>
@@ -41,19 +42,13 @@ bool LitLibelleVide(const QString& praticien);
 // True when the practitioner's NumCompteCMU is that account number.
 bool EstCompteCMU(const QString& praticien, const QString& numero);
 
-// The checks of the account editor's save, in order: the message (its icon and title) and the box to
-// correct, or nothing when it may be saved. A ledger box refused names its caption and the accounts it
-// proposes; a percentage that is blank is 0; one that does not read as a number (decimal comma or point)
-// is refused.
-struct RefusCompte {
-    QString message;
-    QString champ;  // OCNum, OCCptA, OCCptT or PourcentageRétrocession; empty when no box is to blame
-    int style = 0;  // the message box's icon
-    QString titre;  // empty: the program's name
-};
-std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout);
+// The checks of the account editor's save, in order: the refusal (its icon and title, and the box to
+// correct: OCNum, OCCptA, OCCptT or PourcentageRétrocession), or done when it may be saved. A ledger box
+// refused names its caption and the accounts it proposes; a percentage that is blank is 0; one that does
+// not read as a number (decimal comma or point) is refused.
+common::Resultat<void> VerifieCompte(const Compte& c, bool ajout);
 // The refusal of an add whose number the practitioner already has, naming the account that holds it.
-RefusCompte CompteExistant(const QString& praticien, const QString& numero);
+common::Refus CompteExistant(const QString& praticien, const QString& numero);
 // The ledger account the editor proposes in a blank transfer box (virement) or treasury box: those of
 // the cash box for an account named "caisse" (any case, blanks around: 5800000, 5300000), those of a
 // bank account otherwise (5810000, 5120000).

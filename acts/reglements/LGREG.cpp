@@ -7,6 +7,7 @@
 #include "common/textes/Calculatrice.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/Refus.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
@@ -452,11 +453,7 @@ void LGREG::cmdAutreRèglement_Click() {
 
 bool LGREG::enregistre(bool autre) {
     const SaisieReglement s = saisie();
-    if (const auto refus = VerifieReglement(s, !autre)) {
-        services().msgBox(refus->message, vbOKOnly, QString());
-        if (Control* c = control(refus->champ)) c->setFocus();
-        return false;
-    }
+    if (common::AfficheSiRefus(VerifieReglement(s, !autre), this)) return false;
     const PatientReglement p = patientEnCours();
     const bool famille = !common::trimSpaces(LblSoldeEuro->caption()).isEmpty();
     setScreenMousePointer(vbHourglass);

@@ -3,6 +3,7 @@
 #include "acts/reglements/LGREG.h"
 #include "common/textes/Dates.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/Refus.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
@@ -83,17 +84,10 @@ void OpeCpte::cmdEnregistrer_Click() {
     for (int i = 0; i <= 4; ++i)
         if (ModePaiement(i)->value()) c.raccourci = i;
     c.pourcentage = PourcentageRétrocession->text();
-    const auto refuse = [this](const RefusCompte& r) {
-        services().msgBox(r.message, vbOKOnly | r.style, r.titre);
-        if (Control* champ = control(r.champ)) champ->setFocus();
-    };
-    if (const auto refus = VerifieCompte(c, ajout)) {
-        refuse(*refus);
-        return;
-    }
+    if (common::AfficheSiRefus(VerifieCompte(c, ajout), this)) return;
     const EcritureCompte e = EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_);
     if (e == EcritureCompte::Existant) {
-        refuse(CompteExistant(c.praticien, c.numero));
+        common::AfficheRefus(CompteExistant(c.praticien, c.numero), this);
         return;
     }
     if (e == EcritureCompte::ModifieAilleurs) {

@@ -162,31 +162,31 @@ QString MontantArrondi(const QString& texte) {
     return common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(texte)), 9, 2).remove(QLatin1Char(' '));
 }
 
-std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool avecDateDepot) {
+common::Resultat<void> VerifieReglement(const SaisieReglement& s, bool avecDateDepot) {
+    using common::Refus;
     if (avecDateDepot && s.dateDepot != MasqueDateVide && !EstDateValide(s.dateDepot))
-        return RefusReglement{QStringLiteral("La Date de dépot est erronée!"), QStringLiteral("LrDateDepot")};
+        return Refus{.phrase = QStringLiteral("La Date de dépot est erronée!"), .champ = QStringLiteral("LrDateDepot")};
     if (!EstDateValide(s.dateSoin))
-        return RefusReglement{QStringLiteral("Vous devez saisir une date avant de valider la feuille!"),
-                              QStringLiteral("LRdatesoin")};
+        return Refus{.phrase = QStringLiteral("Vous devez saisir une date avant de valider la feuille!"),
+                     .champ = QStringLiteral("LRdatesoin")};
     if (trim(s.compte).isEmpty() || !Variant(trim(s.compte)).tryLong())
-        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!\n"
-                                             "Choisissez-le dans la liste « Saisie Compte » ou par le mode de "
-                                             "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
-                                             "cette liste."),
-                              QStringLiteral("LRcb")};
+        return Refus{.phrase = QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!"),
+                     .ou = QStringLiteral("Choisissez-le dans la liste « Saisie Compte » ou par le mode de réglement ; un "
+                                          "compte se crée avec le bouton « Ajouter » à côté de cette liste."),
+                     .champ = QStringLiteral("LRcb")};
     // The practitioner and his account must exist: no money filed under nobody.
     if (!common::LitCodePraticienExistant(s.praticien))
-        return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
+        return Refus{.phrase = QStringLiteral("Praticien Inconnu !!!"), .champ = QStringLiteral("LRcp")};
     if (!CompteExiste(s.praticien, s.compte))
-        return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
+        return Refus{.phrase = QStringLiteral("Vous devez sélectionner un Compte !"), .champ = QStringLiteral("LRcb")};
     if (!s.montant && s.montantVide)
-        return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
-                              QStringLiteral("TxtMontantEuro")};
+        return Refus{.phrase = QStringLiteral("Le montant en Euros ne peux être vide !"),
+                     .champ = QStringLiteral("TxtMontantEuro")};
     // The window's one reading of the typed amount, within the 9 characters of the stored forms.
     if (!s.montant)
-        return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
-                              QStringLiteral("TxtMontantEuro")};
-    return std::nullopt;
+        return Refus{.phrase = QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
+                     .champ = QStringLiteral("TxtMontantEuro")};
+    return {};
 }
 
 // ---- New payment ----

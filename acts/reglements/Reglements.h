@@ -19,6 +19,7 @@
 // written: the amount as plain number text (MontantEuros of a new payment, "12,5"), "##0.00"
 // (TabRecet, balances), and the amount with two decimals, blanks removed (history rows).
 #include "common/donnees/LigneLue.h"
+#include "common/donnees/Refus.h"
 #include "common/programme/Session.h"
 #include "platform/core/Currency.h"
 
@@ -68,15 +69,10 @@ QString MontantArrondi(const QString& texte);
 // The code stored for a payment mode index (0 to 4): the index plus one.
 inline int CodeModePaiement(int index) { return index + 1; }
 
-// A refused validation: the message and the control that gets the focus.
-struct RefusReglement {
-    QString message;
-    QString champ;
-};
 // The checks of the OK gate (avecDateDepot) or the Autre gate, in their order; also refuses an empty
 // euro amount ("Le montant en Euros ne peux être vide !"), an amount beyond what the balances hold,
-// and an account number that is no whole number. Nothing when the payment may be recorded.
-std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool avecDateDepot);
+// and an account number that is no whole number; each refusal names the control that gets the focus.
+common::Resultat<void> VerifieReglement(const SaisieReglement& s, bool avecDateDepot);
 
 // ---- New payment ----
 

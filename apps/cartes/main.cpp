@@ -22,6 +22,7 @@
 //   molvex-cartes [--donnees <dossier>] fse <n° national>
 // --donnees takes a folder of this system or a path as the practice writes it ("C:\Molvex"); without
 // it the data root is the one the workstation's C:\CheminMolvex.mdb names.
+#include "platform/core/Console.h"
 #include "platform/core/RuntimeFolder.h"
 #include "common/donnees/Bases.h"
 #include "common/donnees/Chemins.h"
@@ -45,15 +46,8 @@ using namespace platform::claims;
 
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err() {
-    static QTextStream s(stderr);
-    return s;
-}
+using platform::err;
+using platform::out;
 
 int usage(int code) {
     (code ? err() : out())

@@ -14,6 +14,7 @@
 //   --administrateur <compte>               the server's role that makes the role and the database (postgres)
 // The programs' role, when it is made, gets the password typed (asked twice on a terminal, one line read
 // otherwise; empty: none); nothing keeps it: each workstation's ~/.pgpass holds it.
+#include "platform/core/Console.h"
 #include "platform/core/RuntimeFolder.h"
 #include "apps/installer/Installation.h"
 #include "platform/db/DbError.h"
@@ -34,15 +35,8 @@
 
 namespace {
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err() {
-    static QTextStream s(stderr);
-    return s;
-}
+using platform::err;
+using platform::out;
 
 void usage() {
     out() << "Utilisation : molvex-install [--programme <dossier>] [--donnees <dossier> | --poste <dossier des "

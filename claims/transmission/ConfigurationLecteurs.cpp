@@ -2,6 +2,7 @@
 
 #include "claims/transmission/ModINI.h"
 #include "common/programme/Globals.h"
+#include "platform/ui/Services.h"
 
 #include <QRegularExpression>
 
@@ -50,23 +51,22 @@ bool EstNombreLecteurs(const QString& nombre) {
     return nombre.isEmpty() || nombreValide(nombre, &n);
 }
 
-QString RefusNombreLecteurs(const QString& nombre) {
-    return QStringLiteral(
-               "Le nombre de lecteurs de carte « %1 » n'est pas un nombre entier de 0 à 32767.\n"
-               "La configuration des lecteurs n'a pas été écrite.")
-        .arg(nombre);
+common::Refus RefusNombreLecteurs(const QString& nombre) {
+    return {.phrase = QStringLiteral(
+                          "Le nombre de lecteurs de carte « %1 » n'est pas un nombre entier de 0 à 32767.\n"
+                          "La configuration des lecteurs n'a pas été écrite.")
+                          .arg(nombre),
+            .boite = platform::ui::vbExclamation,
+            .titre = QStringLiteral("Attention")};
 }
 
 QString FichierConfigurationLecteurs() { return EtatChemins.CheminProgramme + QStringLiteral("\\Galss.ini"); }
 
-bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
-                                const QString& nombre2, QString* refus) {
+common::Resultat<void> EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
+                                                  const QString& nombre2) {
     int unites1 = 0, unites2 = 0;
-    for (auto [nombre, unites] : {std::pair{&nombre1, &unites1}, {&nombre2, &unites2}}) {
-        if (nombre->isEmpty() || nombreValide(*nombre, unites)) continue;
-        if (refus) *refus = RefusNombreLecteurs(*nombre);
-        return false;
-    }
+    for (auto [nombre, unites] : {std::pair{&nombre1, &unites1}, {&nombre2, &unites2}})
+        if (!nombre->isEmpty() && !nombreValide(*nombre, unites)) return RefusNombreLecteurs(*nombre);
     const QString fichier = FichierConfigurationLecteurs();
     FichierIni ini;
     if (ini.charge(fichier)) {
@@ -75,14 +75,13 @@ bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, cons
         ini.ecrit(QStringLiteral("CONFIG"), QStringLiteral("NbCanaux"), QStringLiteral("1"));
         if (!nombre1.isEmpty()) ecritCanal(ini, 1, port1, nombre1, unites1);
         if (!nombre2.isEmpty()) ecritCanal(ini, 2, port2, nombre2, unites2);
-        if (ini.enregistre()) return true;
+        if (ini.enregistre()) return {};
     }
-    if (refus)
-        *refus = QStringLiteral(
-                     "Le fichier « %1 » ne peut pas être écrit : la configuration des lecteurs n'a pas été "
-                     "enregistrée.")
-                     .arg(fichier);
-    return false;
+    return common::Refus{.phrase = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : la configuration des "
+                                                  "lecteurs n'a pas été enregistrée.")
+                                       .arg(fichier),
+                         .boite = platform::ui::vbCritical,
+                         .titre = QStringLiteral("Erreur")};
 }
 
 }  // namespace claims

@@ -14,6 +14,8 @@
 // A count is empty (the channel is skipped) or a whole number from 0 to 32767, blanks around it
 // allowed; any other count is refused before anything is written. A file that cannot be read or
 // written is told.
+#include "common/donnees/Refus.h"
+
 #include <QString>
 
 namespace claims {
@@ -23,11 +25,11 @@ QString FichierConfigurationLecteurs();
 
 // True for a count that EcritConfigurationLecteurs takes: empty, or a whole number from 0 to 32767.
 bool EstNombreLecteurs(const QString& nombre);
-// The French reason a count is refused.
-QString RefusNombreLecteurs(const QString& nombre);
+// The refusal of a count, in the settings window's box.
+common::Refus RefusNombreLecteurs(const QString& nombre);
 
-// False, with the French reason in *refus, when a count is refused or the file cannot be written.
-bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
-                                const QString& nombre2, QString* refus = nullptr);
+// Refused when a count is refused, or when the file cannot be written.
+common::Resultat<void> EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
+                                                  const QString& nombre2);
 
 }  // namespace claims

@@ -43,12 +43,16 @@ struct LotLu {
 
 }  // namespace
 
-std::optional<RefusDateLots> VerifieDatesLots(const QString& debut, const QString& fin) {
-    if (!DateValideLot(debut)) return RefusDateLots{QStringLiteral("Date de Début non valide !"), true};
-    if (!DateValideLot(fin)) return RefusDateLots{QStringLiteral("Date de Fin non valide !"), false};
+common::Resultat<void> VerifieDatesLots(const QString& debut, const QString& fin) {
+    const auto refus = [](const QString& phrase, const char* champ) {
+        return common::Refus{.phrase = phrase, .boite = platform::ui::vbCritical | platform::ui::vbOKOnly,
+                             .titre = QStringLiteral("Erreur"), .champ = QString::fromLatin1(champ)};
+    };
+    if (!DateValideLot(debut)) return refus(QStringLiteral("Date de Début non valide !"), "txtdatedebut");
+    if (!DateValideLot(fin)) return refus(QStringLiteral("Date de Fin non valide !"), "txtdatefin");
     if (DateVersInversee(debut) > DateVersInversee(fin))
-        return RefusDateLots{QStringLiteral("Date de Début inférieure à Date de Fin !"), true};
-    return std::nullopt;
+        return refus(QStringLiteral("Date de Début inférieure à Date de Fin !"), "txtdatedebut");
+    return {};
 }
 
 ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, const QString& codePraticien) {

@@ -9,18 +9,17 @@
 // updates the histo row of its number and of the practitioner's code, never another practitioner's
 // claim. Everything the reply gives is written in one transaction; a library failure, a reply that
 // cannot be read, a refusal by the service or a database failure is told and nothing is written.
+#include "common/donnees/Refus.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace claims {
 
-// A refused date: the message (shown with the critical icon under "Erreur") and the box to focus.
-struct RefusDateLots {
-    QString message;
-    bool surDebut = true;  // txtdatedebut, else txtdatefin
-};
-std::optional<RefusDateLots> VerifieDatesLots(const QString& debut, const QString& fin);
+// The period's check: a refused date is told with the critical icon under "Erreur", the focus on its box
+// (txtdatedebut or txtdatefin).
+common::Resultat<void> VerifieDatesLots(const QString& debut, const QString& fin);
 
 struct ResultatLots {
     bool ecrit = false;    // the reply was accepted and written

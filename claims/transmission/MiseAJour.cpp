@@ -89,8 +89,12 @@ void telechargeInstalleur(const ParametresMiseAJour& p, const common::FichierVer
                           const QByteArray& contenuVersion, const QString& fichierVersion, net::Options options) {
     const QString installeur =
         common::InstalleurMiseAJour(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"), offre.version);
-    const std::optional<QUrl> adresse = AdresseFichierMiseAJour(
-        p.site, QStringLiteral("MAJ Molvex ") + offre.version + QStringLiteral(".exe"), nullptr);
+    const auto adresse =
+        AdresseFichierMiseAJour(p.site, QStringLiteral("MAJ Molvex ") + offre.version + QStringLiteral(".exe"));
+    if (!adresse) {
+        traceMiseAJour(adresse.refus().texte());
+        return common::AfficheRefus(adresse.refus());
+    }
     options.maxBytes = -1;
     options.deadlineSeconds = delais().installeur;
     const QString cible = platform::fs::nativePath(installeur);
@@ -109,15 +113,16 @@ void telechargeInstalleur(const ParametresMiseAJour& p, const common::FichierVer
 }
 
 void verifie(const ParametresMiseAJour& p) {
-    QString refus;
-    const std::optional<QUrl> adresse = AdresseFichierMiseAJour(p.site, p.nomFichierVersion, &refus);
-    QString fichierVersion;
-    if (!adresse || !platform::fs::childPath(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"),
-                                             p.nomFichierVersion, &fichierVersion)) {
-        traceMiseAJour(refus);
-        services().msgBox(refus, vbCritical, QStringLiteral("Mise à jour Molvex"));
-        return;
+    const auto adresse = AdresseFichierMiseAJour(p.site, p.nomFichierVersion);
+    if (!adresse) {
+        traceMiseAJour(adresse.refus().texte());
+        return common::AfficheRefus(adresse.refus());
     }
+    // The name was checked above: it stays inside the folder.
+    QString fichierVersion;
+    if (!platform::fs::childPath(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"), p.nomFichierVersion,
+                                 &fichierVersion))
+        return;
     net::Options options = net::defaults();
     options.user = p.login;
     options.maxBytes = TailleMaxFichierVersion;
@@ -157,39 +162,29 @@ void verifie(const ParametresMiseAJour& p) {
 
 void ChangeDelaisMiseAJour(const DelaisMiseAJour& d) { delais() = d; }
 
-std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier, QString* refus) {
+common::Resultat<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier) {
+    const auto refus = [](const QString& phrase) {
+        return common::Refus{.phrase = phrase, .boite = vbCritical, .titre = QStringLiteral("Mise à jour Molvex")};
+    };
     const QString site = siteFTP.trimmed();
-    if (site.isEmpty()) {
-        if (refus)
-            *refus =
-                QStringLiteral("Aucun serveur de mise à jour n'est renseigné : la mise à jour n'est pas recherchée.");
-        return std::nullopt;
-    }
+    if (site.isEmpty())
+        return refus(
+            QStringLiteral("Aucun serveur de mise à jour n'est renseigné : la mise à jour n'est pas recherchée."));
     QUrl url(site.contains(QStringLiteral("://")) ? site : QStringLiteral("https://") + site);
-    if (!net::isSecureAddress(url) || !url.query().isEmpty() || !url.fragment().isEmpty()) {
-        if (refus)
-            *refus = QStringLiteral(
-                         "Le serveur de mise à jour « %1 » n'a pas une adresse sécurisée : seules les "
-                         "adresses https:// et ftps:// sont acceptées.\nLa mise à jour n'est pas recherchée.")
-                         .arg(site);
-        return std::nullopt;
-    }
-    if (!url.userInfo().isEmpty()) {
-        // A login written into the shared address would be a password in the clear: refused, not shown.
-        if (refus)
-            *refus = QStringLiteral(
-                "L'adresse du serveur de mise à jour ne doit contenir ni identifiant ni mot de passe : ils se "
-                "trouvent dans le fichier d'identifiants du poste.\nLa mise à jour n'est pas recherchée.");
-        return std::nullopt;
-    }
-    if (!platform::fs::childPath(QStringLiteral("X:"), nomFichier, nullptr) || nomFichier != nomFichier.trimmed()) {
-        if (refus)
-            *refus = QStringLiteral(
-                         "Le nom de fichier « %1 » du serveur de mise à jour n'est pas valide : la mise à "
-                         "jour n'est pas recherchée.")
-                         .arg(nomFichier);
-        return std::nullopt;
-    }
+    if (!net::isSecureAddress(url) || !url.query().isEmpty() || !url.fragment().isEmpty())
+        return refus(QStringLiteral("Le serveur de mise à jour « %1 » n'a pas une adresse sécurisée : seules les "
+                                    "adresses https:// et ftps:// sont acceptées.\nLa mise à jour n'est pas "
+                                    "recherchée.")
+                         .arg(site));
+    // A login written into the shared address would be a password in the clear: refused, not shown.
+    if (!url.userInfo().isEmpty())
+        return refus(QStringLiteral("L'adresse du serveur de mise à jour ne doit contenir ni identifiant ni mot de "
+                                    "passe : ils se trouvent dans le fichier d'identifiants du poste.\nLa mise à "
+                                    "jour n'est pas recherchée."));
+    if (!platform::fs::childPath(QStringLiteral("X:"), nomFichier, nullptr) || nomFichier != nomFichier.trimmed())
+        return refus(QStringLiteral("Le nom de fichier « %1 » du serveur de mise à jour n'est pas valide : la mise "
+                                    "à jour n'est pas recherchée.")
+                         .arg(nomFichier));
     QString chemin = url.path(QUrl::FullyDecoded);
     if (!chemin.endsWith(QLatin1Char('/'))) chemin += QLatin1Char('/');
     url.setPath(chemin + DossierServeur + QLatin1Char('/') + nomFichier, QUrl::DecodedMode);

@@ -27,6 +27,7 @@
 // version file as a server that cannot be reached, the installer as a failed download) and nothing
 // is kept.
 #include "claims/socle/Etat.h"
+#include "common/donnees/Refus.h"
 
 #include <QString>
 #include <QUrl>
@@ -40,8 +41,8 @@ void VerifieMiseAJour();
 // Changes them until the program's reset (tests shorten them).
 void ChangeDelaisMiseAJour(const DelaisMiseAJour& d);
 
-// The address of `nomFichier` in the update folder of `siteFTP`; nothing, with the French reason in
-// *refus, for an address that is not secured or a name that is not a plain file name.
-std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier, QString* refus);
+// The address of `nomFichier` in the update folder of `siteFTP`; refused, in the update's box, for an
+// address that is not secured or a name that is not a plain file name.
+common::Resultat<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier);
 
 }  // namespace claims

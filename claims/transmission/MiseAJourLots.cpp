@@ -4,6 +4,7 @@
 #include "claims/transmission/Lots.h"
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/ErreurBase.h"
+#include "common/donnees/Refus.h"
 #include "common/programme/Globals.h"
 #include "platform/ui/FaceBouton.h"
 #include "platform/ui/Controls.h"
@@ -45,11 +46,7 @@ void MiseAJourLots::onLoad() {
 }
 
 bool MiseAJourLots::BTN_OK_Click() {
-    if (const auto refus = claims::VerifieDatesLots(txtdatedebut->text(), txtdatefin->text())) {
-        services().msgBox(refus->message, vbCritical | vbOKOnly, QStringLiteral("Erreur"));
-        (refus->surDebut ? txtdatedebut : txtdatefin)->setFocus();
-        return false;
-    }
+    if (common::AfficheSiRefus(claims::VerifieDatesLots(txtdatedebut->text(), txtdatefin->text()), this)) return false;
     claims::ConnecteInternet(2);
     claims::ResultatLots r;
     {

@@ -1,6 +1,7 @@
 #include "claims/transmission/frmParamCOM.h"
 
 #include "claims/transmission/ConfigurationLecteurs.h"
+#include "common/donnees/Refus.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -32,13 +33,11 @@ frmParamCOM::frmParamCOM() : Form(QStringLiteral("frmParamCOM"), QStringLiteral(
 void frmParamCOM::cmdOK_Click() {
     for (TextBox* t : {txtNb1, txtNb2}) {
         if (EstNombreLecteurs(t->text())) continue;
-        services().msgBox(RefusNombreLecteurs(t->text()), vbExclamation, QStringLiteral("Attention"));
-        t->setFocus();
-        return;
+        common::Refus refus = RefusNombreLecteurs(t->text());
+        refus.champ = t->name();
+        return common::AfficheRefus(refus, this);
     }
-    QString refus;
-    if (!EcritConfigurationLecteurs(port(cmbCOM1), port(cmbCOM2), txtNb1->text(), txtNb2->text(), &refus))
-        services().msgBox(refus, vbCritical, QStringLiteral("Erreur"));
+    common::AfficheSiRefus(EcritConfigurationLecteurs(port(cmbCOM1), port(cmbCOM2), txtNb1->text(), txtNb2->text()));
 }
 
 frmDebut::frmDebut() : Form(QStringLiteral("frmDebut"), QStringLiteral("Form1"), 4680, 3195) {
@@ -50,10 +49,14 @@ frmDebut::frmDebut() : Form(QStringLiteral("frmDebut"), QStringLiteral("Form1"),
 }
 
 void frmDebut::Command3_Click() {
-    QString refus;
-    if (!EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("1"),
-                                    &refus))
-        services().msgBox(refus, vbExclamation, QStringLiteral("Attention"));
+    const auto ecrite =
+        EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("1"));
+    if (ecrite) return;
+    // This window tells every refusal as a warning.
+    common::Refus refus = ecrite.refus();
+    refus.boite = vbExclamation;
+    refus.titre = QStringLiteral("Attention");
+    common::AfficheRefus(refus);
 }
 
 }  // namespace claims

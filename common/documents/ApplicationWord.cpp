@@ -123,6 +123,18 @@ void ApplicationWord::Montre() {
     if (!d.document.show()) EchecWord(d.document.error());
 }
 
+bool ApplicationWord::ImprimeOuMontre(bool montre) {
+    try {
+        if (montre)
+            Montre();
+        else
+            Imprime();
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
 void ApplicationWord::Quitte() { documents_.clear(); }
 
 }  // namespace common

@@ -79,6 +79,9 @@ public:
     const QString& EnTeteRetenu() const { return enTete_; }
     void Imprime();
     void Montre();
+    // Shows the active document (`montre`) or prints it; false when that failed: the word processor or
+    // the printer has told why in its own box.
+    bool ImprimeOuMontre(bool montre = false);
     // Closes every document held, without saving.
     void Quitte();
 

@@ -28,9 +28,6 @@ namespace {
 
 const QString TitreImpressionHisto = QStringLiteral("Impression");
 
-// The word processor has told in its own box why it could not print or show.
-struct EchecDejaDit {};
-
 }  // namespace
 
 void GereImpressionHistorique() {
@@ -178,16 +175,12 @@ bool routeWordHisto(bool montants, const QString& depuis) {
         word.EcritLignes(lignes);
         word.EnregistreSous(CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                             QStringLiteral("edit"), QStringLiteral(".doc")));
-        try {
-            word.Imprime();
-        } catch (const DbError&) {
-            throw EchecDejaDit{};
+        if (!word.ImprimeOuMontre()) {
+            platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+            return false;
         }
         word.Quitte();
         return true;
-    } catch (const EchecDejaDit&) {
-        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-        return false;
     } catch (const DbError& e) {
         SignaleErreurDocument(e.description());
         return false;

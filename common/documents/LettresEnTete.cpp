@@ -64,15 +64,10 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
             word.Quitte();
             continue;
         }
-        try {
-            if (imprime)
-                word.Imprime();
-            else
-                word.Montre();
+        if (word.ImprimeOuMontre(!imprime))
             issue.faites << enregistree;
-        } catch (const platform::db::DbError&) {
+        else
             issue.echecs.push_back({d->nom, QString()});  // the print or show told its own reason
-        }
         word.Quitte();
     }
     return issue;

@@ -55,12 +55,7 @@ bool ImprimeListeTableau(const ListeTableau& liste, QString* copie) {
         CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), liste.prefixe, QStringLiteral(".doc"));
     word.EnregistreSous(nom);
     if (copie) *copie = nom;
-    try {
-        word.Imprime();
-    } catch (const platform::db::DbError&) {
-        return false;  // the print told its own failure
-    }
-    return true;
+    return word.ImprimeOuMontre();
 }
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include "common/programme/Globals.h"
 #include "common/textes/Montants.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Services.h"
 
 #include <cstdlib>
 
@@ -47,17 +48,23 @@ int ColonnePreference(const QString& codePraticien) {
     return static_cast<int>(n) + 1;
 }
 
-std::optional<QString> RefusPreferences(const QString& codePraticien) {
+Resultat<void> VerifiePreferences(const QString& codePraticien) {
+    const auto refus = [](const QString& phrase) {
+        return Refus{.phrase = phrase,
+                     .boite = platform::ui::vbOKOnly | platform::ui::vbCritical,
+                     .titre = QStringLiteral("Préférences")};
+    };
     const QString code = codePraticien.trimmed();
     bool chiffres = !code.isEmpty() && code.size() <= 2;
     for (const QChar c : code) chiffres = chiffres && c.isDigit();
     const int n = chiffres ? code.toInt() : 0;
     if (n < 1 || n > 20)
-        return QStringLiteral("Le praticien « %1 » n'a pas de préférences : seuls les codes 01 à 20 en ont.").arg(code);
+        return refus(QStringLiteral("Le praticien « %1 » n'a pas de préférences : seuls les codes 01 à 20 en ont.")
+                         .arg(code));
     Database db = ouvrePreferences();
     Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
     if (ColonnePreference(code) >= rs.fieldCount())
-        return QStringLiteral("Le fichier des préférences n'a pas de colonne pour le praticien %1.").arg(code);
+        return refus(QStringLiteral("Le fichier des préférences n'a pas de colonne pour le praticien %1.").arg(code));
     QList<bool> presente(NbPreferences + 1, false);
     for (; !rs.eof(); rs.moveNext()) {
         const auto k = rs.field(QStringLiteral("numero")).tryLong();
@@ -65,10 +72,10 @@ std::optional<QString> RefusPreferences(const QString& codePraticien) {
     }
     for (int k = 1; k <= NbPreferences; ++k)
         if (!presente[k])
-            return QStringLiteral("La préférence n° %1 manque dans le fichier des préférences : les préférences ne "
-                                  "peuvent être ni affichées ni enregistrées.")
-                .arg(k);
-    return std::nullopt;
+            return refus(QStringLiteral("La préférence n° %1 manque dans le fichier des préférences : les "
+                                        "préférences ne peuvent être ni affichées ni enregistrées.")
+                             .arg(k));
+    return {};
 }
 
 LigneSuivie ChargePreferences(FenetrePreferences& fenetre) {

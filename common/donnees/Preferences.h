@@ -5,6 +5,7 @@
 // its check boxes CliCmDPreference(1 to 23); the readers of single options take the practitioner
 // from the session (common::session().codePraticien), there being none before the main window exists.
 #include "common/donnees/LigneLue.h"
+#include "common/donnees/Refus.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -28,9 +29,9 @@ public:
 // The practitioner's column for a code: its leading number plus 1 ("03" gives 4).
 int ColonnePreference(const QString& codePraticien);
 
-// Why a practitioner's options cannot be shown or stored: a code outside "01" to "20", a table without
-// his column, or one of the 23 rows missing (the message says which); nothing when they can.
-std::optional<QString> RefusPreferences(const QString& codePraticien);
+// Whether a practitioner's options can be shown and stored: refused for a code outside "01" to "20", a
+// table without his column, or one of the 23 rows missing (the phrase says which), in the window's box.
+Resultat<void> VerifiePreferences(const QString& codePraticien);
 
 // Fills the boxes from the column of the session's current practitioner: box k from the row whose numero
 // is k (checked for yes, clear for no or Null; clear when there is no such row).

@@ -416,16 +416,26 @@ std::optional<QString> libereActe(Unite& t, long long numero) {
 
 }  // namespace
 
-std::optional<QString> DevalideActe(long long numero, NumeroPatient patient) {
+Resultat<void> DevalideActe(long long numero, NumeroPatient patient) {
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
-    if (auto fse = libereActe(t, numero)) return fse;
+    if (const auto fse = libereActe(t, numero))
+        return Refus{.phrase = QStringLiteral("Cet acte fait partie de la FSE n° %1 : supprimez d'abord cette FSE "
+                                              "(Historique des FSE) pour pouvoir le dévalider.")
+                                   .arg(*fse),
+                     .boite = platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                     .titre = QStringLiteral("Action Impossible")};
     t.valide();
     AnnonceChangement(patient, Changement::LignesHisto);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre,
-                                       NumeroPatient patient, const QString& premierJour) {
+Resultat<void> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, NumeroPatient patient,
+                               const QString& premierJour) {
+    const auto refus = [](const QString& phrase) {
+        return Refus{.phrase = phrase,
+                     .boite = platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                     .titre = QStringLiteral("Dévalidation")};
+    };
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()}, patient);
     Recordset claim =
         t.base(Bases::FSE())
@@ -433,8 +443,8 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
                 QStringLiteral("select NumFSE from histo where NumPatient = ? and LettreValid = ? and DateEnvoi >= ?"),
                 {Variant(patient.texte()), Variant(lettre), Variant(premierJour)});
     if (claim.hasCurrentRow())
-        return QStringLiteral("La feuille %1 a été télétransmise (FSE n° %2) : ses actes restent validés.")
-            .arg(lettre, claim.field(0).toText());
+        return refus(QStringLiteral("La feuille %1 a été télétransmise (FSE n° %2) : ses actes restent validés.")
+                         .arg(lettre, claim.field(0).toText()));
     for (long long numero : actes) {
         const Variant porte =
             t.base(Bases::Actes())
@@ -442,15 +452,17 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
                             "select count(*) from Actes where NumActe = ? and Validé <> 0 and retienlettress = ?"),
                         {Variant(numero), Variant(lettre)});
         if (porte.toLong() != 1)
-            return QStringLiteral("Les actes de la feuille %1 ont changé sur un autre poste : rien n'a été dévalidé.")
-                .arg(lettre);
-        if (auto fse = libereActe(t, numero))
-            return QStringLiteral("Un acte de la feuille %1 figure dans la FSE n° %2 : rien n'a été dévalidé.")
-                .arg(lettre, *fse);
+            return refus(
+                QStringLiteral("Les actes de la feuille %1 ont changé sur un autre poste : rien n'a été dévalidé.")
+                    .arg(lettre));
+        if (const auto fse = libereActe(t, numero))
+            return refus(
+                QStringLiteral("Un acte de la feuille %1 figure dans la FSE n° %2 : rien n'a été dévalidé.")
+                    .arg(lettre, *fse));
     }
     t.valide();
     AnnonceChangement(patient, Changement::LignesHisto);
-    return std::nullopt;
+    return {};
 }
 
 void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, const QString& aujourdhui) {

@@ -15,6 +15,7 @@
 // Changements.h): the history table's own rows (the history drawn again), or the shared files alone
 // (the table rebuilt); the main window follows.
 #include "common/donnees/LigneLue.h"
+#include "common/donnees/Refus.h"
 #include "common/programme/Session.h"
 
 #include <QString>
@@ -101,17 +102,16 @@ bool SupprimeDemandeEntente(const DemandeEntenteLue& lue);
 // the family questions. False when refused or not confirmed.
 bool SupprimeReglement(long long numero, NumeroPatient patient);
 // The act goes back to the open acts: not validated, no sheet letter, in Actes and in the history.
-// An act recorded in an electronic claim is refused, checked inside the write: nothing changes and
-// the claim's number is given back.
-std::optional<QString> DevalideActe(long long numero, NumeroPatient patient);
+// An act recorded in an electronic claim is refused, checked inside the write: nothing changes, and
+// the refusal names the claim and where to delete it first.
+Resultat<void> DevalideActe(long long numero, NumeroPatient patient);
 
 // The acts of one care sheet freed together, as DevalideActe frees one, in one unit of work: all or
 // nothing. Refused, nothing written, when an act is recorded in an electronic claim, when the patient's
 // claims (histo of FSE.mdb) carry the sheet's letter from the sheet's first day on, or when an act no
-// longer bears the letter as validated (changed on another workstation); the refusal's French text is
-// given back.
-std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre,
-                                       NumeroPatient patient, const QString& premierJour);
+// longer bears the letter as validated (changed on another workstation).
+Resultat<void> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, NumeroPatient patient,
+                               const QString& premierJour);
 // A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour; its
 // amount then leaves its patient's balance, in the same unit. An act already done moves nothing.
 void MarqueActeFait(long long numero, NumeroPatient patient, bool dateDuJour, const QString& aujourdhui);

@@ -275,6 +275,10 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+void Control::raiseClick() {
+    raiseAtEdge(this, QStringLiteral("clic"), [this] { emit click(); });
+}
+
 bool Control::filterEvent(QObject* watched, QEvent* event) {
     if (!widget_) return false;
     // Mouse positions are given in twips relative to the control, whatever child got the event.

@@ -121,6 +121,8 @@ protected:
     // edge from here (platform/ui/Application.h, handleAtEdge), and the event is taken as handled.
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool filterEvent(QObject* watched, QEvent* event);
+    // Raises Click from the widget's own signal (a button pressed, a menu chosen), through the edge.
+    void raiseClick();
     // Controls whose Click is a mouse click on them (labels, pictures, frames, grids).
     virtual bool clickOnMouseRelease() const { return false; }
     virtual ColorNumber defaultBackColor() const { return vbButtonFace; }

@@ -1,7 +1,6 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/fs/Paths.h"
-#include "platform/ui/EventEdge.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Services.h"
@@ -481,13 +480,7 @@ void CheckBox::setCaption(const QString& c) { box()->setText(c); }
 OptionButton::OptionButton(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QRadioButton(parent), name, index) {
     radio()->setAutoExclusive(true);
-    connect(radio(), &QRadioButton::clicked, this, [this] {
-        try {
-            emit click();
-        } catch (...) {
-            handleAtEdge(this, QStringLiteral("clic"));
-        }
-    });
+    connect(radio(), &QRadioButton::clicked, this, [this] { raiseClick(); });
 }
 QRadioButton* OptionButton::radio() const { return static_cast<QRadioButton*>(widget()); }
 bool OptionButton::value() const { return radio()->isChecked(); }
@@ -511,13 +504,7 @@ void OptionButton::setCaption(const QString& c) { radio()->setText(c); }
 CommandButton::CommandButton(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QPushButton(parent), name, index) {
     button()->setAutoDefault(false);
-    connect(button(), &QPushButton::clicked, this, [this] {
-        try {
-            emit click();
-        } catch (...) {
-            handleAtEdge(this, QStringLiteral("clic"));
-        }
-    });
+    connect(button(), &QPushButton::clicked, this, [this] { raiseClick(); });
 }
 QPushButton* CommandButton::button() const { return static_cast<QPushButton*>(widget()); }
 QString CommandButton::caption() const { return button()->text(); }

@@ -114,20 +114,10 @@ UpDown::UpDown(Form* form, QWidget* parent, const QString& name, int index)
         b->setFocusPolicy(Qt::NoFocus);
         l->addWidget(b);
     }
-    connect(up_, &QToolButton::clicked, this, [this] {
-        try {
-            emit upClick();
-        } catch (...) {
-            handleAtEdge(this, QStringLiteral("clic"));
-        }
-    });
-    connect(down_, &QToolButton::clicked, this, [this] {
-        try {
-            emit downClick();
-        } catch (...) {
-            handleAtEdge(this, QStringLiteral("clic"));
-        }
-    });
+    connect(up_, &QToolButton::clicked, this,
+            [this] { raiseAtEdge(this, QStringLiteral("clic"), [this] { emit upClick(); }); });
+    connect(down_, &QToolButton::clicked, this,
+            [this] { raiseAtEdge(this, QStringLiteral("clic"), [this] { emit downClick(); }); });
 }
 
 void UpDown::clickUp() {

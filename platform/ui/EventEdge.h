@@ -13,4 +13,15 @@ namespace platform::ui {
 
 void handleAtEdge(const QObject* receiver, const QString& what);
 
+// Raises an event of `receiver` (`raise` emits its signal): what its handlers throw is handed to the edge
+// as above.
+template <class Raise>
+void raiseAtEdge(const QObject* receiver, const QString& what, Raise&& raise) {
+    try {
+        raise();
+    } catch (...) {
+        handleAtEdge(receiver, what);
+    }
+}
+
 }  // namespace platform::ui

@@ -1,6 +1,5 @@
 #include "platform/ui/Menu.h"
 
-#include "platform/ui/EventEdge.h"
 #include "platform/ui/Form.h"
 
 #include <QAction>
@@ -14,21 +13,9 @@ Menu::Menu(Form* form, QAction* action, QMenu* subMenu, const QString& name, int
     action_->setObjectName(name);
     if (subMenu_) {
         subMenu_->setObjectName(name);
-        connect(subMenu_, &QMenu::aboutToShow, this, [this] {
-            try {
-                emit click();
-            } catch (...) {
-                handleAtEdge(this, QStringLiteral("clic"));
-            }
-        });
+        connect(subMenu_, &QMenu::aboutToShow, this, [this] { raiseClick(); });
     } else {
-        connect(action_, &QAction::triggered, this, [this] {
-            try {
-                emit click();
-            } catch (...) {
-                handleAtEdge(this, QStringLiteral("clic"));
-            }
-        });
+        connect(action_, &QAction::triggered, this, [this] { raiseClick(); });
     }
 }
 

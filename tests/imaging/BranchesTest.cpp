@@ -80,7 +80,7 @@ TEST(AngeloTest, EachChoiceItsProgramMinimisedInItsFolderAndWangeloAddsThePracti
                {2, "\\angelrvg\\angelrvg.exe", "\\angelrvg", 37, 1},
                {3, "\\wangelo\\wangelo.exe", "\\Wangelo", 72, 2}};
     for (const auto& k : cas) {
-        const PlanImagerie p = PlanAngelo(k.choix, c);
+        const PlanImagerie p = *PlanAngelo(k.choix, c);
         ASSERT_TRUE(p.demarrage) << k.choix;
         EXPECT_EQ(p.demarrage->program, QString::fromUtf8(k.programme));
         EXPECT_TRUE(p.demarrage->arguments.isEmpty());
@@ -92,19 +92,19 @@ TEST(AngeloTest, EachChoiceItsProgramMinimisedInItsFolderAndWangeloAddsThePracti
         EXPECT_EQ(tag.mode, FichierPlan::Mode::EnTete);
         EXPECT_EQ(tag.octets.size(), k.octets);
     }
-    const PlanImagerie w = PlanAngelo(3, c);
+    const PlanImagerie w = *PlanAngelo(3, c);
     EXPECT_EQ(w.fichiers[0].chemin, QStringLiteral("c:\\Agatha.pth"));
     EXPECT_EQ(w.fichiers[0].octets, QByteArray(" \r\nC:\r\nc:\\Wangelo\r\n"));
     EXPECT_EQ(w.fichiers[0].mode, FichierPlan::Mode::CreeSiAbsent);
     EXPECT_EQ(w.fichiers[1].octets.mid(37), QByteArray("Dr ROUX ") + QByteArray(27, ' '));
 }
 
-TEST(AngeloTest, ANumberAbove32767GivesTheMessageAlone) {
-    const PlanImagerie p = PlanAngelo(2, contexte(40000));
-    EXPECT_EQ(p.message, QStringLiteral("Numéro de patient trop grand pour ANGELO RVGS (32767 au plus) : rien n'est lancé."));
-    EXPECT_TRUE(p.fichiers.empty());
-    EXPECT_FALSE(p.demarrage);
-    EXPECT_TRUE(PlanAngelo(1, contexte(32767)).message.isEmpty());
+TEST(AngeloTest, ANumberAbove32767IsRefused) {
+    const auto p = PlanAngelo(2, contexte(40000));
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.refus().texte(),
+              QStringLiteral("Numéro de patient trop grand pour ANGELO RVGS (32767 au plus) : rien n'est lancé."));
+    EXPECT_TRUE(PlanAngelo(1, contexte(32767)));
 }
 
 PatientImagerie blanc() {
@@ -195,7 +195,7 @@ TEST(SoproMediaDentTest, TheLinesCharacterForCharacter) {
 TEST(PanoramiqueTest, NumberNameInCapitalsFirstNameAndDateAsArguments) {
     PatientImagerie p = blanc();
     p.dateNais = QStringLiteral("07/03/1961");
-    PlanImagerie plan = PlanPanoramique(QStringLiteral("C:\\Molvex"), 123, QStringLiteral(" bernard "), QStringLiteral(" Luc "), p);
+    const PlanImagerie plan = *PlanPanoramique(QStringLiteral("C:\\Molvex"), 123, QStringLiteral(" bernard "), QStringLiteral(" Luc "), p);
     ASSERT_TRUE(plan.demarrage);
     EXPECT_EQ(plan.demarrage->program, QStringLiteral("C:\\Molvex\\DxStart.exe"));
     EXPECT_EQ(plan.demarrage->arguments, (QStringList{"123", "BERNARD", "Luc", "07/03/1961"}));
@@ -203,13 +203,11 @@ TEST(PanoramiqueTest, NumberNameInCapitalsFirstNameAndDateAsArguments) {
     EXPECT_EQ(LignePanoramique(QStringLiteral("C:\\Molvex"), QStringLiteral("123"), QStringLiteral("x"), QStringLiteral("y"),
                                Variant::null()),
               QStringLiteral("C:\\Molvex\\DxStart.exe \"123\" \"X\" \"y\" \"\""));
-    // No patient, or no row: a message, nothing started.
-    plan = PlanPanoramique(QStringLiteral("C:\\Molvex"), std::nullopt, QString(), QString(), std::nullopt);
-    EXPECT_FALSE(plan.message.isEmpty());
-    EXPECT_FALSE(plan.demarrage);
-    plan = PlanPanoramique(QStringLiteral("C:\\Molvex"), 5, QString(), QString(), std::nullopt);
-    EXPECT_TRUE(plan.message.contains(QStringLiteral("n° 5")));
-    EXPECT_FALSE(plan.demarrage);
+    // No patient, or no row: refused.
+    EXPECT_FALSE(PlanPanoramique(QStringLiteral("C:\\Molvex"), std::nullopt, QString(), QString(), std::nullopt));
+    const auto sansLigne = PlanPanoramique(QStringLiteral("C:\\Molvex"), 5, QString(), QString(), std::nullopt);
+    ASSERT_FALSE(sansLigne);
+    EXPECT_TRUE(sansLigne.refus().phrase.contains(QStringLiteral("n° 5")));
 }
 
 }  // namespace

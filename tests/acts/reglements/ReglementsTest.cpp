@@ -153,9 +153,9 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
         s.dateSoin = QString::fromUtf8(c.date);
         s.dateDepot = QString::fromUtf8(c.depot);
         s.compte = QString::fromUtf8(c.compte);
-        const auto refus = acts::VerifieReglement(s, c.ok);
-        EXPECT_EQ(refus ? refus->message.section(u'\n', 0, 0) : QString(), QString::fromUtf8(c.message));
-        EXPECT_EQ(refus ? refus->champ : QString(), QString::fromUtf8(c.champ));
+        const auto r = acts::VerifieReglement(s, c.ok);
+        EXPECT_EQ(r ? QString() : r.refus().phrase, QString::fromUtf8(c.message));
+        EXPECT_EQ(r ? QString() : r.refus().champ, QString::fromUtf8(c.champ));
     }
 }
 

@@ -166,10 +166,10 @@ TEST_F(Galss, ACountThatIsNotAWholeNumberUpTo32767WritesNothing) {
     valide(QStringLiteral("COM1"), QStringLiteral("1"), QStringLiteral("COM2"), QStringLiteral("abc"));
     EXPECT_EQ(contenu(), "[CONFIG]\r\nNbCanaux=1\r\n");
     EXPECT_EQ(form<frmParamCOM>().activeControl(), form<frmParamCOM>().txtNb2);
-    QString refus;
-    EXPECT_FALSE(claims::EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"),
-                                                    QString(), &refus));
-    EXPECT_TRUE(refus.contains(QStringLiteral("« 40000 »")));
+    const auto refuse =
+        claims::EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"), QString());
+    ASSERT_FALSE(refuse);
+    EXPECT_TRUE(refuse.refus().phrase.contains(QStringLiteral("« 40000 »")));
     EXPECT_EQ(contenu(), "[CONFIG]\r\nNbCanaux=1\r\n");
 }
 

@@ -267,12 +267,11 @@ TEST(AdresseFichierMiseAJour, BuildsASecuredAddressInTheUpdateFolder) {
              {"https://maj.molvex.fr", "a/b.txt", ""},
              {"https://maj.molvex.fr", "", ""},
          }) {
-        QString refus;
-        const std::optional<QUrl> url =
-            claims::AdresseFichierMiseAJour(QString::fromUtf8(c.site), QString::fromUtf8(c.nom), &refus);
+        const auto url = claims::AdresseFichierMiseAJour(QString::fromUtf8(c.site), QString::fromUtf8(c.nom));
         EXPECT_EQ(url ? QString::fromLatin1(url->toEncoded()) : QString(), QString::fromUtf8(c.adresse)) << c.site;
-        EXPECT_EQ(refus.isEmpty(), url.has_value()) << c.site;
-        EXPECT_FALSE(refus.contains(QStringLiteral("secret"))) << "a password is never shown";
+        if (!url) {
+            EXPECT_FALSE(url.refus().texte().contains(QStringLiteral("secret"))) << "a password is never shown";
+        }
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(Lots, WrongDatesAreRefusedBeforeAnythingIsSent) {
     }
     EXPECT_TRUE(bibliotheque.requetes.empty());
     // Equal dates are a period of one day.
-    EXPECT_FALSE(claims::VerifieDatesLots("15/03/2024", "15/03/2024").has_value());
+    EXPECT_TRUE(claims::VerifieDatesLots("15/03/2024", "15/03/2024"));
 }
 
 TEST_F(Lots, AFailureOrARefusalIsShownAndNothingWritten) {
