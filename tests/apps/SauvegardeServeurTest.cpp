@@ -16,6 +16,8 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 #include <signal.h>
 #include <unistd.h>
@@ -145,27 +147,40 @@ TEST_F(SauvegardeServeur, TheArchiveRestoresOntoFilesAndOntoTheServerEveryTableE
         EXPECT_TRUE(refus.dit.contains(QStringLiteral("Rien n'a été restauré"))) << refus.dit.toStdString();
         EXPECT_EQ(duServeur(), changee);
     }
+    QElapsedTimer duree;
+    duree.start();
     const Sortie surServeur = lance(RESTAUREMOLVEX_EXE, cabinet.path(), restaurer);
+    const qint64 dureeRestauration = duree.elapsed();
     ASSERT_EQ(surServeur.code, 0) << surServeur.dit.toStdString();
     EXPECT_EQ(duServeur(), sauvee);
 
-    // Killed at random moments: the server's databases wholly as before or wholly the archive's.
-    int anciennes = 0, nouvelles = 0;
-    for (int i = 0; i < 8; ++i) {
+    // Killed at random moments of a restore's length (its start included): the server's databases wholly as
+    // before or wholly the archive's.
+    // MOLVEX_RESTAURATIONS_TUEES gives another count for a longer run by hand.
+    const int essais = qEnvironmentVariableIntValue("MOLVEX_RESTAURATIONS_TUEES") > 0
+                           ? qEnvironmentVariableIntValue("MOLVEX_RESTAURATIONS_TUEES")
+                           : 8;
+    int anciennes = 0, nouvelles = 0, finies = 0;
+    for (int i = 0; i < essais; ++i) {
         SCOPED_TRACE(i);
         change();
         QProcess p;
         p.setProcessEnvironment(poste(cabinet.path()));
         p.start(testsupport::programme(RESTAUREMOLVEX_EXE), restaurer);
         ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(QRandomGenerator::global()->bounded(500, 4500));
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        QThread::msleep(static_cast<unsigned long>(
+            QRandomGenerator::global()->bounded(qint64{1}, std::max<qint64>(2, dureeRestauration * 11 / 10))));
+        if (p.waitForFinished(0))
+            ++finies;
+        else
+            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
         p.waitForFinished();
         const Empreintes apres = duServeur();
         EXPECT_TRUE(apres == changee || apres == sauvee);
         (apres == sauvee ? nouvelles : anciennes) += 1;
     }
-    std::cout << "restaurations tuées : " << anciennes << " laissées anciennes, " << nouvelles << " nouvelles\n";
+    std::cout << "restaurations tuées : " << anciennes << " laissées anciennes, " << nouvelles << " nouvelles (" << finies
+              << " finies avant d'être tuées)\n";
 }
 
 }  // namespace essai_sauvegarde_serveur
