@@ -205,7 +205,15 @@ void FrmEntree::Demarre() {
     EtatChemins.CheminProgramme = reglage->LeChemin;
     EtatChemins.CheminDonnees = reglage->CheminBase;
     EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
-    common::ServeBasesDuCabinet();
+    common::ServeBasesDuCabinet(reglage->Serveur);
+    if (const auto muet = common::ServeurSansReponse()) {
+        services().msgBox(QStringLiteral("Le carnet de rendez-vous ne peut pas s'ouvrir.\n%1\nRien n'a été ouvert. Les "
+                                         "paramètres du serveur se changent dans Molvex (menu « Source de données »).")
+                              .arg(muet->raison),
+                          vbCritical, QStringLiteral("Serveur injoignable"));
+        (registry() ? *registry() : forms()).endProgram(1);
+        return;
+    }
     // A document the printer refused is kept in the program folder's Impression, and its refusal says where.
     platform::print::setKeptPrintsFolder(reglage->LeChemin + QStringLiteral("\\Impression"));
 

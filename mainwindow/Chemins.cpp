@@ -7,6 +7,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/Services.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Server.h"
+#include "schema/Apply.h"
 #include "schema/Practice.h"
 
 namespace mainwindow {
@@ -28,7 +31,8 @@ QString verifieExiste(const QString& dossier, const QString& role) {
 
 }  // namespace
 
-void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
+void AppliqueChemins(const QString& leChemin, const QString& cheminBase,
+                     const std::optional<platform::db::ServerConnection>& serveur) {
     EtatChemins.CheminProgramme = leChemin;
     EtatChemins.CheminDocuments = leChemin + QStringLiteral("\\Documents");
     EtatChemins.CheminImpression = leChemin + QStringLiteral("\\Impression");
@@ -37,7 +41,7 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
     EtatChemins.CheminAlbum = cheminBase + QStringLiteral("\\Album");
     EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
     EtatChemins.CheminDonnees = cheminBase;
-    common::ServeBasesDuCabinet();
+    common::ServeBasesDuCabinet(serveur);
     // A document the printer refused is kept there, and its refusal says where.
     platform::print::setKeptPrintsFolder(EtatChemins.CheminImpression);
 }
@@ -57,11 +61,32 @@ bool ChargeChemins() {
                           vbCritical, QStringLiteral("Erreur"));
         return false;
     }
-    if (reglage)
-        AppliqueChemins(reglage->LeChemin, reglage->CheminBase);
-    else
+    if (!reglage) {
         form<SelectionChemin>().show(vbModal);  // VientDe empty: the first-time mode
+        return !EtatChemins.CheminProgramme.isEmpty();
+    }
+    try {
+        AppliqueChemins(reglage->LeChemin, reglage->CheminBase, reglage->Serveur);
+    } catch (const DbError& e) {  // MOLVEX_SERVEUR that does not read
+        services().msgBox(e.description(), vbCritical, QStringLiteral("Erreur"));
+        return false;
+    }
+    const QString injoignable = VerifieServeurAuDemarrage();
+    if (!injoignable.isEmpty()) {
+        services().msgBox(injoignable, vbCritical, QStringLiteral("Serveur injoignable"));
+        OuvreSelectionChemin();
+        return false;
+    }
     return !EtatChemins.CheminProgramme.isEmpty();
+}
+
+QString VerifieServeurAuDemarrage() {
+    const auto muet = common::ServeurSansReponse();
+    if (!muet) return QString();
+    // The reason names the server already.
+    return QStringLiteral("Molvex ne peut pas démarrer.\n%1\nRien n'a été ouvert. Vérifiez le serveur, ou ses paramètres "
+                          "dans la fenêtre des dossiers qui va s'ouvrir (menu « Source de données »).")
+        .arg(muet->raison);
 }
 
 bool OuvreSelectionChemin() {
@@ -77,6 +102,7 @@ bool OuvreSelectionChemin() {
         w.UnChemin->setText(reglage->LeChemin);
         w.CheminBases->setText(reglage->CheminBase);
         w.VientDe->setText(QStringLiteral("Modif"));
+        w.montreServeur(reglage->Serveur);
     }
     bool enregistre = false;
     QObject::connect(&w, &SelectionChemin::enregistre, [&enregistre] { enregistre = true; });
@@ -110,7 +136,35 @@ QString VerifieDossierDonnees(const QString& dossier) {
     return QString();
 }
 
-void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase) {
+QString VerifieDossierExistant(const QString& dossier) {
+    return verifieExiste(dossier, QStringLiteral("dossier des données du cabinet (Chemin Données)"));
+}
+
+QString VerifieServeur(const platform::db::ServerConnection& serveur, const QString& dossier) {
+    if (const auto pourquoi = platform::db::tryServer(serveur))
+        return QStringLiteral("%1\nLes paramètres du serveur n'ont pas été enregistrés.").arg(*pourquoi);
+    // The practice's databases as the server holds them: the data folder served from it for the look.
+    const QString fichiers = dossier + QStringLiteral("\\Fichiers");
+    const auto avant = platform::db::folderServer(fichiers);
+    platform::db::serveFolder(fichiers, serveur, common::BasesEnFichiers());
+    QString manque;
+    try {
+        manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
+    } catch (const DbError& e) {
+        manque = e.description();
+    }
+    platform::db::serveFolder(fichiers, avant, common::BasesEnFichiers());
+    if (manque.isEmpty()) return QString();
+    return QStringLiteral("Le serveur « %1 » répond, mais ne tient pas de cabinet Molvex : la base « %2 » y est "
+                          "introuvable.\nInstallez le cabinet sur ce serveur (molvex-install --serveur) ou "
+                          "choisissez-en un autre. Rien n'a été enregistré.")
+        .arg(serveur.shown(), manque.section(u'\\', -1));
+}
+
+void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
+                       const std::optional<platform::db::ServerConnection>& serveur) {
+    // Settings made before the server's row existed get its table first.
+    schema::completeDatabase(*schema::findDatabase(QStringLiteral("CheminMolvex.mdb")), common::FichierChemins());
     Database db(common::FichierChemins());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
     if (modifie && !rs.eof())
@@ -121,6 +175,21 @@ void EnregistreChemins(bool modifie, const QString& leChemin, const QString& che
     rs.setField(QStringLiteral("CheminBase"), cheminBase);
     rs.update();
     rs.close();
+    platform::db::Recordset srv = db.openRecordset(QStringLiteral("select * from CheminServeur"));
+    if (!serveur) {
+        if (!srv.eof()) srv.deleteRow();
+    } else {
+        if (srv.eof())
+            srv.addNew();
+        else
+            srv.edit();
+        srv.setField(QStringLiteral("Hote"), serveur->host);
+        srv.setField(QStringLiteral("Port"), serveur->port);
+        srv.setField(QStringLiteral("Base"), serveur->database);
+        srv.setField(QStringLiteral("Compte"), serveur->role);
+        srv.update();
+    }
+    srv.close();
     db.close();
 }
 

@@ -21,16 +21,28 @@
 namespace mainwindow {
 
 // Writes the two folders into the row of Chemin: the existing row when `modifie` and there is one,
-// else a new row. Database errors go to the caller.
-void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase);
+// else a new row; and the server of the practice's shared databases into CheminServeur's row (none:
+// the row is removed, the databases are the data root's files), the table added to settings made
+// before it. Database errors go to the caller.
+void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
+                       const std::optional<platform::db::ServerConnection>& serveur = std::nullopt);
 
 // Sets the folder globals from the two folders: CheminProgramme = P, CheminDocuments = P\Documents,
 // CheminImpression = P\Impression, CheminFichiers = D\Fichiers, CheminPlanBouche = D\Plan Bouche,
-// CheminAlbum = D\Album, CheminXml = D\Xml, CheminDonnees = D.
-void AppliqueChemins(const QString& leChemin, const QString& cheminBase);
+// CheminAlbum = D\Album, CheminXml = D\Xml, CheminDonnees = D; the shared databases of D\Fichiers
+// served from `serveur` (or MOLVEX_SERVEUR, which overrides it), else from their files.
+void AppliqueChemins(const QString& leChemin, const QString& cheminBase,
+                     const std::optional<platform::db::ServerConnection>& serveur = std::nullopt);
+
+// At start, on a practice whose databases are on a server: empty when the server answers, else the
+// French message that names it, says why it does not answer and where its settings are changed.
+QString VerifieServeurAuDemarrage();
 
 // The start's folder step (see above). Clears the folder globals first. A settings database that
-// cannot be read is reported in a message and gives false.
+// cannot be read is reported in a message and gives false. A server that does not answer is told
+// (VerifieServeurAuDemarrage) and the folder window opens in its change mode; nothing of the practice
+// is opened, and the result is false unless the window saved a server that answers (the program then
+// ends, and starts again on it).
 bool ChargeChemins();
 
 // Opens SelectionChemin modally, in its change mode when the row exists (boxes filled, VientDe
@@ -46,5 +58,10 @@ bool OuvreSelectionChemin();
 // (schema::dataRootMarks: Fichiers\Version.MDB, Param.mdb and Patient.mdb).
 QString VerifieDossierProgramme(const QString& dossier);
 QString VerifieDossierDonnees(const QString& dossier);
+// The data root of a practice on a server: a folder that exists.
+QString VerifieDossierExistant(const QString& dossier);
+// The same for a practice on a server: it answers (tryServer), and its database holds the practice's
+// databases (the marks of the data root's Fichiers, as schemas of the server).
+QString VerifieServeur(const platform::db::ServerConnection& serveur, const QString& dossier);
 
 }  // namespace mainwindow

@@ -79,16 +79,36 @@ void FolderTreeview::select(const QString& nativeFolder) {
 
 // ---- SelectionChemin ----
 
-SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QStringLiteral("Sélection "), 5700, 6465) {
+SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QStringLiteral("Sélection "), 5700, 8265) {
+    // The server's fields lie between the trees and the buttons, which are 1800 twips lower than the
+    // window first had them.
     build({{Label1, "Label1", QStringLiteral("Chemin Installation :"), 120, 255, 1530, 255},
            {UnChemin, "UnChemin", QString(), 1680, 240, 3495, 285},
            {ListingRépertoires, "ListingRépertoires", QString(), 480, 840, 4695, 1740},
            {Label2, "Label2", QStringLiteral("Chemin Données :"), 120, 2775, 1530, 255},
            {CheminBases, "CheminBases", QString(), 1680, 2760, 3495, 285},
            {FolderTreeview1, "FolderTreeview1", QString(), 480, 3360, 4695, 1740},
-           {VientDe, "VientDe", QString(), 4560, 5160, 735, 285},
-           {BtnSortie, "BtnSortie", QStringLiteral("&Sortie"), 1680, 5400, 1095, 975},
-           {BtnEnregistrer, "BtnEnregistrer", QStringLiteral("&Enregistrer"), 3000, 5400, 1095, 975}});
+           {ChkServeur, "ChkServeur", QStringLiteral("Bases du cabinet sur un serveur"), 480, 5220, 4695, 285},
+           {LblServeurHote, "LblServeurHote", QStringLiteral("Serveur :"), 120, 5580, 1530, 255},
+           {ServeurHote, "ServeurHote", QString(), 1680, 5565, 3495, 285},
+           {LblServeurPort, "LblServeurPort", QStringLiteral("Port :"), 120, 5940, 1530, 255},
+           {ServeurPort, "ServeurPort", QString(), 1680, 5925, 1095, 285},
+           {LblServeurBase, "LblServeurBase", QStringLiteral("Base du cabinet :"), 120, 6300, 1530, 255},
+           {ServeurBase, "ServeurBase", QString(), 1680, 6285, 3495, 285},
+           {LblServeurCompte, "LblServeurCompte", QStringLiteral("Compte :"), 120, 6660, 1530, 255},
+           {ServeurCompte, "ServeurCompte", QString(), 1680, 6645, 3495, 285},
+           {VientDe, "VientDe", QString(), 4560, 6960, 735, 285},
+           {BtnSortie, "BtnSortie", QStringLiteral("&Sortie"), 1680, 7200, 1095, 975},
+           {BtnEnregistrer, "BtnEnregistrer", QStringLiteral("&Enregistrer"), 3000, 7200, 1095, 975}});
+    for (Label* l : {LblServeurHote, LblServeurPort, LblServeurBase, LblServeurCompte}) l->setBackStyle(0);
+    ServeurPort->setText(QStringLiteral("5432"));
+    const auto actifs = [this] {
+        const bool serveur = ChkServeur->value() == 1;
+        for (Control* c : std::initializer_list<Control*>{ServeurHote, ServeurPort, ServeurBase, ServeurCompte})
+            c->setEnabled(serveur);
+    };
+    actifs();
+    connect(ChkServeur, &Control::click, this, actifs);
     Label1->setBackStyle(0);
     Label2->setBackStyle(0);
     VientDe->setVisible(false);
@@ -130,15 +150,20 @@ void SelectionChemin::BtnEnregistrer_Click() {
     // First-time mode: the two trees; change mode: the box (stored, chosen or typed) and the lower tree.
     const QString programme = modif ? UnChemin->text() : ListingRépertoires->path();
     const QString donnees = FolderTreeview1->path();
-    QString erreur = VerifieDossierProgramme(programme);
-    if (erreur.isEmpty()) erreur = VerifieDossierDonnees(donnees);
+    QString erreur;
+    const auto serveur = serveurSaisi(&erreur);
+    if (erreur.isEmpty()) erreur = VerifieDossierProgramme(programme);
+    // On a server the data root holds the practice's folders (documents, exchanges, album) but not its
+    // databases, which the server's are.
+    if (erreur.isEmpty()) erreur = serveur ? VerifieDossierExistant(donnees) : VerifieDossierDonnees(donnees);
+    if (erreur.isEmpty() && serveur) erreur = VerifieServeur(*serveur, donnees);
     if (!erreur.isEmpty()) {
         refuse(erreur);
         return;
     }
 
     try {
-        EnregistreChemins(modif, programme, donnees);
+        EnregistreChemins(modif, programme, donnees, serveur);
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
                               .arg(common::FichierChemins(), e.description()),
@@ -152,8 +177,33 @@ void SelectionChemin::BtnEnregistrer_Click() {
         forms().endProgram();
         return;
     }
-    AppliqueChemins(programme, donnees);
+    AppliqueChemins(programme, donnees, serveur);
     unload();
+}
+
+void SelectionChemin::montreServeur(const std::optional<common::ServeurCabinet>& serveur) {
+    ChkServeur->setValue(serveur ? 1 : 0);
+    ServeurHote->setText(serveur ? serveur->host : QString());
+    ServeurPort->setText(QString::number(serveur ? serveur->port : 5432));
+    ServeurBase->setText(serveur ? serveur->database : QString());
+    ServeurCompte->setText(serveur ? serveur->role : QString());
+    for (Control* c : std::initializer_list<Control*>{ServeurHote, ServeurPort, ServeurBase, ServeurCompte})
+        c->setEnabled(serveur.has_value());
+}
+
+std::optional<common::ServeurCabinet> SelectionChemin::serveurSaisi(QString* erreur) const {
+    if (ChkServeur->value() != 1) return std::nullopt;
+    common::ServeurCabinet s;
+    s.host = ServeurHote->text().trimmed();
+    s.database = ServeurBase->text().trimmed();
+    s.role = ServeurCompte->text().trimmed();
+    bool nombre = false;
+    s.port = ServeurPort->text().trimmed().toInt(&nombre);
+    if (s.host.isEmpty() || s.database.isEmpty() || s.role.isEmpty())
+        *erreur = QStringLiteral("Veuillez indiquer le serveur, la base du cabinet et le compte des programmes.");
+    else if (!nombre || s.port <= 0 || s.port > 65535)
+        *erreur = QStringLiteral("Le port du serveur « %1 » n'est pas un numéro de port.").arg(ServeurPort->text());
+    return s;
 }
 
 }  // namespace mainwindow

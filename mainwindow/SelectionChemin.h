@@ -8,7 +8,16 @@
 // globals; a change-mode save edits the row and ends the program; the exit button writes nothing.
 // The signal enregistre() tells that the window saved. A folder that does not exist or is not a
 // Molvex folder is refused with a message, and nothing is written.
+//
+// Below the trees, a practice whose shared databases are on a server (ChkServeur ticked) names it:
+// the server (a host name or a socket folder), its port, the practice's database and the programs'
+// role; the password is never asked here (the workstation's ~/.pgpass holds it). A save tries the
+// connection first and is refused, with the reason in French, when the server does not answer or holds
+// no practice.
+#include "common/donnees/Chemins.h"
 #include "platform/ui/Form.h"
+
+#include <optional>
 
 class QFileSystemModel;
 class QTreeView;
@@ -56,6 +65,21 @@ public:
     platform::ui::TextBox* VientDe{};
     platform::ui::CommandButton* BtnSortie{};
     platform::ui::CommandButton* BtnEnregistrer{};
+    platform::ui::CheckBox* ChkServeur{};
+    platform::ui::Label* LblServeurHote{};
+    platform::ui::TextBox* ServeurHote{};
+    platform::ui::Label* LblServeurPort{};
+    platform::ui::TextBox* ServeurPort{};
+    platform::ui::Label* LblServeurBase{};
+    platform::ui::TextBox* ServeurBase{};
+    platform::ui::Label* LblServeurCompte{};
+    platform::ui::TextBox* ServeurCompte{};
+
+    // Fills the server's fields from the settings (none: unticked, empty).
+    void montreServeur(const std::optional<common::ServeurCabinet>& serveur);
+    // The server the fields name: none when ChkServeur is unticked; the French refusal in `erreur` when
+    // a field is missing or the port is no number.
+    std::optional<common::ServeurCabinet> serveurSaisi(QString* erreur) const;
 
     void BtnEnregistrer_Click();
     void BtnSortie_Click();

@@ -132,13 +132,17 @@ QStringList createPractice(const PracticeSetup& setup) {
         version = sharedVersion(folders);
     }
 
+    // A further workstation of a practice on a server has a data root of its own (its documents, exchanges
+    // and the data folder's own files), whose shared databases are the server's: those are completed, never
+    // made.
+    const bool dataHere = !setup.workstationOnly || setup.server.has_value();
     QStringList report;
     QStringList used = programFolders(folders) + localFolders();
-    if (!setup.workstationOnly) used += dataFolders(folders);
+    if (dataHere) used += dataFolders(folders);
     used << QStringLiteral("C:\\");
     removeUnfinished(used, report);
     makeFolders(programFolders(folders), report);
-    if (!setup.workstationOnly) makeFolders(dataFolders(folders), report);
+    if (dataHere) makeFolders(dataFolders(folders), report);
     makeFolders(localFolders(), report);
 
     auto create = [&](const PlannedDatabase& planned) {
@@ -146,6 +150,12 @@ QStringList createPractice(const PracticeSetup& setup) {
         if (def.fileName.compare(QStringLiteral("CheminMolvex.mdb"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rowColumns = {QStringLiteral("LeChemin"), QStringLiteral("CheminBase")};
             def.tables.front().rows = {{folders.program, folders.dataRoot}};
+            if (setup.server) {
+                TableDef& serveur = def.tables.at(1);
+                serveur.rowColumns = {QStringLiteral("Hote"), QStringLiteral("Port"), QStringLiteral("Base"),
+                                      QStringLiteral("Compte")};
+                serveur.rows = {{setup.server->host, setup.server->port, setup.server->database, setup.server->role}};
+            }
         } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rows = {{version}};
         }
@@ -167,13 +177,13 @@ QStringList createPractice(const PracticeSetup& setup) {
     };
     // The shared databases first: on the workstation whose program folder is the data root, the
     // workstation's databases are the same files.
-    if (!setup.workstationOnly)
+    if (dataHere)
         for (const auto& planned : dataDatabasePaths(folders)) create(planned);
     for (const auto& planned : workstationDatabasePaths(folders)) create(planned);
 
     // The marker copied into each new patient document folder.
     writeFile(folders.program + QStringLiteral("\\Impression\\Existe.txt"), QByteArrayLiteral("Molvex\r\n"), report);
-    report << writeDeliveredFiles(folders, setup.workstationOnly);
+    report << writeDeliveredFiles(folders, !dataHere);
     return report;
 }
 

@@ -2,6 +2,7 @@
 // A new practice, or one more workstation of an existing practice: the folder settings, the
 // folders, the databases and the delivered files that the two programs expect. Only what is
 // missing is created; nothing that exists is changed.
+#include "platform/db/Server.h"
 #include "schema/Schema.h"
 
 #include <QStringList>
@@ -18,6 +19,9 @@ struct PracticeSetup {
     // rules and the national key letters (schema/StarterCatalogue.h); a database that exists is left as
     // it is.
     bool starterCatalogue = false;
+    // The server that holds the practice's shared databases, written into the workstation's folder
+    // settings (their CheminServeur row) when they are created; none: the data root's files.
+    std::optional<platform::db::ServerConnection> server;
 };
 
 // Refusal of a set-up that cannot be made (its message is for the user).

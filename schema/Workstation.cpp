@@ -7,13 +7,23 @@ namespace schema::defs {
 namespace {
 
 DatabaseDef cheminMolvex() {
-    // One row (program folder, data root), written by the installer for the workstation.
+    // One row (program folder, data root), written by the installer for the workstation. A row of
+    // CheminServeur names the server that holds the practice's shared databases (host or socket folder,
+    // port, the practice's database, the programs' role; never a password); without one they are the
+    // files of the data root's Fichiers folder.
     return database("CheminMolvex.mdb", FixedRoot,
                     {
                         table("Chemin",
                               {
                                   "LeChemin TEXT",
                                   "CheminBase TEXT",
+                              }),
+                        table("CheminServeur",
+                              {
+                                  "Hote TEXT(255)",
+                                  "Port LONG",
+                                  "Base TEXT(63)",
+                                  "Compte TEXT(63)",
                               }),
                     });
 }

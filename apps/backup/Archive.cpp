@@ -10,7 +10,11 @@
 #include "platform/fs/Presence.h"
 #include "platform/fs/SystemError.h"
 #include "platform/fs/WholeFile.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Chemins.h"
 #include "schema/Apply.h"
+#include "schema/Practice.h"
+#include "schema/Rows.h"
 #include "schema/Objects.h"
 #include "schema/Schema.h"
 
@@ -445,7 +449,31 @@ struct Destination {
     QString partage, poste;
     platform::fs::SwapLock verrou = platform::fs::SwapLock::SharedFolder;
     std::function<QString(const QString&)> cibleDe;
+    // A practice on a server: the entries that are its shared databases, written and checked into this
+    // folder (not swapped), and what loads them onto the server, once every file is checked, before the
+    // swap of the others: the entry's name and its checked file, each.
+    QString dossierCharge = {};
+    std::function<bool(const QString&)> estChargee = {};
+    std::function<void(const std::vector<std::pair<QString, QString>>&)> charge = {};
 };
+
+// The shared databases of a practice on a server, served from it: each one's definition and Windows path.
+std::vector<schema::PlannedDatabase> basesDuServeur(const Dossiers& d) {
+    std::vector<schema::PlannedDatabase> v;
+    if (!d.serveur) return v;
+    const QStringList locales = common::BasesEnFichiers();
+    platform::db::serveFolder(d.donnees + QStringLiteral("\\Fichiers"), d.serveur, locales);
+    for (const auto& p : schema::dataDatabasePaths({d.programme, d.donnees}))
+        if (!locales.contains(p.def->fileName, Qt::CaseInsensitive)) v.push_back(p);
+    return v;
+}
+
+// A new database file (or served database) as the practice defines it, without its first rows.
+void creeVide(const schema::DatabaseDef& def, const QString& chemin) {
+    schema::DatabaseDef vide = def;
+    for (auto& t : vide.tables) t.rows.clear();
+    schema::createDatabase(vide, chemin);
+}
 
 // Checks the whole archive, writes every file beside its target and checks it, then swaps them all in
 // as one (platform/fs/FileSwap.h): a refusal, a failure or a crash at any step leaves every file as it
@@ -457,6 +485,7 @@ int depose(const QString& archive, const Destination& destination) {
         zip_uint64_t index;
         QString nom, cible;
         zip_uint64_t taille = 0;
+        bool chargee = false;
     };
     std::vector<Fichier> fichiers;
     std::vector<FichierPaquet> tous;
@@ -467,7 +496,8 @@ int depose(const QString& archive, const Destination& destination) {
         tous.push_back(tailles(a.z, index, nom, archive));
         // A restore's or a database's working files are never taken from an archive.
         if (fichierDeTravail(nom)) continue;
-        const QString cible = destination.cibleDe(nom);
+        const bool chargee = destination.estChargee && destination.estChargee(nom);
+        const QString cible = chargee ? destination.dossierCharge + u'/' + QFileInfo(nom).fileName() : destination.cibleDe(nom);
         if (cible.isEmpty()) continue;
         const QString cle = QDir::cleanPath(cible).normalized(QString::NormalizationForm_C).toCaseFolded();
         if (const auto deja = nomParCible.constFind(cle); deja != nomParCible.constEnd())
@@ -476,7 +506,7 @@ int depose(const QString& archive, const Destination& destination) {
                                   deuxNomsLisibles(*deja, nom)));
         nomParCible.insert(cle, nom);
         total += tous.back().taille;
-        fichiers.push_back({index, nom, cible, tous.back().taille});
+        fichiers.push_back({index, nom, cible, tous.back().taille, chargee});
     }
     if (const auto d = depassementTailles(kPlafondsSauvegarde, tous,
                                           static_cast<quint64>(std::max<qint64>(QFileInfo(archive).size(), 0))))
@@ -496,7 +526,8 @@ int depose(const QString& archive, const Destination& destination) {
                              .arg(disque.bytesAvailable() >> 20));
     }
     QStringList cibles;
-    for (const Fichier& f : fichiers) cibles << f.cible;
+    for (const Fichier& f : fichiers)
+        if (!f.chargee) cibles << f.cible;
     // Where each database's reference is made, apart from the practice's folders.
     const QTemporaryDir travail;
     if (!travail.isValid())
@@ -509,17 +540,21 @@ int depose(const QString& archive, const Destination& destination) {
             if (!QDir().mkpath(QFileInfo(f.cible).absolutePath()))
                 throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
                                  .arg(platform::fs::windowsPath(QFileInfo(f.cible).absolutePath())));
-            const QString nouveau = platform::fs::FileSwap::newVersion(f.cible);
+            const QString nouveau = f.chargee ? f.cible : platform::fs::FileSwap::newVersion(f.cible);
             litEntree(a.z, f.index, nouveau, f.cible, archive, f.taille);
             if (estBase(f.nom)) verifieBase(nouveau, f.nom, archive, travail.path());
             if (estDocument(f.nom)) verifieDocument(nouveau, f.nom, archive);
         }
-        for (const Fichier& f : fichiers)
-            if (estBase(f.nom)) {
+        std::vector<std::pair<QString, QString>> chargees;
+        for (const Fichier& f : fichiers) {
+            if (f.chargee) chargees.push_back({f.nom, f.cible});
+            if (estBase(f.nom) && !f.chargee) {
                 platform::db::Database::release(f.cible);
                 platform::db::settleJournal(f.cible);
             }
-        return echange.swap(remplacement());
+        }
+        if (destination.charge) destination.charge(chargees);
+        return echange.swap(remplacement()) + static_cast<int>(chargees.size());
     } catch (const platform::fs::SwapError& e) {
         throw Erreur(e.message());
     }
@@ -562,9 +597,13 @@ Dossiers litDossiers() {
             throw Erreur(QStringLiteral("Les dossiers de ce poste ne sont pas réglés (« %1 » est vide) : "
                                         "démarrez Molvex une première fois.")
                              .arg(fichier));
-        Dossiers d{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
+        Dossiers d{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText(),
+                   std::nullopt};
         if (d.programme.trimmed().isEmpty() || d.donnees.trimmed().isEmpty())
             throw Erreur(QStringLiteral("Les dossiers de ce poste sont incomplets dans « %1 ».").arg(fichier));
+        rs.close();
+        db.close();
+        d.serveur = common::ServeurDuPoste(common::LitChemins());
         return d;
     } catch (const platform::db::DbError& e) {
         throw Erreur(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » : %2")
@@ -602,6 +641,12 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
             continue;
         entrees.push_back({kDonnees + racine.relativeFilePath(f), f});
     }
+    // On a server, the shared databases are the server's: a file of the same name left in the data folder is
+    // none of the practice's.
+    const std::vector<schema::PlannedDatabase> serveur = basesDuServeur(dossiers);
+    QSet<QString> nomsServeur;
+    for (const auto& p : serveur) nomsServeur.insert((kDonnees + QStringLiteral("Fichiers/") + p.def->fileName).toLower());
+    std::erase_if(entrees, [&](const Entree& e) { return nomsServeur.contains(e.nom.toLower()); });
     // The workstation's own databases, unless they already lie in the data root.
     if (QFileInfo(fichiersPoste).isDir() && !sousDossier(canonique(fichiersPoste), canonique(donnees))) {
         const QFileInfoList liste =
@@ -639,9 +684,30 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
             throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde : %1.").arg(zipErreur(z)));
         }
         int k = 0;
+        if (!serveur.empty()) {
+            // Every shared database read in one transaction of the server: the archive holds them as they
+            // were together at one moment.
+            QStringList chemins;
+            for (const auto& p : serveur)
+                if (platform::db::Database::exists(p.path)) chemins << p.path;
+            platform::db::UnitOfWork lecture(chemins);
+            for (const auto& p : serveur) {
+                if (!chemins.contains(p.path)) continue;
+                const QString copie = copies.filePath(QString::number(k++));
+                creeVide(*p.def, copie);
+                {
+                    platform::db::Database cible(copie);
+                    cible.inWriteTransaction([&] { schema::copyRows(lecture.base(p.path), cible); });
+                    cible.close();
+                }
+                platform::db::Database::release(copie);
+                entrees.push_back({kDonnees + QStringLiteral("Fichiers/") + p.def->fileName, copie});
+            }
+            lecture.rollback();
+        }
         for (const Entree& e : entrees) {
             QString source = e.source;
-            if (e.source.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+            if (e.source.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) && !e.source.startsWith(copies.path())) {
                 const QString copie = copies.filePath(QString::number(k++));
                 if (platform::db::copyDatabaseFile(e.source, copie)) source = copie;
             }
@@ -695,7 +761,14 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
         const bool molvexQuiFinit = std::any_of(presents.begin(), presents.end(), [&](const auto& p) {
             return p.workstation == poste && p.program == QLatin1String("Molvex");
         });
-        if (!molvexQuiFinit || attente.elapsed() >= attenteMs) return presents;
+        if (!molvexQuiFinit || attente.elapsed() >= attenteMs) {
+            // On a server, every other connection to the practice's database is a program at work on it.
+            if (dossiers.serveur)
+                for (const QString& autre : platform::db::otherSessions(*dossiers.serveur))
+                    presents.push_back({autre, QStringLiteral("Un programme connecté au serveur"), 0,
+                                        QDateTime::currentDateTime()});
+            return presents;
+        }
         QThread::msleep(200);
     }
 }
@@ -717,6 +790,37 @@ QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceR
 
 int restaure(const QString& archive, const Dossiers& cibles) {
     return conclut(QStringLiteral("Rien n'a été restauré."), [&] {
+        const std::vector<schema::PlannedDatabase> serveur = basesDuServeur(cibles);
+        QHash<QString, schema::PlannedDatabase> parNom;
+        for (const auto& p : serveur) parNom.insert((kDonnees + QStringLiteral("Fichiers/") + p.def->fileName).toLower(), p);
+        const QTemporaryDir charge;
+        if (!serveur.empty() && !charge.isValid())
+            throw Erreur(QStringLiteral("Impossible de créer un dossier temporaire pour la restauration."));
+        // The server's part, once every file of the archive is checked and before the files' swap: every
+        // table's rows replaced in one transaction, checked against the archive's before it commits.
+        const auto surLeServeur = [&](const std::vector<std::pair<QString, QString>>& bases) {
+            if (bases.empty()) return;
+            QStringList chemins;
+            for (const auto& [nom, fichier] : bases) {
+                const schema::PlannedDatabase& p = parNom[nom.toLower()];
+                if (!platform::db::Database::exists(p.path)) creeVide(*p.def, p.path);
+                chemins << p.path;
+            }
+            platform::db::UnitOfWork u(chemins);
+            for (const auto& [nom, fichier] : bases) {
+                const schema::PlannedDatabase& p = parNom[nom.toLower()];
+                platform::db::Database source(fichier);
+                schema::copyRows(source, u.base(p.path), true);
+                const QString difference =
+                    schema::firstDifference(schema::fingerprints(source), schema::fingerprints(u.base(p.path)));
+                if (!difference.isEmpty())
+                    throw Erreur(QStringLiteral("La base « %1 » ne s'est pas chargée telle quelle sur le serveur : %2.")
+                                     .arg(p.def->fileName, difference));
+                source.close();
+                platform::db::Database::release(fichier);
+            }
+            u.commit();
+        };
         return depose(archive,
                       {natif(cibles.donnees), natif(cibles.programme + QStringLiteral("\\Fichiers")),
                        platform::fs::SwapLock::SharedFolder, [&](const QString& nom) -> QString {
@@ -726,7 +830,9 @@ int restaure(const QString& archive, const Dossiers& cibles) {
                            if (nom.startsWith(kPoste))
                                return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
                            return QString();  // the note stays in the archive
-                       }});
+                       },
+                       charge.path(), [&](const QString& nom) { return parNom.contains(nom.toLower()); },
+                       surLeServeur});
     });
 }
 

@@ -6,12 +6,14 @@
 // archive made while a workstation writes still holds whole databases.
 //
 // Folders are Windows path texts ("C:\Molvex") mapped under MOLVEX_ROOT, or absolute native paths.
+#include "platform/db/Server.h"
 #include "platform/fs/Presence.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace sauvegarde {
@@ -32,6 +34,11 @@ private:
 struct Dossiers {
     QString programme;  // LeChemin: the workstation's program folder
     QString donnees;    // CheminBase: the practice's data root
+    // The server of the practice's shared databases (the settings', or MOLVEX_SERVEUR); none: the files.
+    // A backup then reads them from it, in one transaction, into the archive's .mdb files as the files'
+    // practice has them; a restore checks them as it checks files, then replaces every table's rows on the
+    // server in one transaction, refused while another program is connected to the practice's database.
+    std::optional<platform::db::ServerConnection> serveur;
 };
 
 // The folders of this workstation, from "C:\CheminMolvex.mdb".

@@ -25,6 +25,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/RuntimeFolder.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/Chemins.h"
 #include "common/programme/Globals.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -407,7 +408,16 @@ int main(int argc, char* argv[]) {
         if (!depart.message.isEmpty()) out() << depart.message << '\n';
         EtatChemins.CheminDonnees = dataRoot;
         EtatChemins.CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
-        common::ServeBasesDuCabinet();  // on the practice's server when the workstation is pointed at one
+        // The practice's databases where this workstation's programs find them: on its server when its settings
+        // (for this data root) or MOLVEX_SERVEUR name one.
+        std::optional<common::ReglageChemins> reglage;
+        try {
+            reglage = common::LitChemins();
+        } catch (const platform::db::DbError&) {
+            // No settings of this workstation: the data root given, in its files or MOLVEX_SERVEUR's server.
+        }
+        const bool memesDonnees = reglage && reglage->CheminBase.compare(dataRoot, Qt::CaseInsensitive) == 0;
+        common::ServeBasesDuCabinet(memesDonnees ? reglage->Serveur : std::nullopt);
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));
         const QString command = args.value(0);
         if (command == QLatin1String("praticien")) {

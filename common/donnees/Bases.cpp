@@ -198,8 +198,19 @@ QStringList BasesEnFichiers() {
 
 bool BaseExiste(const QString& chemin) { return platform::db::Database::exists(chemin); }
 
-bool ServeBasesDuCabinet() {
-    return platform::db::serveFolderFromEnvironment(EtatChemins.CheminFichiers, BasesEnFichiers());
+bool ServeBasesDuCabinet(const std::optional<platform::db::ServerConnection>& serveur) {
+    std::optional<platform::db::ServerConnection> s = platform::db::serverFromEnvironment();
+    if (!s) s = serveur;
+    platform::db::serveFolder(EtatChemins.CheminFichiers, s, BasesEnFichiers());
+    return s.has_value();
+}
+
+std::optional<ServeurMuet> ServeurSansReponse() {
+    const auto serveur = platform::db::folderServer(EtatChemins.CheminFichiers);
+    if (!serveur) return std::nullopt;
+    const auto raison = platform::db::tryServer(*serveur);
+    if (!raison) return std::nullopt;
+    return ServeurMuet{serveur->shown(), *raison};
 }
 
 }  // namespace common

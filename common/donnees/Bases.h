@@ -3,7 +3,9 @@
 // file in one of its places, spelled as the practice's files spell it; the folders come from the
 // workstation's folder settings (common/programme/Globals.h), so a path is empty-rooted until they are loaded.
 // Open a database by these names only, never by building "\X.mdb" by hand.
+#include "platform/db/Server.h"
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace common {
@@ -111,9 +113,19 @@ QStringList BasesEnFichiers();
 // True when the database of that path exists (its file, or its schema on the practice's server).
 bool BaseExiste(const QString& chemin);
 // Serves the practice's shared databases (CheminFichiers) from the server that the environment variable
-// MOLVEX_SERVEUR names, if it names one (platform/db/Server.h); true when it does. Raises the server's error
-// when the variable cannot be read.
-bool ServeBasesDuCabinet();
+// MOLVEX_SERVEUR names, if it names one (platform/db/Server.h), else from `serveur` (the workstation's
+// settings), else from their files; true when a server serves them. Raises the server's error when the
+// variable cannot be read.
+bool ServeBasesDuCabinet(const std::optional<platform::db::ServerConnection>& serveur = std::nullopt);
+
+// When the practice's shared databases are served (ServeBasesDuCabinet) by a server that does not answer:
+// how the messages name it ("cabinet sur serveur:5432") and why it does not, in French; nothing when they
+// are files or the server answers.
+struct ServeurMuet {
+    QString serveur;
+    QString raison;
+};
+std::optional<ServeurMuet> ServeurSansReponse();
 
 // Every name above, for checks: namespace, file name as spelled, and the path it gives.
 struct NomBase {

@@ -1,7 +1,10 @@
 #pragma once
 // The folder settings of the workstation: the one row of table Chemin in "C:\CheminMolvex.mdb"
-// (LeChemin: the program folder; CheminBase: the data root of the practice). Both programs read it
-// at start.
+// (LeChemin: the program folder; CheminBase: the data root of the practice) and, for a practice whose
+// shared databases are on a server, the row of CheminServeur that names it. Both programs read them at
+// start.
+#include "platform/db/Server.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,13 +13,23 @@ namespace common {
 // "C:\CheminMolvex.mdb".
 QString FichierChemins();
 
+// The server of a practice's shared databases, as the settings and the folder window name it.
+using ServeurCabinet = platform::db::ServerConnection;
+
 struct ReglageChemins {
     QString LeChemin;    // program folder of the workstation
     QString CheminBase;  // data root of the practice
+    // The server of the practice's shared databases; none: the files of CheminBase's Fichiers folder.
+    std::optional<platform::db::ServerConnection> Serveur;
 };
 
-// The first row of Chemin; nullopt when the table has no row. Raises the database layer's error when
-// the settings database cannot be read.
+// The first row of Chemin, with the server of CheminServeur's first row (settings written before that
+// table existed name none); nullopt when Chemin has no row. Raises the database layer's error when the
+// settings database cannot be read, or 3151 when its server row is incomplete.
 std::optional<ReglageChemins> LitChemins();
+
+// The server a workstation's settings and environment give it: MOLVEX_SERVEUR when it is set (the tools'
+// and the tests' override), else the settings' own.
+std::optional<platform::db::ServerConnection> ServeurDuPoste(const std::optional<ReglageChemins>& reglage);
 
 }  // namespace common

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cstring>
+
 #include <mutex>
 #include <vector>
 
@@ -220,6 +222,73 @@ bool serverDatabaseExists(const ServerConnection& admin, const QString& database
     return c.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
                   {detail::pg::Value::of(database.toUtf8())})
                .rows() > 0;
+}
+
+bool roleExists(const ServerConnection& admin, const QString& role) {
+    detail::pg::Connection c(admin);
+    return c.exec(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {detail::pg::Value::of(role.toUtf8())})
+               .rows() > 0;
+}
+
+bool ensureProgramsRole(const ServerConnection& admin, const QString& role, const QByteArray& password) {
+    detail::pg::Connection c(admin);
+    const detail::pg::Result r =
+        c.exec(QStringLiteral("SELECT rolsuper, rolcreatedb, rolcreaterole, rolreplication, rolbypassrls, rolcanlogin "
+                              "FROM pg_roles WHERE rolname = $1"),
+               {detail::pg::Value::of(role.toUtf8())});
+    if (r.rows() > 0) {
+        for (int col = 0; col < 5; ++col)
+            if (QString::fromLatin1(r.raw(0, col)) == QLatin1String("t"))
+                throw DbError(DbError::AuthenticationRefused,
+                              QStringLiteral("Le compte « %1 » existe sur le serveur avec plus de droits que les programmes "
+                                             "n'en ont besoin (administrateur, création de bases ou de comptes, "
+                                             "réplication) : choisissez un autre compte pour les programmes.")
+                                  .arg(role));
+        if (QString::fromLatin1(r.raw(0, 5)) != QLatin1String("t"))
+            throw DbError(DbError::AuthenticationRefused,
+                          QStringLiteral("Le compte « %1 » existe sur le serveur mais ne peut pas se connecter.").arg(role));
+        return false;
+    }
+    QString sql = QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS")
+                      .arg(detail::pg::quoted(role));
+    if (!password.isEmpty()) {
+        const QByteArray name = role.toUtf8();
+        char* verifier = PQencryptPasswordConn(c.raw(), password.constData(), name.constData(), nullptr);
+        if (!verifier)
+            throw DbError(DbError::AuthenticationRefused,
+                          QStringLiteral("Le mot de passe du compte « %1 » n'a pas pu être préparé : %2")
+                              .arg(role, QString::fromUtf8(PQerrorMessage(c.raw())).trimmed()));
+        char* literal = PQescapeLiteral(c.raw(), verifier, strlen(verifier));
+        PQfreemem(verifier);
+        if (!literal) throw DbError::make(DbError::ServerConnectionLost);
+        sql += QStringLiteral(" PASSWORD %1").arg(QString::fromUtf8(literal));
+        PQfreemem(literal);
+    }
+    c.run(sql);
+    return true;
+}
+
+void createPracticeDatabase(const ServerConnection& admin, const QString& database, const QString& owner) {
+    detail::pg::Connection c(admin);
+    // Made from the server's pristine template, in UTF-8; CREATE DATABASE runs outside a transaction.
+    c.run(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' TEMPLATE template0")
+              .arg(detail::pg::quoted(database), detail::pg::quoted(owner)));
+    // No other role connects to it; its public schema is its owner's (the server's own default since 15).
+    c.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(detail::pg::quoted(database)));
+}
+
+QStringList otherSessions(const ServerConnection& server) {
+    // This process's idle connections go first: what is left is another program's (or this one's, in use).
+    // Another role's sessions show no kind to a role that is no administrator: those are taken as clients.
+    detail::pg::clearPools();
+    detail::pg::Connection c(server);
+    const detail::pg::Result r = c.exec(
+        QStringLiteral("SELECT coalesce(nullif(application_name, ''), 'programme'), coalesce(host(client_addr), 'local') "
+                       "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                       "AND (backend_type = 'client backend' OR backend_type IS NULL)"));
+    QStringList others;
+    for (int i = 0; i < r.rows(); ++i) others << QStringLiteral("%1 (%2)").arg(r.text(i, 0), r.text(i, 1));
+    return others;
 }
 
 }  // namespace platform::db

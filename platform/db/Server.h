@@ -72,4 +72,18 @@ void createServerDatabase(const ServerConnection& admin, const QString& database
 void dropServerDatabase(const ServerConnection& admin, const QString& database);
 bool serverDatabaseExists(const ServerConnection& admin, const QString& database);
 
+// The programs' role of a practice (the installer): made when missing with the right to log in and nothing
+// more (no superuser, no right to create databases or roles, no replication), with `password` (sent as the
+// SCRAM verifier libpq makes of it here, never as the password itself; empty: none, the server's own rule
+// for its sockets then lets it in or not). A role that exists is taken as it is when it has no more rights
+// than that, else refused (DbError, in French). True when it was made.
+bool roleExists(const ServerConnection& admin, const QString& role);
+bool ensureProgramsRole(const ServerConnection& admin, const QString& role, const QByteArray& password);
+// A practice's new database on the server, owned by the programs' role and open to that role alone (and the
+// server's administrators); DbError when it cannot be made.
+void createPracticeDatabase(const ServerConnection& admin, const QString& database, const QString& owner);
+// The other connections to a practice's database: one line each, "application (address)", for the tools that
+// must work on it alone, which ask before they use it (this process's idle connections are closed first).
+QStringList otherSessions(const ServerConnection& server);
+
 }  // namespace platform::db

@@ -1,0 +1,136 @@
+// The server of the practice's databases in the workstation's settings: read at start, chosen in the
+// folder window (its connection tried before anything is saved), and a start on a server that does not
+// answer, which opens nothing.
+#include "Fixture.h"
+
+#include "mainwindow/Chemins.h"
+#include "mainwindow/SelectionChemin.h"
+#include "platform/db/Server.h"
+#include "tests/support/Serveur.h"
+
+using common::EtatChemins;
+using mainwindow::SelectionChemin;
+using platform::db::ServerConnection;
+
+using namespace platform::ui;
+
+namespace {
+
+// The settings' server is what the start takes: the tests' MOLVEX_SERVEUR, which overrides it, is set
+// aside while the test runs.
+class ServeurCheminsTest : public CheminsTest {
+protected:
+    ServeurCheminsTest() : avant_(qgetenv("MOLVEX_SERVEUR")), avait_(qEnvironmentVariableIsSet("MOLVEX_SERVEUR")) {
+        qunsetenv("MOLVEX_SERVEUR");
+    }
+    ~ServeurCheminsTest() override {
+        platform::db::serveFolder(QStringLiteral("C:\\Cabinet\\Fichiers"), std::nullopt);
+        if (avait_) qputenv("MOLVEX_SERVEUR", avant_);
+        if (auto* b = testsupport::baseServeurCourante()) b->sert(QStringLiteral("C:\\Cabinet\\Fichiers"));
+    }
+    int lignesServeur() {
+        return static_cast<int>(chemins().scalar(QStringLiteral("select count(*) from CheminServeur")).toLong());
+    }
+    static ServerConnection absent() {
+        // A socket folder where no server listens.
+        return {platform::fs::nativePath(QStringLiteral("C:\\SansServeur")), 5432, QStringLiteral("cabinet"),
+                QStringLiteral("molvex")};
+    }
+    static void saisit(SelectionChemin& w, const ServerConnection& s, const QString& port = QString()) {
+        w.ChkServeur->setValue(1);
+        w.ServeurHote->setText(s.host);
+        w.ServeurPort->setText(port.isEmpty() ? QString::number(s.port) : port);
+        w.ServeurBase->setText(s.database);
+        w.ServeurCompte->setText(s.role);
+    }
+
+private:
+    QByteArray avant_;
+    bool avait_;
+};
+
+TEST_F(ServeurCheminsTest, TheSettingsServerIsReadBackAndAStartOnAServerThatDoesNotAnswerOpensNothing) {
+    EXPECT_FALSE(common::LitChemins()->Serveur);  // the files
+    mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Poste1"), QStringLiteral("C:\\Cabinet"), absent());
+    ASSERT_EQ(common::LitChemins()->Serveur, absent());
+
+    services.expectMsgBox(QStringLiteral("Molvex ne peut pas démarrer.\nLe serveur des bases du cabinet (« cabinet sur "
+                                         "%1:5432 ») ne répond pas")
+                              .arg(absent().host));
+    services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
+        auto& w = static_cast<SelectionChemin&>(f);
+        EXPECT_EQ(w.ChkServeur->value(), 1);  // the settings to mend
+        EXPECT_EQ(w.ServeurHote->text(), absent().host);
+        EXPECT_EQ(w.ServeurBase->text(), QStringLiteral("cabinet"));
+        EXPECT_EQ(w.ServeurCompte->text(), QStringLiteral("molvex"));
+        w.BtnSortie_Click();
+    });
+    EXPECT_FALSE(mainwindow::ChargeChemins());
+    EXPECT_EQ(services.shownBoxes().front().title, QStringLiteral("Serveur injoignable"));
+    EXPECT_TRUE(services.shownBoxes().front().text.contains(QStringLiteral("Rien n'a été ouvert")));
+
+    // Back to the files: the row goes, and settings written before the server's table read as files.
+    mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Poste1"), QStringLiteral("C:\\Cabinet"));
+    EXPECT_EQ(lignesServeur(), 0);
+    chemins().execute(QStringLiteral("DROP TABLE CheminServeur"));
+    EXPECT_FALSE(common::LitChemins()->Serveur);
+    EXPECT_TRUE(mainwindow::ChargeChemins());
+    EXPECT_FALSE(platform::db::isServed(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb")));
+}
+
+// What the window refuses before it saves a server; nothing is written.
+TEST_F(ServeurCheminsTest, TheWindowRefusesAServerItCannotUseAndWritesNothing) {
+    struct Cas {
+        ServerConnection serveur;
+        const char* port;  // typed; empty: the server's
+        const char* message;
+    };
+    const ServerConnection sansBase{QStringLiteral("serveur"), 5432, QString(), QStringLiteral("molvex")};
+    const Cas cas[] = {
+        {sansBase, "", "Veuillez indiquer le serveur, la base du cabinet et le compte des programmes."},
+        {absent(), "cinq", "Le port du serveur « cinq » n'est pas un numéro de port."},
+        {absent(), "", "ne répond pas : rien n'a été lu ni enregistré"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.message);
+        services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {
+            auto& w = static_cast<SelectionChemin&>(f);
+            saisit(w, c.serveur, QString::fromUtf8(c.port));
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            w.BtnEnregistrer_Click();
+            EXPECT_TRUE(w.isVisible());
+            w.BtnSortie_Click();
+        });
+        EXPECT_FALSE(mainwindow::OuvreSelectionChemin());
+        EXPECT_FALSE(common::LitChemins()->Serveur);
+        EXPECT_FALSE(registre.ended());
+    }
+}
+
+TEST_F(ServeurCheminsTest, TheWindowSavesAServerThatHoldsThePracticeAndTheNextStartIsOnIt) {
+    testsupport::BaseServeur* base = testsupport::baseServeurCourante();
+    if (!base) GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : la suite tourne sur les fichiers";
+    const ServerConnection cabinet = base->connexion();
+    ServerConnection vide = cabinet;  // the server's maintenance database: no practice there
+    vide.database = QStringLiteral("postgres");
+    platform::db::serveFolder(QStringLiteral("C:\\Cabinet\\Fichiers"), std::nullopt);
+
+    for (const ServerConnection& s : {vide, cabinet}) {
+        const bool bon = s == cabinet;
+        services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {
+            auto& w = static_cast<SelectionChemin&>(f);
+            saisit(w, s);
+            if (!bon) services.expectMsgBox(QStringLiteral("ne tient pas de cabinet Molvex : la base « Version.MDB »"));
+            w.BtnEnregistrer_Click();
+            if (!bon) w.BtnSortie_Click();
+        });
+        EXPECT_EQ(mainwindow::OuvreSelectionChemin(), bon);
+    }
+    EXPECT_TRUE(registre.ended());  // a change-mode save: the next start reads it
+    ASSERT_EQ(common::LitChemins()->Serveur, cabinet);
+    EXPECT_TRUE(mainwindow::ChargeChemins());
+    EXPECT_EQ(platform::db::databaseServer(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb")), cabinet);
+    EXPECT_FALSE(platform::db::isServed(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB")));
+}
+
+}  // namespace
