@@ -172,9 +172,11 @@ cluster="${MOLVEX_TEST_CLUSTER:-$(mktemp -d /tmp/molvex-pg.XXXXXX)}"
 server_log="$BUILD_DIR/Testing/derniers-tests-serveur.log"
 if connection="$(./scripts/test-server.sh start "$cluster")"; then
   export MOLVEX_TEST_SERVEUR="$connection"
+  # The cluster's administrator, for the tests that make a practice's role and database as the installer does.
+  export MOLVEX_TEST_ADMINISTRATION="${connection%% *} port=5432 dbname=postgres user=postgres"
   run_suite "Tests sur le serveur" "$server_log" "$(pwd)/$BUILD_DIR/Testing/sanitizers-serveur" \
     -E '@fichiers$' -LE 'analyse|sources'
-  unset MOLVEX_TEST_SERVEUR
+  unset MOLVEX_TEST_SERVEUR MOLVEX_TEST_ADMINISTRATION
   served=("$run_count" "$run_time" "$run_cpu" "$asan_reports" "$ubsan_reports" "$(server_cpu "$cluster")")
 else
   status=1

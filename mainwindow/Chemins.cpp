@@ -148,12 +148,17 @@ QString VerifieServeur(const platform::db::ServerConnection& serveur, const QStr
     const auto avant = platform::db::folderServer(fichiers);
     platform::db::serveFolder(fichiers, serveur, common::BasesEnFichiers());
     QString manque;
+    QString illisible;
     try {
         manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
     } catch (const DbError& e) {
-        manque = e.description();
+        illisible = e.description();  // a database the role may not read, or not as a practice
     }
     platform::db::serveFolder(fichiers, avant, common::BasesEnFichiers());
+    if (!illisible.isEmpty())
+        return QStringLiteral("Le serveur « %1 » répond, mais le cabinet n'a pas pu y être lu : %2\nVérifiez la base et "
+                              "le compte des paramètres du serveur. Rien n'a été enregistré.")
+            .arg(serveur.shown(), illisible);
     if (manque.isEmpty()) return QString();
     return QStringLiteral("Le serveur « %1 » répond, mais ne tient pas de cabinet Molvex : la base « %2 » y est "
                           "introuvable.\nInstallez le cabinet sur ce serveur (molvex-install --serveur) ou "

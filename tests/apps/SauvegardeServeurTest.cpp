@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         if (!testsupport::surServeur())
             GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : la sauvegarde d'un cabinet sur serveur n'est pas essayée";
-        admin_ = testsupport::connexionAdministration();
+        admin_ = testsupport::connexionAdministrateur();
         cabinet_ = admin_;
         cabinet_.database = QStringLiteral("essai_sauv_%1").arg(getpid());
         cabinet_.role = QStringLiteral("molvex_sauv_%1").arg(getpid());

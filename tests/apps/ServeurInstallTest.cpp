@@ -87,7 +87,7 @@ protected:
     void SetUp() override {
         if (!testsupport::surServeur())
             GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : l'installation sur un serveur n'est pas essayée";
-        admin_ = testsupport::connexionAdministration();
+        admin_ = testsupport::connexionAdministrateur();
         cabinet_ = admin_;
         cabinet_.database = QStringLiteral("essai_inst_%1").arg(getpid());
         cabinet_.role = QStringLiteral("molvex_essai_%1").arg(getpid());

@@ -32,6 +32,15 @@ ServerConnection connexionAdministration() {
     return s;
 }
 
+ServerConnection connexionAdministrateur() {
+    const QString texte = qEnvironmentVariable("MOLVEX_TEST_ADMINISTRATION");
+    if (texte.trimmed().isEmpty()) return connexionAdministration();
+    QString pourquoi;
+    const auto admin = ServerConnection::fromText(texte, &pourquoi);
+    if (!admin) qFatal("MOLVEX_TEST_ADMINISTRATION : %s", qPrintable(pourquoi));
+    return *admin;
+}
+
 namespace {
 BaseServeur* courante = nullptr;
 }

@@ -17,6 +17,10 @@ std::optional<platform::db::ServerConnection> serveurDeTest();
 bool surServeur();
 // The same server's maintenance database, to make and drop databases.
 platform::db::ServerConnection connexionAdministration();
+// The server's administrator, for the tests that make a practice's role and database as the installer
+// does: MOLVEX_TEST_ADMINISTRATION when it names one (test.sh names the cluster's own, the tests' role
+// having no more rights than it needs), else the maintenance database as above.
+platform::db::ServerConnection connexionAdministrateur();
 
 // The database of the current temporary root, if the suite runs on the server.
 class BaseServeur;

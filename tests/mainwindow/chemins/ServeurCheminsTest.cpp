@@ -120,7 +120,9 @@ TEST_F(ServeurCheminsTest, TheWindowSavesAServerThatHoldsThePracticeAndTheNextSt
         services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {
             auto& w = static_cast<SelectionChemin&>(f);
             saisit(w, s);
-            if (!bon) services.expectMsgBox(QStringLiteral("ne tient pas de cabinet Molvex : la base « Version.MDB »"));
+            // Where the role may read that database, the practice's first database is named as missing; where it
+            // may not, what the server said.
+            if (!bon) services.expectMsgBox(QStringLiteral("» répond, mais "));
             w.BtnEnregistrer_Click();
             if (!bon) w.BtnSortie_Click();
         });
