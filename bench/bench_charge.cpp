@@ -3,21 +3,27 @@
 // functions (an act line, a payment, a history comment, an appointment), back to back, on the practice's
 // files and then on the server (when MOLVEX_TEST_SERVEUR names one, as for the suite), in one run. For each
 // count: writes done a second, the median and 99th-percentile time of a write, the writes refused (busy,
-// or for another reason, each reason told) and every write reported done looked for in the stored rows.
+// or for another reason, each reason told), every write reported done looked for in the stored rows, and
+// every patient's balance against his stored acts and payments (a posting lost between two workstations).
 // Bounds on the server: none lost and none refused as busy at every count; at 20 workstations at least 5
 // times the files' writes a second and 99% of the writes within 100 ms.
-//   bench_charge [--ecritures <n>]     runs the benchmark (n writes per workstation, 100 by default)
+//   bench_charge [--ecritures <n>] [--postes <a,b,...>]
+//                                      runs the benchmark (n writes per workstation, 100 by default; the
+//                                      counts of workstations, 1,2,5,10,20 by default)
 //   bench_charge --poste <data root> <program folder> <seed> <n> <mark> <first day>
 //                                      one workstation: says "pret" once its databases are open, waits
 //                                      for a line on its standard input, makes its n writes and prints one
 //                                      line per write: "ok <kind> <key> <microseconds>" or
-//                                      "refus <occupe|autre> <microseconds> <reason>"
+//                                      "refus <occupe|autre> <microseconds> <reason>", then "fin <microseconds>",
+//                                      the time from its start to its last write
 #include "acts/ActesSoins.h"
 #include "acts/Commentaires.h"
 #include "acts/reglements/Reglements.h"
 #include "appointments/Creneaux.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
+#include "common/regles/SoldePatient.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
@@ -54,7 +60,6 @@ namespace {
 constexpr int kPatients = 200;
 constexpr int kPostesMax = 20;
 constexpr unsigned kGraine = 2026;
-const int kComptes[] = {1, 2, 5, 10, 20};
 
 // The kinds of write, as a line names them.
 enum class Sorte { Acte, Reglement, Commentaire, RendezVous };
@@ -189,6 +194,8 @@ int poste(const QStringList& a) {
     if (!std::getline(std::cin, depart)) return 3;
 
     std::mt19937 alea(graine);
+    QElapsedTimer depuis;
+    depuis.start();
     QElapsedTimer t;
     for (int k = 0; k < ecritures; ++k) {
         const Sorte sorte = Sorte(std::uniform_int_distribution<int>(0, 3)(alea));
@@ -210,6 +217,7 @@ int poste(const QStringList& a) {
                         qPrintable(e.description().simplified()));
         }
     }
+    std::printf("fin %lld\n", depuis.nsecsElapsed() / 1000);
     std::fflush(stdout);
     platform::ui::setServices(nullptr);
     return 0;
@@ -224,7 +232,7 @@ struct Ecriture {
 };
 
 struct Resultat {
-    int postes = 0, faites = 0, occupees = 0, autres = 0, retrouvees = 0, echecsPostes = 0;
+    int postes = 0, faites = 0, occupees = 0, autres = 0, retrouvees = 0, echecsPostes = 0, soldesFaux = 0;
     double secondes = 0, medianeMs = 0, p99Ms = 0;
     std::map<QString, int> raisons;  // each refusal's reason, counted
     double parSeconde() const { return secondes > 0 ? faites / secondes : 0; }
@@ -270,8 +278,6 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
         q->write("go\n");
         q->closeWriteChannel();
     }
-    QElapsedTimer t;
-    t.start();
     std::vector<double> durees;
     std::vector<Ecriture> faites;
     for (auto& q : p) {
@@ -281,7 +287,7 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
             std::fprintf(stderr, "poste en échec (%d) : %s\n", q->exitCode(), q->readAllStandardError().constData());
         }
     }
-    r.secondes = t.elapsed() / 1000.0;
+    r.secondes = 0;  // from the start to the last write of the workstation that ended last
     for (auto& q : p)
         for (const QByteArray& brute : q->readAllStandardOutput().split('\n')) {
             const QString l = QString::fromUtf8(brute);
@@ -293,6 +299,8 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
                                                                      : Sorte::Commentaire;
                 faites.push_back({s, c[2].toLongLong(), l.section(u' ', 4)});
                 durees.push_back(c[3].toLongLong() / 1000.0);
+            } else if (c.size() == 2 && c[0] == QLatin1String("fin")) {
+                r.secondes = std::max(r.secondes, c[1].toLongLong() / 1e6);
             } else if (c.size() >= 3 && c[0] == QLatin1String("refus")) {
                 (c[1] == QLatin1String("occupe") ? r.occupees : r.autres)++;
                 ++r.raisons[l.section(u' ', 3)];
@@ -314,6 +322,15 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
         if (trouvee != m.end() && trouvee->second.startsWith(e.texte) && vues.insert({int(e.sorte), e.cle}).second)
             ++r.retrouvees;
     }
+    // Every balance as its lines make it (the patients began at 0).
+    Database actes(Bases::Actes()), reglements(Bases::Reglements());
+    const QHash<long long, platform::Currency> soldes = common::CalculeSoldesDesLignes(actes, reglements);
+    Database(Bases::Patient()).forEachRow(QStringLiteral("SELECT Cptid, MontantHis FROM TabPat"), {},
+                                          [&](const platform::db::Row& l) {
+                                              const auto stocke = common::LitMontant(l.text(1));
+                                              if (!stocke || *stocke != soldes.value(l.value(0).toLong()))
+                                                  ++r.soldesFaux;
+                                          });
     return r;
 }
 
@@ -332,7 +349,8 @@ void generePratique(const QString& racine) {
     banc::ajoutePatientsNumerotes(kPatients);
 }
 
-std::vector<Resultat> moteur(const QString& programme, const QString& racine, const QString& lettre, int ecritures) {
+std::vector<Resultat> moteur(const QString& programme, const QString& racine, const QString& lettre, int ecritures,
+                             const std::vector<int>& comptes) {
     QElapsedTimer t;
     t.start();
     generePratique(racine);
@@ -341,7 +359,7 @@ std::vector<Resultat> moteur(const QString& programme, const QString& racine, co
                 kPostesMax, t.elapsed() / 1000.0);
     std::vector<Resultat> resultats;
     QDate premierJour(2024, 3, 18);
-    for (int postes : kComptes) {
+    for (int postes : comptes) {
         resultats.push_back(
             lance(programme, racine, postes, ecritures, lettre + QString::number(postes), premierJour));
         premierJour = premierJour.addDays(1 + ecritures / 40);
@@ -364,7 +382,15 @@ int main(int argc, char** argv) {
     const QStringList a = app.arguments();
     if (a.size() == 8 && a[1] == QLatin1String("--poste")) return poste(a);
     int ecritures = 100;
-    if (a.size() == 3 && a[1] == QLatin1String("--ecritures")) ecritures = std::max(1, a[2].toInt());
+    std::vector<int> comptes{1, 2, 5, 10, 20};
+    for (int i = 1; i + 1 < a.size(); i += 2) {
+        if (a[i] == QLatin1String("--ecritures")) ecritures = std::max(1, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--postes")) {
+            comptes.clear();
+            for (const QString& n : a[i + 1].split(u','))
+                comptes.push_back(std::clamp(n.toInt(), 1, kPostesMax));
+        }
+    }
 
     QTemporaryDir racine;
     qputenv("MOLVEX_ROOT", racine.path().toUtf8());
@@ -374,21 +400,21 @@ int main(int argc, char** argv) {
     const QString programme = QCoreApplication::applicationFilePath();
 
     std::printf("%d writes per workstation (acts, payments, comments, appointments), back to back\n", ecritures);
-    const std::vector<Resultat> fichiers = moteur(programme, QStringLiteral("C:\\CabinetF"), QStringLiteral("F"), ecritures);
+    const std::vector<Resultat> fichiers = moteur(programme, QStringLiteral("C:\\CabinetF"), QStringLiteral("F"), ecritures, comptes);
     std::vector<Resultat> serveur;
     if (testsupport::surServeur()) {
         testsupport::BaseServeur base;
         base.sert(QStringLiteral("C:\\CabinetS\\Fichiers"));
-        serveur = moteur(programme, QStringLiteral("C:\\CabinetS"), QStringLiteral("S"), ecritures);
+        serveur = moteur(programme, QStringLiteral("C:\\CabinetS"), QStringLiteral("S"), ecritures, comptes);
     } else {
         std::printf("no server named (MOLVEX_TEST_SERVEUR): the files only\n");
     }
 
-    std::printf("\n%-7s %-5s %8s %9s %9s %7s %7s %7s %7s\n", "engine", "ws", "writes/s", "median ms", "p99 ms",
-                "done", "found", "busy", "other");
+    std::printf("\n%-7s %-5s %8s %9s %9s %7s %7s %7s %7s %9s\n", "engine", "ws", "writes/s", "median ms", "p99 ms",
+                "done", "found", "busy", "other", "bal. off");
     auto ligne = [](const char* m, const Resultat& r) {
-        std::printf("%-7s %-5d %8.1f %9.1f %9.1f %7d %7d %7d %7d\n", m, r.postes, r.parSeconde(), r.medianeMs, r.p99Ms,
-                    r.faites, r.retrouvees, r.occupees, r.autres);
+        std::printf("%-7s %-5d %8.1f %9.1f %9.1f %7d %7d %7d %7d %9d\n", m, r.postes, r.parSeconde(), r.medianeMs,
+                    r.p99Ms, r.faites, r.retrouvees, r.occupees, r.autres, r.soldesFaux);
     };
     for (size_t i = 0; i < fichiers.size(); ++i) {
         ligne("files", fichiers[i]);
@@ -402,17 +428,18 @@ int main(int argc, char** argv) {
     if (!serveur.empty()) {
         bool rienPerdu = true, rienOccupe = true;
         for (const Resultat& r : serveur) {
-            rienPerdu = rienPerdu && r.retrouvees == r.faites && r.echecsPostes == 0;
+            rienPerdu = rienPerdu && r.retrouvees == r.faites && r.soldesFaux == 0 && r.echecsPostes == 0;
             rienOccupe = rienOccupe && r.occupees == 0;
         }
         const Resultat& f20 = fichiers.back();
         const Resultat& s20 = serveur.back();
         const double rapport = f20.parSeconde() > 0 ? s20.parSeconde() / f20.parSeconde() : 0;
-        std::printf("\nserver: every write done found stored at every count (%s); none refused as busy (%s)\n",
+        std::printf("\nserver: every write done found stored and every balance whole at every count (%s); none "
+                    "refused as busy (%s)\n",
                     tenu(rienPerdu), tenu(rienOccupe));
-        std::printf("server at 20 workstations: %.1f times the files' writes a second (bound 5: %s); 99%% of the "
+        std::printf("server at %d workstations: %.1f times the files' writes a second (bound 5 at 20: %s); 99%% of the "
                     "writes within %.1f ms (bound 100 ms: %s)\n",
-                    rapport, tenu(rapport >= 5), s20.p99Ms, tenu(s20.p99Ms < 100));
+                    s20.postes, rapport, tenu(rapport >= 5), s20.p99Ms, tenu(s20.p99Ms < 100));
     }
     std::fflush(stdout);
     platform::ui::setServices(nullptr);
