@@ -1502,6 +1502,7 @@ public:
             }
             bases_.push_back(mine);
         }
+        cached_ = cached;
     }
     ~ServerUnit() override { rollback(); }
 
@@ -1519,6 +1520,14 @@ public:
             end();
             throw;
         }
+        // A catalog the unit read is the committed one now: the cached database keeps it for the next unit,
+        // which would else read it again from the server.
+        for (size_t i = 0; i < bases_.size() && i < cached_.size(); ++i)
+            if (bases_[i]->catalogLoaded && !cached_[i]->catalogLoaded && cached_[i]->txDepth == 0) {
+                cached_[i]->tables = bases_[i]->tables;
+                cached_[i]->queries = bases_[i]->queries;
+                cached_[i]->catalogLoaded = true;
+            }
         end();
     }
     void rollback() override {
@@ -1594,6 +1603,7 @@ private:
     ServerConnection server_;
     std::unique_ptr<Connection> c_;
     std::vector<std::shared_ptr<PgBase>> bases_;
+    std::vector<std::shared_ptr<PgBase>> cached_;  // the process's databases the unit's are copies of
     std::vector<PgBase*> claimed_;  // the cached databases this unit marked held in this process
 };
 
