@@ -211,6 +211,7 @@ void PgBase::ready() {
 }
 
 void PgBase::flush() {
+    if (unit) flushedInUnit = true;
     catalogLoaded = false;
     tables.clear();
     queries.clear();
@@ -1522,12 +1523,19 @@ public:
         }
         // A catalog the unit read is the committed one now: the cached database keeps it for the next unit,
         // which would else read it again from the server.
-        for (size_t i = 0; i < bases_.size() && i < cached_.size(); ++i)
-            if (bases_[i]->catalogLoaded && !cached_[i]->catalogLoaded && cached_[i]->txDepth == 0) {
-                cached_[i]->tables = bases_[i]->tables;
-                cached_[i]->queries = bases_[i]->queries;
-                cached_[i]->catalogLoaded = true;
+        // One whose schema the unit changed has a stale catalogue: it takes the unit's, or reads it again.
+        for (size_t i = 0; i < bases_.size() && i < cached_.size(); ++i) {
+            PgBase& mine = *bases_[i];
+            PgBase& kept = *cached_[i];
+            if (kept.txDepth != 0) continue;
+            if (mine.catalogLoaded && (!kept.catalogLoaded || mine.flushedInUnit)) {
+                kept.tables = mine.tables;
+                kept.queries = mine.queries;
+                kept.catalogLoaded = true;
+            } else if (mine.flushedInUnit) {
+                kept.flush();
             }
+        }
         end();
     }
     void rollback() override {
