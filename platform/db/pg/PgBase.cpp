@@ -212,6 +212,7 @@ void PgBase::ready() {
 
 void PgBase::flush() {
     if (unit) flushedInUnit = true;
+    Connection::catalogChanged();
     catalogLoaded = false;
     tables.clear();
     queries.clear();
