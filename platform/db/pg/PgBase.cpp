@@ -21,7 +21,7 @@ using Use = Translation::Bound::Use;
 
 namespace {
 
-void forgetPracticeCatalog(const ServerConnection& server);
+void forgetPracticeCatalog(const ServerConnection& server, const QString& schema);
 
 // The advisory locks of the practice's database: one key space of the layer's own.
 constexpr int kLockSpace = 1297504256;          // "MVX\0": a counter moved past a number written by hand
@@ -216,7 +216,7 @@ void PgBase::flush() {
     catalogLoaded = false;
     tables.clear();
     queries.clear();
-    forgetPracticeCatalog(server);
+    forgetPracticeCatalog(server, schema);
 }
 
 QString PgBase::qualified(const QString& table) const { return quoted(schema) + u'.' + sname(table); }
@@ -449,10 +449,16 @@ std::shared_ptr<const QHash<QString, SchemaRows>> practiceCatalog(const ServerCo
     return all;
 }
 
-void forgetPracticeCatalog(const ServerConnection& server) {
+// One schema's part is forgotten: its database reads its own next time, the others keep theirs (a start-up
+// that changes a schema no longer has every database read the whole practice again).
+void forgetPracticeCatalog(const ServerConnection& server, const QString& schema) {
     PracticeCatalogs& p = practiceCatalogs();
     std::lock_guard lock(p.m);
-    p.byServer.remove(server.text());
+    const auto it = p.byServer.find(server.text());
+    if (it == p.byServer.end() || !(*it)->contains(schema)) return;
+    auto rest = std::make_shared<QHash<QString, SchemaRows>>(**it);
+    rest->remove(schema);
+    *it = rest;
 }
 
 }  // namespace
