@@ -168,14 +168,17 @@ int main(int argc, char** argv) {
     if (cnsd > 0)
         std::printf("\"Devis CNSD\" quote of 300 lines staged, filled and filed: %.2f ms (bound 1000 ms: %s)\n", cnsd,
                     cnsd < 1000 ? "met" : "MISSED");
-    const QString numeros =
-        plan(QStringLiteral("select distinct NumDevis from Devis where NumPatient = ? order by NumDevis"));
-    const QString lignes = plan(QStringLiteral(
-        "select NumLigneDevis, Code from Devis where NumPatient = ? and NumDevis = ? order by NumLigneDevis"));
-    std::printf("plan of the quote numbers: %s (%s)\n", qPrintable(numeros),
-                numeros.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
-    std::printf("plan of the quote lines: %s (%s)\n", qPrintable(lignes),
-                lignes.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
+    // The plans are the files' (SQLite's own); the server plans its reads itself.
+    if (!banc.surServeur()) {
+        const QString numeros =
+            plan(QStringLiteral("select distinct NumDevis from Devis where NumPatient = ? order by NumDevis"));
+        const QString lignes = plan(QStringLiteral(
+            "select NumLigneDevis, Code from Devis where NumPatient = ? and NumDevis = ? order by NumLigneDevis"));
+        std::printf("plan of the quote numbers: %s (%s)\n", qPrintable(numeros),
+                    numeros.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
+        std::printf("plan of the quote lines: %s (%s)\n", qPrintable(lignes),
+                    lignes.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
+    }
     std::fflush(stdout);
     common::FenetrePrincipale = nullptr;
     registre.endProgram();

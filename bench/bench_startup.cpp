@@ -5,7 +5,8 @@
 // patient through their record classes. Bound: 300 ms.
 //
 // Every database handle is closed before each run, so that each run opens its files as a fresh
-// start of the program does.
+// start of the program does. When MOLVEX_TEST_SERVEUR names a server (tests/support/Serveur.h), the
+// practice's shared databases are a database of the benchmark's own on it.
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "common/enregistrements/clsPraticien.h"
@@ -20,6 +21,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Scenario.h"
+#include "tests/support/Serveur.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -171,7 +173,15 @@ public:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const bool kept = !qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT");
+    // A practice kept between runs is one of files: the server's database goes at the end.
+    std::unique_ptr<testsupport::BaseServeur> serveur;
+    if (testsupport::surServeur()) {
+        serveur = std::make_unique<testsupport::BaseServeur>();
+        serveur->sert(kFolders.dataRoot + QStringLiteral("\\Fichiers"));
+    }
+    std::printf("engine: %s\n", serveur ? qPrintable(QStringLiteral("server (") + serveur->connexion().shown() + u')')
+                                        : "files");
+    const bool kept = !serveur && !qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT");
     qputenv("MOLVEX_ROOT", kept ? qgetenv("MOLVEX_BENCH_ROOT") : dir.path().toUtf8());
     QElapsedTimer t;
     t.start();

@@ -21,7 +21,7 @@ using Use = Translation::Bound::Use;
 
 namespace {
 
-void forgetPracticeCatalog(const ServerConnection& server);
+void forgetPracticeCatalog(const ServerConnection& server, const QString& schema);
 
 // The advisory locks of the practice's database: one key space of the layer's own.
 constexpr int kLockSpace = 1297504256;          // "MVX\0": a counter moved past a number written by hand
@@ -211,10 +211,12 @@ void PgBase::ready() {
 }
 
 void PgBase::flush() {
+    if (unit) flushedInUnit = true;
+    Connection::catalogChanged();
     catalogLoaded = false;
     tables.clear();
     queries.clear();
-    forgetPracticeCatalog(server);
+    forgetPracticeCatalog(server, schema);
 }
 
 QString PgBase::qualified(const QString& table) const { return quoted(schema) + u'.' + sname(table); }
@@ -447,10 +449,16 @@ std::shared_ptr<const QHash<QString, SchemaRows>> practiceCatalog(const ServerCo
     return all;
 }
 
-void forgetPracticeCatalog(const ServerConnection& server) {
+// One schema's part is forgotten: its database reads its own next time, the others keep theirs (a start-up
+// that changes a schema no longer has every database read the whole practice again).
+void forgetPracticeCatalog(const ServerConnection& server, const QString& schema) {
     PracticeCatalogs& p = practiceCatalogs();
     std::lock_guard lock(p.m);
-    p.byServer.remove(server.text());
+    const auto it = p.byServer.find(server.text());
+    if (it == p.byServer.end() || !(*it)->contains(schema)) return;
+    auto rest = std::make_shared<QHash<QString, SchemaRows>>(**it);
+    rest->remove(schema);
+    *it = rest;
 }
 
 }  // namespace
@@ -1502,6 +1510,7 @@ public:
             }
             bases_.push_back(mine);
         }
+        cached_ = cached;
     }
     ~ServerUnit() override { rollback(); }
 
@@ -1518,6 +1527,21 @@ public:
         } catch (const DbError&) {
             end();
             throw;
+        }
+        // A catalog the unit read is the committed one now: the cached database keeps it for the next unit,
+        // which would else read it again from the server.
+        // One whose schema the unit changed has a stale catalogue: it takes the unit's, or reads it again.
+        for (size_t i = 0; i < bases_.size() && i < cached_.size(); ++i) {
+            PgBase& mine = *bases_[i];
+            PgBase& kept = *cached_[i];
+            if (kept.txDepth != 0) continue;
+            if (mine.catalogLoaded && (!kept.catalogLoaded || mine.flushedInUnit)) {
+                kept.tables = mine.tables;
+                kept.queries = mine.queries;
+                kept.catalogLoaded = true;
+            } else if (mine.flushedInUnit) {
+                kept.flush();
+            }
         }
         end();
     }
@@ -1594,6 +1618,7 @@ private:
     ServerConnection server_;
     std::unique_ptr<Connection> c_;
     std::vector<std::shared_ptr<PgBase>> bases_;
+    std::vector<std::shared_ptr<PgBase>> cached_;  // the process's databases the unit's are copies of
     std::vector<PgBase*> claimed_;  // the cached databases this unit marked held in this process
 };
 

@@ -33,6 +33,7 @@ public:
     const QString schema;
     const QString shown;
     Connection* unit = nullptr;  // the connection of the unit of work it belongs to
+    bool flushedInUnit = false;  // its catalogue was thrown away inside the unit (a schema it changed)
 
     // ---- Base ----
     QString identity() const override;

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -229,13 +231,74 @@ void Connection::fail(pg_result* r, const ColumnNamer& namer, const QString& nam
     throw e;
 }
 
+namespace {
+
+std::atomic<unsigned> catalogEpoch{0};
+constexpr int kPreparedMax = 256;  // statements kept prepared on one connection
+
+bool succeeded(pg_result* r) {
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+}
+
+// A prepared statement whose result changed shape since (a column another workstation added or dropped):
+// prepared again, it runs.
+bool stalePlan(pg_result* r) {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    return state && qstrcmp(state, "0A000") == 0 &&
+           QByteArray(PQresultErrorMessage(r)).contains("cached plan must not change result type");
+}
+
+}  // namespace
+
+void Connection::catalogChanged() { ++catalogEpoch; }
+
+void Connection::forgetPrepared() {
+    if (prepared_.isEmpty()) return;
+    // Not in a failed transaction, which refuses any statement: the next statement tries again.
+    if (!usable() || transactionFailed() || PQpipelineStatus(c_) != PQ_PIPELINE_OFF) return;
+    pg_result* r = PQexec(c_, "DEALLOCATE ALL");
+    if (succeeded(r)) prepared_.clear();
+    PQclear(r);
+}
+
+QByteArray Connection::statementFor(const QByteArray& text, bool& fresh) {
+    fresh = false;
+    const unsigned epoch = catalogEpoch.load();
+    if (epoch != preparedEpoch_) {
+        forgetPrepared();
+        if (prepared_.isEmpty()) preparedEpoch_ = epoch;
+    }
+    if (const auto it = prepared_.constFind(text); it != prepared_.constEnd()) return *it;
+    if (prepared_.size() >= kPreparedMax) forgetPrepared();
+    if (prepared_.size() >= kPreparedMax) return {};
+    fresh = true;
+    return "mvx_" + QByteArray::number(++nextPrepared_);
+}
+
 Result Connection::exec(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
     const QByteArray text = sql.toUtf8();
     const Sent sent(values);
+    bool fresh = false;
+    const QByteArray statement = statementFor(text, fresh);
+    if (!statement.isEmpty()) {
+        if (fresh) {
+            pg_result* p = PQprepare(c_, statement.constData(), text.constData(), sent.count(), nullptr);
+            if (!succeeded(p)) fail(p, namer, name);
+            PQclear(p);
+            prepared_.insert(text, statement);
+        }
+        pg_result* r =
+            PQexecPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr, 0);
+        if (succeeded(r)) return Result(r);
+        if (!stalePlan(r) || inTransaction()) fail(r, namer, name);
+        PQclear(r);
+        preparedEpoch_ = ~catalogEpoch.load();  // all forgotten before the next one
+        forgetPrepared();
+    }
     pg_result* r =
         PQexecParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
-    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) fail(r, namer, name);
+    if (!succeeded(r)) fail(r, namer, name);
     return Result(r);
 }
 
@@ -244,39 +307,59 @@ Result Connection::execStep(const QString& sql, const Values& values, const Colu
     static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";
     const QByteArray text = sql.toUtf8();
     const Sent sent(values);
-    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
-    PQsendQueryParams(c_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
-    PQsendQueryParams(c_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    PQpipelineSync(c_);
-    const Pipelined got = readPipeline(c_, 1);
-    pg_result* answer = got.kept;
-    pg_result* failure = got.failure;
-    const bool lost = got.lost;
-    if (failure || lost) {
+    for (int attempt = 0;; ++attempt) {
+        bool fresh = false;
+        const QByteArray statement = attempt == 0 ? statementFor(text, fresh) : QByteArray();
+        if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+        PQsendQueryParams(c_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (fresh) PQsendPrepare(c_, statement.constData(), text.constData(), sent.count(), nullptr);
+        if (statement.isEmpty())
+            PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr,
+                              0);
+        else
+            PQsendQueryPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr,
+                                0);
+        PQsendQueryParams(c_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(c_);
+        const Pipelined got = readPipeline(c_, fresh ? 2 : 1);
+        // Prepared unless the pipeline stopped at the savepoint or at the preparing itself.
+        if (fresh && (!got.failure || got.failedAt > 1) && !got.lost) prepared_.insert(text, statement);
+        pg_result* answer = got.kept;
+        pg_result* failure = got.failure;
+        if (!failure && !got.lost) return Result(answer);
         PQclear(answer);
+        const bool retry = !got.lost && !statement.isEmpty() && stalePlan(failure);
         const DbError e = errorOf(failure, c_, namer, name);
         PQclear(failure);
         if (usable() && transactionFailed()) {
             pg_result* undo = PQexec(c_, "ROLLBACK TO SAVEPOINT mvx_instruction; RELEASE SAVEPOINT mvx_instruction");
             PQclear(undo);
         }
-        throw e;
+        if (!retry || !usable() || transactionFailed()) throw e;
+        preparedEpoch_ = ~catalogEpoch.load();
+        forgetPrepared();
     }
-    return Result(answer);
 }
 
 Result Connection::execLocked(const QStringList& lockSql, const QString& sql, const Values& values,
                               const ColumnNamer& namer, const QString& name) {
     const QByteArray text = sql.toUtf8();
     const Sent sent(values);
+    bool fresh = false;
+    const QByteArray statement = statementFor(text, fresh);
     if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
     PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
     for (const QString& l : lockSql) PQsendQueryParams(c_, l.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    const int at = 1 + int(lockSql.size());
+    if (fresh) PQsendPrepare(c_, statement.constData(), text.constData(), sent.count(), nullptr);
+    if (statement.isEmpty())
+        PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
+    else
+        PQsendQueryPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr, 0);
     PQsendQueryParams(c_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0);
     PQpipelineSync(c_);
-    const Pipelined got = readPipeline(c_, 1 + int(lockSql.size()));
+    const Pipelined got = readPipeline(c_, fresh ? at + 1 : at);
+    if (fresh && (!got.failure || got.failedAt > at) && !got.lost) prepared_.insert(text, statement);
     if (got.failure || got.lost) {
         PQclear(got.kept);
         const DbError e = errorOf(got.failure, c_, namer, name);

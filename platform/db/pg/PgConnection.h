@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Server.h"
 
+#include <QHash>
 #include <QByteArray>
 #include <QString>
 
@@ -114,13 +115,24 @@ public:
                        const QString& name = {});
 
     pg_conn* raw() const { return c_; }
+    // Some schema changed: the statements each connection prepared are forgotten before its next one.
+    static void catalogChanged();
     // The last key a statement gave back (INSERT ... RETURNING), for Database::lastInsertRowId.
     long long lastKey = 0;
 
 private:
     [[noreturn]] void fail(pg_result* r, const ColumnNamer& namer, const QString& name);
+    // The name of the statement prepared on this connection for `text`; `fresh` when it must be prepared
+    // first; empty when it is sent unprepared (the connection's statements at their bound and not
+    // forgettable now).
+    QByteArray statementFor(const QByteArray& text, bool& fresh);
+    void forgetPrepared();
     ServerConnection server_;
     pg_conn* c_ = nullptr;
+    // The statements prepared on this connection, by their text: parsed and planned once, not at each run.
+    QHash<QByteArray, QByteArray> prepared_;
+    unsigned preparedEpoch_ = 0;
+    unsigned nextPrepared_ = 0;
 };
 
 // The failure of a statement or a connection as the layer's error.
