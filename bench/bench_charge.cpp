@@ -131,8 +131,8 @@ std::optional<long long> ecrit(Sorte sorte, int k, unsigned graine, const QDate&
         s.montant = montant;
         s.mode = std::uniform_int_distribution<int>(0, 4)(alea);
         const acts::PatientReglement p{numero, QStringLiteral("PATIENT%1").arg(patient), QStringLiteral("Jean")};
-        if (const auto refuse = acts::VerifieReglement(s, true)) {
-            refus = refuse->message;
+        if (const auto verifie = acts::VerifieReglement(s, true); !verifie) {
+            refus = verifie.refus().texte();
             return std::nullopt;
         }
         return acts::EnregistreReglement(s, p).numReglement;
