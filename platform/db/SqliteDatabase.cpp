@@ -135,14 +135,7 @@ void afterSchemaChange(Handle& h) {
 
 Translation Handle::translate(const QString& jet, LikeStyle style) {
     get();
-    Translation tr;
-    try {
-        tr = translateJet(jet, style, &lookup);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
-    }
+    Translation tr = translateJet(jet, style, &lookup);
     passes({tr.kind, tr.table, displayName(), Target::Sqlite, tr.sql});
     return tr;
 }

@@ -2078,7 +2078,14 @@ Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup
             forServer = false;
         }
     } scope(schemaName, server);
-    entry.translation = translateText(jet, style, schema, entry.deps);
+    try {
+        entry.translation = translateText(jet, style, schema, entry.deps);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A text the reader could not follow to its end: refused as one that cannot be read.
+        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
+    }
     Translation result = entry.translation;
     std::lock_guard lock(mutex);
     if (cache.size() >= kMaxEntries) cache.clear();

@@ -318,14 +318,7 @@ DbError PgBase::spelledAsWritten(const DbError& e) const {
 
 Translation PgBase::translate(const QString& jet, LikeStyle style) {
     lastJet_ = jet;
-    Translation tr;
-    try {
-        tr = translateJet(jet, style, &lookup);
-    } catch (const DbError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
-    }
+    Translation tr = translateJet(jet, style, &lookup);
     passes({tr.kind, tr.kind == Translation::Kind::Select ? tr.keyedTable : tr.table, shown, Target::Postgres, tr.sql});
     return tr;
 }
