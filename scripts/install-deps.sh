@@ -63,11 +63,12 @@ fi
 echo "Installation des paquets manquants : ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # The tests make their own cluster and stop it: the package makes no cluster of the system that would start
-# with the machine (Debian's own setting, read as the package is installed and kept by it as written here;
-# a setting already there is left alone).
+# with the machine. Debian's own setting, in a file of the folder that its createcluster.conf reads after its
+# own defaults: that file itself is the package's, so that a cluster made later (the server of a practice,
+# README) gets Debian's defaults, its conf.d folder among them. A setting already there is left alone.
 if [[ " ${missing[*]} " == *" postgresql "* && ! -e /etc/postgresql-common/createcluster.conf ]]; then
-  "${SUDO[@]}" mkdir -p /etc/postgresql-common
-  echo "create_main_cluster = false" | "${SUDO[@]}" tee /etc/postgresql-common/createcluster.conf >/dev/null
+  "${SUDO[@]}" mkdir -p /etc/postgresql-common/createcluster.d
+  echo "create_main_cluster = false" | "${SUDO[@]}" tee /etc/postgresql-common/createcluster.d/molvex.conf >/dev/null
 fi
 # The package tools speak English: their words go to a log, shown when they fail.
 log="$(mktemp "${TMPDIR:-/tmp}/molvex-paquets.XXXXXX")"
