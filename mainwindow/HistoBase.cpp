@@ -3,6 +3,7 @@
 #include "mainwindow/HistoBase.h"
 #include "acts/OuverturesPlanBouche.h"
 #include "acts/ServicesDevisActes.h"
+#include "claims/socle/NumerotationService.h"
 #include "common/donnees/Erreurs.h"
 
 #include "acts/ReglesActes.h"
@@ -325,6 +326,7 @@ void HistoBase::DonneContexteTeletransmission() {
         EtatDuCommun.JournalAppli->CurrentProcedure(procedure);
         EtatDuCommun.JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
     };
+    contexte.numbering = claims::NumeroteServiceFSE;
     platform::claims::setClaimsContext(contexte);
 }
 

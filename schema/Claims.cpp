@@ -62,6 +62,15 @@ std::vector<DatabaseDef> claimDatabases() {
                                                "NumPatient LONG",
                                                "NumActe LONG",
                                            })),
+                     // The last claim and batch numbers the claims service drew for each practitioner
+                     // (his national number), kept with the claims so that every workstation of the
+                     // practice draws from the same numbering.
+                     createdOnDemand(table("CompteursService",
+                                           {
+                                               "IdNat TEXT(20)",
+                                               "Nature TEXT(10)",
+                                               "Dernier LONG",
+                                           })),
                  }),
         database("TempFSE.mdb", DataFiles,
                  {

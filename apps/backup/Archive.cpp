@@ -764,9 +764,9 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
         if (!molvexQuiFinit || attente.elapsed() >= attenteMs) {
             // On a server, every other connection to the practice's database is a program at work on it.
             if (dossiers.serveur)
-                for (const QString& autre : platform::db::otherSessions(*dossiers.serveur))
-                    presents.push_back({autre, QStringLiteral("Un programme connecté au serveur"), 0,
-                                        QDateTime::currentDateTime()});
+                for (const platform::db::ServerSession& autre : platform::db::otherSessions(*dossiers.serveur))
+                    presents.push_back({autre.workstation, autre.program, autre.process,
+                                        autre.since.isValid() ? autre.since : QDateTime::currentDateTime()});
             return presents;
         }
         QThread::msleep(200);
@@ -776,9 +776,9 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
 QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes) {
     QStringList lignes;
     for (const auto& p : programmes)
-        lignes << QStringLiteral("  - %1 sur le poste « %2 » (processus %3, ouvert depuis le %4)")
+        lignes << QStringLiteral("  - %1 sur le poste « %2 » (%3ouvert depuis le %4)")
                       .arg(p.program, p.workstation)
-                      .arg(p.process)
+                      .arg(p.process ? QStringLiteral("processus %1, ").arg(p.process) : QString())
                       .arg(QLocale().toString(p.since, QStringLiteral("dd/MM/yyyy à HH:mm")));
     return QStringLiteral(
                "Des programmes du cabinet travaillent en ce moment sur ces données :\n%1\n\n"

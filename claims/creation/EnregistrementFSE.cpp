@@ -174,11 +174,13 @@ void MajBaseFSE() {
     const schema::TableDef* detail = def ? def->table(QStringLiteral("detail")) : nullptr;
     const schema::TableDef* actes = def ? def->table(QStringLiteral("ActesFSE")) : nullptr;
     const schema::TableDef* histo = def ? def->table(QStringLiteral("histo")) : nullptr;
-    if (!detail || !actes || !histo) return;
+    const schema::TableDef* compteurs = def ? def->table(QStringLiteral("CompteursService")) : nullptr;
+    if (!detail || !actes || !histo || !compteurs) return;
     Database db(common::Bases::FSE());
     if (const platform::db::FieldDef* f = detail->field(QStringLiteral("CodePrat")))
         db.addFieldIfMissing(QStringLiteral("detail"), *f);
     db.createTableIfMissing(*actes);
+    db.createTableIfMissing(*compteurs);
     // The history window's index (practitioner, sending date), missing from older files.
     for (const platform::db::IndexDef& i : histo->indexes)
         if (!i.primary) db.createIndex(QStringLiteral("histo"), i);

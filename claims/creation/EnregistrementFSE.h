@@ -88,8 +88,8 @@ void EnregistreFSE(platform::db::UnitOfWork& u, const EnregistrementFSE& fse, co
                    const std::vector<long long>& actes);
 
 // ---- Start-up ----
-// Adds detail.CodePrat, the table ActesFSE and the index of histo on (CodePrat, DateEnvoi) to an
-// FSE.mdb that lacks them (a no-op once there).
+// Adds detail.CodePrat, the tables ActesFSE and CompteursService and the index of histo on (CodePrat,
+// DateEnvoi) to an FSE.mdb that lacks them (a no-op once there).
 // Raises DbError when FSE.mdb cannot be opened or changed.
 void MajBaseFSE();
 

@@ -45,6 +45,17 @@ bool ValideFeuilleEtSignale(const QString& feuille, std::optional<common::Numero
                           vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
         return false;
     }
+    if (!v.actesDejaValides.empty()) {
+        QStringList n;
+        for (long long a : v.actesDejaValides) n << QString::number(a);
+        services().msgBox(QStringLiteral("Ces actes ont été validés sur un autre poste depuis l'ouverture de la ") +
+                              feuille + QStringLiteral(" : n° ") + n.join(QStringLiteral(", ")) +
+                              QStringLiteral(".\nLa ") + feuille +
+                              QStringLiteral(" n'a pas été validée et rien n'a été enregistré : fermez-la et "
+                                             "ouvrez-la de nouveau."),
+                          vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+        return false;
+    }
     EtatDesFeuillesSoins.LettreFeuilleSoins = v.lettre;
     if (!v.actesAbsents.empty()) {
         QStringList n;

@@ -3,7 +3,7 @@
 // patient's next letter in one unit (EnregistreValidationFeuille), and the user is told what went
 // wrong: a failure (nothing written), a patient without record (nothing written; one deleted on another
 // workstation is told as common::SignalePatientDisparu tells him), acts deleted since
-// the sheet was opened (skipped, named). On success the letter becomes the sheet in progress's, and
+// the sheet was opened (skipped, named), acts validated since by another sheet (nothing written, named). On success the letter becomes the sheet in progress's, and
 // the main window's history shows the acts lettered (the validation announces them).
 #include "common/programme/Session.h"
 

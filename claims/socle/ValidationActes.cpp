@@ -29,7 +29,8 @@ QString CalculeProchaineLettre(const Variant& lettreSS) {
 ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes) {
     UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
     ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (v.patientAbsent) return v;  // without a patient the unit is rolled back: nothing written
+    // Without a patient, or with an act validated meanwhile, the unit is rolled back: nothing written.
+    if (v.patientAbsent || !v.actesDejaValides.empty()) return v;
     u.commit();
     common::AnnonceChangement(patient, common::Changement::LignesHisto);
     return v;
@@ -47,8 +48,18 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
         v.patientAbsent = true;
         return v;
     }
-    v.lettre = CalculeProchaineLettre(pat.field(0));
+    const Variant derniere = pat.field(0);
     pat.close();
+    Database& base = u.base(Bases::Actes());
+    // The sheet was filled with acts no sheet had validated: one validated since keeps its own letter.
+    for (long long n : actes) {
+        Recordset etat =
+            base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (etat.hasCurrentRow() && etat.field(0).toBool() && common::LitNumeroPatient(etat, 1) == patient)
+            v.actesDejaValides.push_back(n);
+    }
+    if (!v.actesDejaValides.empty()) return v;
+    v.lettre = CalculeProchaineLettre(derniere);
     // The patient's claim letter, read and moved on in the one transaction.
     const platform::db::WriteWithoutComparison sansComparaisonLettre(platform::db::NoComparisonNeeded::ReadInTheWrite,
                                                                      {QStringLiteral("TabPat")});
@@ -58,7 +69,6 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     // this workstation's work table).
     const platform::db::WriteWithoutComparison sansComparaisonValidation(
         platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
-    Database& base = u.base(Bases::Actes());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (long long n : actes) {
         Recordset proprietaire =

@@ -26,10 +26,14 @@ struct ValidationFeuille {
     bool patientAbsent = false;           // no TabPat row: nothing written
     QString lettre;                       // the letter drawn and stamped
     std::vector<long long> actesAbsents;  // lines skipped: the act is gone or is another patient's
+    // Acts a sheet validated since this one was filled (on another workstation): nothing written.
+    std::vector<long long> actesDejaValides;
 };
 // Draws the patient's next letter, writes it into LettreSS and stamps Validé and retienlettress of
 // each act (Actes through its edit twin, and its AffichageHisto row of typeligne 1), in one unit.
-// An act that no longer exists, or that belongs to another patient, is skipped and listed. Raises
+// An act that no longer exists, or that belongs to another patient, is skipped and listed; an act
+// already validated (by another sheet since this one was read) is listed and nothing is written, the
+// letter not drawn: it keeps the sheet that validated it. Raises
 // DbError (nothing written) on a failure, 3260 when another workstation keeps a file busy.
 ValidationFeuille EnregistreValidationFeuille(common::NumeroPatient patient, const std::vector<long long>& actes);
 // The same inside the caller's unit, which must hold Patient.mdb, Actes.mdb and the workstation's

@@ -2,6 +2,8 @@
 // deletion (StandInClaimsService.h tells each request, its reply and its refusals).
 #include "platform/claims/StandInOperations.h"
 
+#include "platform/claims/ClaimsContext.h"
+
 #include "platform/fs/Paths.h"
 
 #include <algorithm>
@@ -112,6 +114,20 @@ void raiseCounter(XmlNode practitioner, const char* name, long long value) {
     if (value > whole(c.text())) c.setText(QString::number(value));
 }
 
+// The next number of a counter ("FSE" or "Lot") after `last`, the folder's own: drawn from the
+// practice's numbering when the program gives one (every workstation then draws from the same), else
+// one more; nothing when the practice's numbering cannot draw it.
+std::optional<long long> nextNumber(const QString& idNat, const char* kind, long long last) {
+    const auto& numbering = claimsContext().numbering;
+    if (!numbering) return last + 1;
+    return numbering(idNat, QString::fromLatin1(kind), last + 1);
+}
+
+Outcome numberingFailed(const Request& r) {
+    return refuse(r, QStringLiteral("92"),
+                  QStringLiteral("Le service de télétransmission n'a pas pu tirer de numéro : rien n'a été fait."));
+}
+
 // What the insurers owe the practitioner of a claim, in cents, by its direct-payment code.
 long long dueToPractitioner(const XmlNode& claim) {
     const QString tp = childText(claim, "TiersPayant");
@@ -180,7 +196,10 @@ Outcome createClaim(const Request& r) {
     XmlDocument counterDoc;
     if (!loadStore(countersFile(r.folder), QStringLiteral("Compteurs"), counterDoc))
         return unreadableStore(r, countersFile(r.folder));
-    const long long number = whole(counters(counterDoc, idNat).child(QStringLiteral("FSE")).text()) + 1;
+    const std::optional<long long> drawn =
+        nextNumber(idNat, "FSE", whole(counters(counterDoc, idNat).child(QStringLiteral("FSE")).text()));
+    if (!drawn) return numberingFailed(r);
+    const long long number = *drawn;
 
     XmlDocument reply =
         newReply(QStringLiteral("0"), QStringLiteral("FSE n° %1 créée en mode %2.")
@@ -329,7 +348,11 @@ Outcome sendClaims(const Request& r) {
         newReply(QStringLiteral("0"),
                  QStringLiteral("%1 FSE télétransmise(s) en %2 lot(s).").arg(qsizetype(waiting.size())).arg(batches));
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (i % StandInClaimsService::kClaimsPerBatch == 0) ++lot;
+        if (i % StandInClaimsService::kClaimsPerBatch == 0) {
+            const std::optional<long long> drawn = nextNumber(idNat, "Lot", lot);
+            if (!drawn) return numberingFailed(r);
+            lot = *drawn;
+        }
         XmlNode e = reply.documentElement().appendElement(QStringLiteral("StLotEnvoi"));
         e.appendElement(QStringLiteral("NumFse"), childText(waiting[i], "NumFse"));
         e.appendElement(QStringLiteral("NumLot"), QString::number(lot));

@@ -18,7 +18,10 @@
 //   Lots\<IdNat>.xml                 the practitioner's batches: <Lots><Lot><NumLot/><DateLot/><IdFac/>
 //                                    <NumFse/>..</Lot>..</Lots>
 //   Compteurs.xml                    the numbering, per practitioner: <Compteurs><Praticien IdNat="..">
-//                                    <FSE>last claim number</FSE><Lot>last batch number</Lot></Praticien>
+//                                    <FSE>last claim number</FSE><Lot>last batch number</Lot></Praticien>;
+//                                    when the program gives the practice's numbering (ClaimsContext::
+//                                    numbering), each number is drawn from it, never below the folder's
+//                                    next, and the folder's counters only follow
 //   Horloge.xml                      the service's clock, when tests or the card tool set it (below)
 //   Scenario.xml                     outcomes forced by tests (below); absent in normal use
 //   Journal.txt                      one line per request: time;function;reader;result;reply code
@@ -48,7 +51,8 @@
 //       </StBenef><StMutuelle><IdentMutuelle/></StMutuelle><StFacture><TiersPayant/><ModeReglement/>
 //       <MontantFacture/><MontantAMO/><MontantTheAMC/><MontantAssure/><StFse><StPrestation/>..</StFse>
 //       </StFacture>
-//     - NumFSE: the practitioner's next claim number (numbered per IdentNat, from 1).
+//     - NumFSE: the practitioner's next claim number (numbered per IdentNat, from 1; from the
+//       practice's numbering when there is one: Code "92", nothing stored, when it cannot draw).
 //     - ModeSecur "3" (secured) when StVitale carries the nodes of a card image (TypeCarte) and the
 //       request's reader holds an insurance card of the same NumImmat; "2" (degraded) otherwise, a
 //       beneficiary taken from the patient's record included.
@@ -71,7 +75,8 @@
 //     kUnknownReader, nothing in the buffer.
 // EnvoyerFSE ("envoyer_FSE.xml": IdLecteur, IdNat, IdFac). Sends the practitioner's waiting claims (of
 //     that billing identifier when IdFac is not empty) in batches of at most kClaimsPerBatch claims in
-//     number order; each batch takes the practitioner's next batch number, all are dated the service's
+//     number order; each batch takes the practitioner's next batch number (as NumFSE: from the
+//     practice's numbering when there is one), all are dated the service's
 //     day "yyyymmdd". Reply: Code "0", then one <StLotEnvoi><NumFse/><NumLot/><DateLot/></StLotEnvoi>
 //     per claim sent. Nothing waiting: Code "0316003000000" "Aucune FSE à télétransmettre.". IdNat
 //     empty or not a national number: Code "20". Unknown reader: result kUnknownReader.

@@ -277,17 +277,34 @@ void createPracticeDatabase(const ServerConnection& admin, const QString& databa
     c.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(detail::pg::quoted(database)));
 }
 
-QStringList otherSessions(const ServerConnection& server) {
+std::vector<ServerSession> otherSessions(const ServerConnection& server) {
     // This process's idle connections go first: what is left is another program's (or this one's, in use).
     // Another role's sessions show no kind to a role that is no administrator: those are taken as clients.
     detail::pg::clearPools();
     detail::pg::Connection c(server);
     const detail::pg::Result r = c.exec(
-        QStringLiteral("SELECT coalesce(nullif(application_name, ''), 'programme'), coalesce(host(client_addr), 'local') "
+        QStringLiteral("SELECT coalesce(nullif(application_name, ''), 'programme'), coalesce(host(client_addr), 'local'), "
+                       "to_char(min(backend_start), 'YYYY-MM-DD\"T\"HH24:MI:SS') "
                        "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
-                       "AND (backend_type = 'client backend' OR backend_type IS NULL)"));
-    QStringList others;
-    for (int i = 0; i < r.rows(); ++i) others << QStringLiteral("%1 (%2)").arg(r.text(i, 0), r.text(i, 1));
+                       "AND (backend_type = 'client backend' OR backend_type IS NULL) "
+                       "GROUP BY 1, 2 ORDER BY 3, 1"));
+    std::vector<ServerSession> others;
+    for (int i = 0; i < r.rows(); ++i) {
+        ServerSession s;
+        const QStringList parts = r.text(i, 0).split(QChar(detail::pg::kSessionSeparator));
+        bool number = false;
+        const qint64 process = parts.size() == 3 ? parts[2].toLongLong(&number) : 0;
+        if (number && !parts[0].isEmpty() && !parts[1].isEmpty()) {
+            s.program = parts[0];
+            s.workstation = parts[1];
+            s.process = process;
+        } else {
+            s.program = r.text(i, 0);
+            s.workstation = r.text(i, 1);
+        }
+        s.since = QDateTime::fromString(r.text(i, 2), Qt::ISODate);
+        others.push_back(std::move(s));
+    }
     return others;
 }
 

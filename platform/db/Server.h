@@ -15,7 +15,9 @@
 // The programs and the tests point a workstation at a server by the environment variable MOLVEX_SERVEUR, a
 // connection in libpq's "keyword=value" form ("host=/run/molvex port=5432 dbname=cabinet user=molvex");
 // the settings of a workstation will name it too.
+#include <QDateTime>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <optional>
 
@@ -82,8 +84,18 @@ bool ensureProgramsRole(const ServerConnection& admin, const QString& role, cons
 // A practice's new database on the server, owned by the programs' role and open to that role alone (and the
 // server's administrators); DbError when it cannot be made.
 void createPracticeDatabase(const ServerConnection& admin, const QString& database, const QString& owner);
-// The other connections to a practice's database: one line each, "application (address)", for the tools that
-// must work on it alone, which ask before they use it (this process's idle connections are closed first).
-QStringList otherSessions(const ServerConnection& server);
+// A program connected to a practice's database, as the server knows it: what each connection of this
+// system names (sessionName in pg/PgConnection.h); another client's name as it gives it, its workstation
+// the address it comes from and its process unknown (0).
+struct ServerSession {
+    QString program;
+    QString workstation;
+    qint64 process = 0;
+    QDateTime since;  // its first connection
+};
+// The other programs connected to a practice's database, one each however many connections it holds, for
+// the tools that must work on it alone, which ask before they use it (this process's idle connections are
+// closed first).
+std::vector<ServerSession> otherSessions(const ServerConnection& server);
 
 }  // namespace platform::db

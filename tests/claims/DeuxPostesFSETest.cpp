@@ -3,6 +3,7 @@
 // letter of its own.
 #include "tests/support/Construction.h"
 #include "tests/claims/CreationFSEFixture.h"
+#include "claims/transmission/EnvoiFSE.h"
 
 #include <QProcess>
 #include <set>
@@ -80,6 +81,56 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
                        {QString::fromLatin1(code)}, [&](const platform::db::Row& r) { numerosFse << r.text(0); });
         EXPECT_EQ(numerosFse, (QStringList{"1", "2", "3", "4", "5", "6"})) << code;
     }
+}
+
+// Each workstation of a practice on a server has its own data root, so its own claims service: the
+// numbers of the claims and of their batches are still the practice's, never drawn twice, and a batch
+// holds the claims of the workstation that sent it.
+TEST_F(CreationFSE, TwoWorkstationsWithTheirOwnClaimsServiceNeverShareAClaimOrBatchNumber) {
+    StandInClaimsService autreService(StandInClaimsService::folderFor(QStringLiteral("C:\\Poste2")));
+    ASSERT_TRUE(autreService.create());
+    ASSERT_TRUE(autreService.addReader(QStringLiteral("L1")));
+    ASSERT_TRUE(autreService.insertPractitionerCard(QStringLiteral("L1"), practitionerCardDocument(carteDocteur())));
+    std::map<QString, int> poste;  // patient number -> the workstation that claims for him
+    QStringList ici, autres;
+    for (int i = 0; i < 8; ++i) {
+        const long long p = ajoutePatient(QStringLiteral("PATIENT%1").arg(i));
+        executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where Cptid = ?"),
+                   {QStringLiteral("18006751234567%1").arg(i), p});
+        ActeFeuille a = de("20240110", "SC", "12", "28,92", "SC12");
+        a.patient = p;
+        acte(a);
+        (i % 2 ? autres : ici) << QString::number(p);
+        poste[QString::number(p)] = i % 2;
+    }
+    pret(std::nullopt);
+    QProcess autre;
+    autre.setProgram(testsupport::programme(CLAIMS_WORKER));
+    autre.setArguments(QStringList{QStringLiteral("poste"), QStringLiteral("C:\\Poste2"), QStringLiteral("01")} +
+                       autres);
+    autre.start();
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (const QString& p : ici)
+        EXPECT_EQ(claims::CreeFSE(*testsupport::LitNumeroPatientTest(p), QStringLiteral("01"), {}, false), 0);
+    long long code = 0;
+    EXPECT_TRUE(claims::Envoyer_FSE(QStringLiteral("01"), code));
+    ASSERT_TRUE(autre.waitForFinished(120000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"0", "0", "0", "0", "envoi 1"}));
+
+    std::set<QString> numeros;
+    std::map<QString, std::set<int>> lots;  // batch -> the workstations of its claims
+    Database fse(fichiers(QStringLiteral("FSE.mdb")));
+    fse.forEachRow(QStringLiteral("select NumFSE, NumPatient, NumLot from histo where CodePrat = '01'"), {},
+                   [&](const platform::db::Row& r) {
+                       numeros.insert(r.text(0));
+                       EXPECT_FALSE(r.text(2).isEmpty()) << "FSE " << r.text(0).toStdString();
+                       lots[r.text(2)].insert(poste.at(r.text(1)));
+                   });
+    EXPECT_EQ(numeros, (std::set<QString>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(lots.size(), 2u);
+    for (const auto& [lot, postes] : lots) EXPECT_EQ(postes.size(), 1u) << "lot " << lot.toStdString();
 }
 
 }  // namespace

@@ -35,6 +35,33 @@ TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lettreActe(siens[i].toLongLong()), leurs[i]);
 }
 
+// A sheet open here while another workstation validates one of its acts: validating it here writes
+// nothing, the act keeps the other sheet's letter, and the user is told which act and what to do.
+TEST_F(Feuille, ASheetWhoseActAnotherWorkstationValidatedMeanwhileWritesNothing) {
+    const long long premier = acte(de("20240110", "C", "1", "23,00", "C1"));
+    const long long second = acte(de("20240111", "SC", "12", "28,92", "SC12"));
+    claims::FssN& f = feuille();
+    ASSERT_EQ(designations(f).size(), 2);
+    QProcess autre;
+    autre.start(testsupport::programme(CLAIMS_WORKER),
+                {QStringLiteral("validate"), QString::number(patient), QString::number(premier)});
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    ASSERT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(autre.readAllStandardOutput()).trimmed(), "A");
+
+    services.expectMsgBox(QStringLiteral("Ces actes ont été validés sur un autre poste depuis l'ouverture de la "
+                                         "feuille de soins : n° %1.\nLa feuille de soins n'a pas été validée et rien "
+                                         "n'a été enregistré")
+                              .arg(premier));
+    f.cmdValiderActe->click();
+    services.verify();
+    EXPECT_NE(f.SSNValidation->caption(), "VALIDATION");
+    EXPECT_EQ(lettreActe(premier), "A");
+    EXPECT_FALSE(valideActe(second));
+    EXPECT_EQ(lettreSS(patient), "A");
+    f.cmdAnnuler->click();
+}
+
 TEST_F(Feuille, TwoWorkstationsPrintingRequestsAtOnceEachNameTheirOwnCommentInTheHistory) {
     QProcess autre;
     autre.setProgram(testsupport::programme(CLAIMS_WORKER));

@@ -35,6 +35,7 @@ public:
         return p_.exitCode();
     }
     QByteArray output() { return p_.readAllStandardOutput(); }
+    qint64 processus() const { return p_.processId(); }
     // Ends it as a crash does (kill -9): true once it has ended so.
     bool tue() {
         p_.kill();

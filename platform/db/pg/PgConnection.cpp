@@ -4,7 +4,9 @@
 
 #include <atomic>
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
@@ -119,6 +121,23 @@ DbError connectionRefused(pg_conn* c, const ServerConnection& s) {
 
 }  // namespace
 
+QByteArray sessionName() {
+    // The server shows it to whoever lists the practice's sessions (a restore asking the others to close):
+    // the program, this workstation and the process, as plain ASCII within the server's 63 bytes.
+    QString program = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    if (program.isEmpty()) program = QStringLiteral("molvex");
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QString host = QSysInfo::machineHostName();
+    const auto ascii = [](QString t) {
+        for (QChar& c : t)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == kSessionSeparator) c = u'_';
+        return t;
+    };
+    program = ascii(program).left(20);
+    host = ascii(host).left(63 - program.size() - pid.size() - 2);
+    return (program + kSessionSeparator + host + kSessionSeparator + pid).toLatin1();
+}
+
 Connection::Connection(const ServerConnection& server) : server_(server) {
     const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                      db = server.database.toUtf8(), user = server.role.toUtf8();
@@ -127,8 +146,9 @@ Connection::Connection(const ServerConnection& server) : server_(server) {
     const QByteArray options = "-c lock_timeout=" + QByteArray::number(kBusyMs) + " -c DateStyle=ISO,DMY -c extra_float_digits=3 -c TimeZone=" + zone;
     std::vector<const char*> keys = {"host", "port", "dbname", "user", "application_name", "client_encoding",
                                      "options", "connect_timeout"};
+    const QByteArray application = sessionName();
     std::vector<const char*> values = {host.constData(), port.constData(), db.constData(), user.constData(),
-                                       "molvex", "UTF8", options.constData(), "5"};
+                                       application.constData(), "UTF8", options.constData(), "5"};
     if (!server.isLocal()) {
         // A server reached over the network proves who it is: its certificate, checked against its name.
         keys.push_back("sslmode");

@@ -158,6 +158,10 @@ private:
 // The pool of a server, made on first use and kept for the process.
 Pool& poolOf(const ServerConnection& server);
 void clearPools();
+// The name each connection of this process gives the server (its application_name): the program, this
+// workstation's host name and the process id, joined by kSessionSeparator.
+inline constexpr char16_t kSessionSeparator = u'|';
+QByteArray sessionName();
 
 // A connection borrowed from a pool for the scope.
 class Borrowed {

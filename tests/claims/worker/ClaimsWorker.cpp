@@ -2,6 +2,10 @@
 //   validate <patient> <act>...     one care-sheet validation per act, printing each letter drawn;
 //   fse <practitioner> <patient>... one electronic claim per patient for that practitioner ("02"),
 //                                   without card image, printing each creation's result;
+//   poste <data root> <practitioner> <patient>...
+//                                   the same from a workstation of its own data root, so of its own
+//                                   claims service (as each workstation of a practice on a server),
+//                                   then sends the practitioner's claims, printing "envoi" and the flag;
 //   entente <patient> <n>           n prior-agreement comments "Entente : poste 2 <i>" with their
 //                                   history rows, printing each comment's key;
 //   supprime <claim> <practitioner> asks the service to delete the claim, then deletes it here,
@@ -13,6 +17,8 @@
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/historique/SuppressionFSE.h"
+#include "claims/socle/NumerotationService.h"
+#include "claims/transmission/EnvoiFSE.h"
 #include "common/programme/Globals.h"
 #include "common/programme/Session.h"
 #include "platform/claims/ClaimsContext.h"
@@ -35,6 +41,7 @@ void contexteFSE(const QString& prat) {
     contexte.cheminXml = EtatChemins.CheminXml;
     contexte.cheminFichiers = EtatChemins.CheminFichiers;
     contexte.pratEnCours = [prat] { return prat; };
+    contexte.numbering = claims::NumeroteServiceFSE;  // as the main window gives it
     platform::claims::setClaimsContext(contexte);
     common::sessionModifiable().codePraticien = prat;
 }
@@ -64,6 +71,18 @@ int main(int argc, char** argv) {
                                                     prat, {}, false));
                 std::fflush(stdout);
             }
+        } else if (std::strcmp(argv[1], "poste") == 0) {
+            if (argc < 4) return 1;
+            EtatChemins.CheminDonnees = QString::fromLocal8Bit(argv[2]);
+            const QString prat = QString::fromLatin1(argv[3]);
+            contexteFSE(prat);
+            for (int i = 4; i < argc; ++i) {
+                std::printf("%d\n", claims::CreeFSE(*testsupport::LitNumeroPatientTest(QString::fromLatin1(argv[i])),
+                                                    prat, {}, false));
+                std::fflush(stdout);
+            }
+            long long code = 0;
+            std::printf("envoi %d\n", claims::Envoyer_FSE(prat, code) ? 1 : 0);
         } else if (std::strcmp(argv[1], "entente") == 0) {
             if (argc < 4) return 1;
             for (int i = 0; i < std::atoi(argv[3]); ++i) {

@@ -1,12 +1,14 @@
 // Two or more workstations on one data folder: the second ones are processes of their own
 // (worker/DbWorker.cpp).
 #include "platform/db/Database.h"
+#include "platform/db/Server.h"
 #include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 
 #include <memory>
@@ -62,6 +64,23 @@ void expectError(long number, const std::function<void()>& f, const QString& inD
 }
 
 }  // namespace
+
+// What a tool that must work alone (a restore) tells the user to close: each other program once, by the
+// workstation it runs on and its process, however many connections it holds.
+TEST_F(Concurrency, OnTheServerAnotherProgramIsNamedByItsWorkstationAndProcessOnce) {
+    const std::optional<ServerConnection> serveur = databaseServer(kPath);
+    if (!serveur) GTEST_SKIP() << "sur les fichiers, les programmes présents se nomment par leurs fichiers de présence";
+    Poste autre({QStringLiteral("hold-write"), kPath, QStringLiteral("3000")}, true);
+    const QDateTime avant = QDateTime::currentDateTime().addSecs(-30);
+    const std::vector<ServerSession> autres = otherSessions(*serveur);
+    ASSERT_EQ(autres.size(), 1u);
+    EXPECT_EQ(autres[0].program, QStringLiteral("db_test_worker"));
+    EXPECT_EQ(autres[0].workstation, QSysInfo::machineHostName());
+    EXPECT_EQ(autres[0].process, autre.processus());
+    EXPECT_GE(autres[0].since, avant);
+    EXPECT_LE(autres[0].since, QDateTime::currentDateTime());
+    EXPECT_EQ(autre.wait(), 0);
+}
 
 TEST_F(Concurrency, AnEditOfARowChangedByAnotherWorkstationIsRefusedAndTheirChangeKept) {
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM TabPat ORDER BY Cptid"));
