@@ -32,7 +32,7 @@ QString verifieExiste(const QString& dossier, const QString& role) {
 }  // namespace
 
 void AppliqueChemins(const QString& leChemin, const QString& cheminBase,
-                     const std::optional<platform::db::ServerConnection>& serveur) {
+                     const std::optional<platform::db::ServerConnection>& serveur, bool posteSecondaire) {
     EtatChemins.CheminProgramme = leChemin;
     EtatChemins.CheminDocuments = leChemin + QStringLiteral("\\Documents");
     EtatChemins.CheminImpression = leChemin + QStringLiteral("\\Impression");
@@ -41,6 +41,7 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase,
     EtatChemins.CheminAlbum = cheminBase + QStringLiteral("\\Album");
     EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
     EtatChemins.CheminDonnees = cheminBase;
+    EtatChemins.PosteSecondaire = serveur && posteSecondaire;
     common::ServeBasesDuCabinet(serveur);
     // A document the printer refused is kept there, and its refusal says where.
     platform::print::setKeptPrintsFolder(EtatChemins.CheminImpression);
@@ -51,6 +52,7 @@ bool ChargeChemins() {
                        &EtatChemins.CheminFichiers, &EtatChemins.CheminPlanBouche, &EtatChemins.CheminAlbum,
                        &EtatChemins.CheminXml, &EtatChemins.CheminDonnees})
         g->clear();
+    EtatChemins.PosteSecondaire = false;
     std::optional<common::ReglageChemins> reglage;
     try {
         reglage = common::LitChemins();
@@ -66,7 +68,7 @@ bool ChargeChemins() {
         return !EtatChemins.CheminProgramme.isEmpty();
     }
     try {
-        AppliqueChemins(reglage->LeChemin, reglage->CheminBase, reglage->Serveur);
+        AppliqueChemins(reglage->LeChemin, reglage->CheminBase, reglage->Serveur, reglage->PosteSecondaire);
     } catch (const DbError& e) {  // MOLVEX_SERVEUR that does not read
         services().msgBox(e.description(), vbCritical, QStringLiteral("Erreur"));
         return false;
@@ -166,11 +168,13 @@ QString VerifieServeur(const platform::db::ServerConnection& serveur, const QStr
         .arg(serveur.shown(), manque.section(u'\\', -1));
 }
 
-void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
+bool EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
                        const std::optional<platform::db::ServerConnection>& serveur) {
     // Settings made before the server's row existed get its table first.
     schema::completeDatabase(*schema::findDatabase(QStringLiteral("CheminMolvex.mdb")), common::FichierChemins());
     Database db(common::FichierChemins());
+    common::CompleteCheminServeur(db);
+    bool secondaire = false;
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
     if (modifie && !rs.eof())
         rs.edit();
@@ -184,10 +188,13 @@ void EnregistreChemins(bool modifie, const QString& leChemin, const QString& che
     if (!serveur) {
         if (!srv.eof()) srv.deleteRow();
     } else {
-        if (srv.eof())
+        if (srv.eof()) {
             srv.addNew();
-        else
+            srv.setField(QStringLiteral("PosteSecondaire"), true);
+        } else {
             srv.edit();
+        }
+        secondaire = srv.field(QStringLiteral("PosteSecondaire")).toBool();
         srv.setField(QStringLiteral("Hote"), serveur->host);
         srv.setField(QStringLiteral("Port"), serveur->port);
         srv.setField(QStringLiteral("Base"), serveur->database);
@@ -196,6 +203,7 @@ void EnregistreChemins(bool modifie, const QString& leChemin, const QString& che
     }
     srv.close();
     db.close();
+    return secondaire;
 }
 
 }  // namespace mainwindow

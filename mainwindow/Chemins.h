@@ -23,16 +23,20 @@ namespace mainwindow {
 // Writes the two folders into the row of Chemin: the existing row when `modifie` and there is one,
 // else a new row; and the server of the practice's shared databases into CheminServeur's row (none:
 // the row is removed, the databases are the data root's files), the table added to settings made
-// before it. Database errors go to the caller.
-void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
+// before it. A server's row made here names a further workstation of the practice on it (the one it was
+// installed on or moved from is set up by the installer); one edited keeps what it said. Returns whether the
+// row names a further workstation. Database errors go to the caller.
+bool EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase,
                        const std::optional<platform::db::ServerConnection>& serveur = std::nullopt);
 
 // Sets the folder globals from the two folders: CheminProgramme = P, CheminDocuments = P\Documents,
 // CheminImpression = P\Impression, CheminFichiers = D\Fichiers, CheminPlanBouche = D\Plan Bouche,
 // CheminAlbum = D\Album, CheminXml = D\Xml, CheminDonnees = D; the shared databases of D\Fichiers
-// served from `serveur` (or MOLVEX_SERVEUR, which overrides it), else from their files.
+// served from `serveur` (or MOLVEX_SERVEUR, which overrides it), else from their files; PosteSecondaire
+// from `posteSecondaire`, what the settings' server row says (common::EstPostePrincipal).
 void AppliqueChemins(const QString& leChemin, const QString& cheminBase,
-                     const std::optional<platform::db::ServerConnection>& serveur = std::nullopt);
+                     const std::optional<platform::db::ServerConnection>& serveur = std::nullopt,
+                     bool posteSecondaire = false);
 
 // At start, on a practice whose databases are on a server: empty when the server answers, else the
 // French message that names it, says why it does not answer and where its settings are changed.

@@ -162,8 +162,9 @@ void SelectionChemin::BtnEnregistrer_Click() {
         return;
     }
 
+    bool secondaire = false;
     try {
-        EnregistreChemins(modif, programme, donnees, serveur);
+        secondaire = EnregistreChemins(modif, programme, donnees, serveur);
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
                               .arg(common::FichierChemins(), e.description()),
@@ -177,7 +178,7 @@ void SelectionChemin::BtnEnregistrer_Click() {
         forms().endProgram();
         return;
     }
-    AppliqueChemins(programme, donnees, serveur);
+    AppliqueChemins(programme, donnees, serveur, secondaire);
     unload();
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/Version.h"
 #include "common/donnees/Bases.h"
+#include "common/donnees/Chemins.h"
 #include "common/donnees/Erreurs.h"
 
 #include "common/programme/Globals.h"
@@ -74,7 +75,7 @@ bool verifiePoste(const QString& nomFichierVersion) {
     return false;
 }
 
-// The server: a newer downloaded version is offered; any failure lets the start go on.
+// The main workstation: a newer downloaded version is offered; any failure lets the start go on.
 bool verifieServeur(const QString& nomFichierVersion) {
     try {
         QString fichierTexte;
@@ -120,7 +121,7 @@ bool VerifVersionMajMolvex() {
         const QString nomFichierVersion = rs.field(0).toText();
         rs.close();
         db.close();
-        if (EtatChemins.CheminDonnees != EtatChemins.CheminProgramme) return verifiePoste(nomFichierVersion);
+        if (!common::EstPostePrincipal(EtatChemins)) return verifiePoste(nomFichierVersion);
         return verifieServeur(nomFichierVersion);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible de vérifier la version de Molvex :\n%1\n"

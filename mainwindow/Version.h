@@ -1,7 +1,8 @@
 #pragma once
 // The version check of the start: every workstation must run the version the shared data were set up
-// with (Version.MDB of the data folder); the server (the workstation whose program folder is the data
-// root) is offered a newer downloaded version instead.
+// with (Version.MDB of the data folder); the main workstation (common::EstPostePrincipal: the one whose
+// program folder is the data root, unless its settings name it a further workstation of a practice on a
+// server) is offered a newer downloaded version instead.
 //
 // What the main window does with it: once ChargeChemins() has set the folder globals, the start calls
 // VerifVersionMajMolvex(); when it returns false the start ends the program at once (the user was

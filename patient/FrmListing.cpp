@@ -10,6 +10,9 @@
 #include "platform/ui/Services.h"
 #include "patient/Etat.h"
 
+#include <QShowEvent>
+#include <algorithm>
+
 using namespace platform::ui;
 namespace patient {
 
@@ -68,6 +71,19 @@ void FrmListing::onLoad() {
 }
 
 void FrmListing::onActivate() { setScreenMousePointer(vbDefault); }
+
+void FrmListing::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    // Measured as the window's Left, Top, Width and Height are (the window system may add its frame only once
+    // the window is on screen).
+    const QRect ecran = services().desktopArea();
+    const auto dedans = [](int debut, int taille, int debutEcran, int finEcran) {
+        return debut + taille > finEcran ? std::max(debutEcran, finEcran - taille) : debut;
+    };
+    const QPoint place(dedans(x(), QWidget::width(), ecran.left(), ecran.right() + 1),
+                       dedans(y(), QWidget::height(), ecran.top(), ecran.bottom() + 1));
+    if (place != QPoint(x(), y())) QWidget::move(place);
+}
 
 void FrmListing::TxtPatient1_Change() {
     const QString t = TxtPatient1->text();

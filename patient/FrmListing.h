@@ -30,6 +30,10 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+    // The opener places the list beside the patient record (its left edge at 52.1 % of the screen's width):
+    // on a screen too narrow for it there (800x600), it is moved left, and up, to end at the screen's edge,
+    // whole, its last column in sight.
+    void showEvent(QShowEvent* e) override;
 };
 
 }  // namespace patient

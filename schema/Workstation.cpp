@@ -9,8 +9,9 @@ namespace {
 DatabaseDef cheminMolvex() {
     // One row (program folder, data root), written by the installer for the workstation. A row of
     // CheminServeur names the server that holds the practice's shared databases (host or socket folder,
-    // port, the practice's database, the programs' role; never a password); without one they are the
-    // files of the data root's Fichiers folder.
+    // port, the practice's database, the programs' role; never a password) and whether this workstation is a
+    // further one of that practice rather than the one it was installed on or moved from (its main one);
+    // without one they are the files of the data root's Fichiers folder.
     return database("CheminMolvex.mdb", FixedRoot,
                     {
                         table("Chemin",
@@ -24,6 +25,7 @@ DatabaseDef cheminMolvex() {
                                   "Port LONG",
                                   "Base TEXT(63)",
                                   "Compte TEXT(63)",
+                                  "PosteSecondaire YESNO",
                               }),
                     });
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
   libpq-dev  # the client of the practice's database server (platform/db/pg)
   postgresql  # the server the tests run the suite on a second time (a private cluster, test.sh)
+  openssl  # the certificates of a test server reached over TLS
   libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
   libglib2.0-dev  # the desktop's program entries, read through GIO (the program that shows a file)
   libxcb1-dev  # the X display asked before a program opens its windows (one that does not answer is told in French)

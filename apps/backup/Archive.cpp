@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFile.h"
 #include "platform/db/JetDialect.h"
+#include "platform/db/Snapshot.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
@@ -685,12 +686,12 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
         }
         int k = 0;
         if (!serveur.empty()) {
-            // Every shared database read in one transaction of the server: the archive holds them as they
-            // were together at one moment.
+            // Every shared database read in one snapshot of the server: the archive holds them as they were
+            // together at one moment, and the other workstations write meanwhile without waiting for it.
             QStringList chemins;
             for (const auto& p : serveur)
                 if (platform::db::Database::exists(p.path)) chemins << p.path;
-            platform::db::UnitOfWork lecture(chemins);
+            platform::db::Snapshot lecture(chemins);
             for (const auto& p : serveur) {
                 if (!chemins.contains(p.path)) continue;
                 const QString copie = copies.filePath(QString::number(k++));
@@ -703,7 +704,6 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
                 platform::db::Database::release(copie);
                 entrees.push_back({kDonnees + QStringLiteral("Fichiers/") + p.def->fileName, copie});
             }
-            lecture.rollback();
         }
         for (const Entree& e : entrees) {
             QString source = e.source;

@@ -35,7 +35,8 @@ struct Dossiers {
     QString programme;  // LeChemin: the workstation's program folder
     QString donnees;    // CheminBase: the practice's data root
     // The server of the practice's shared databases (the settings', or MOLVEX_SERVEUR); none: the files.
-    // A backup then reads them from it, in one transaction, into the archive's .mdb files as the files'
+    // A backup then reads them from it, in one read-only snapshot that no other workstation's write waits
+    // for (platform/db/Snapshot.h), into the archive's .mdb files as the files'
     // practice has them; a restore checks them as it checks files, then replaces every table's rows on the
     // server in one transaction, refused while another program is connected to the practice's database.
     std::optional<platform::db::ServerConnection> serveur;

@@ -38,15 +38,18 @@ std::vector<schema::PlannedDatabase> basesPartagees(const schema::Folders& folde
     return v;
 }
 
-// The workstation's settings name the server from now on.
-void ecritServeurDuPoste(const ServerConnection& s) {
+// The workstation's settings name the server from now on, and whether the workstation is a further one of the
+// practice there (the one the practice was installed on or moved from is its main one).
+void ecritServeurDuPoste(const ServerConnection& s, bool secondaire) {
     const QString reglages = QStringLiteral("C:\\CheminMolvex.mdb");
     schema::completeDatabase(*schema::findDatabase(QStringLiteral("CheminMolvex.mdb")), reglages);
     Database db(reglages);
+    common::CompleteCheminServeur(db);
     db.inWriteTransaction([&] {
         db.execute(QStringLiteral("DELETE FROM CheminServeur"));
-        db.execute(QStringLiteral("INSERT INTO CheminServeur (Hote, Port, Base, Compte) VALUES (?, ?, ?, ?)"),
-                   {s.host, s.port, s.database, s.role});
+        db.execute(
+            QStringLiteral("INSERT INTO CheminServeur (Hote, Port, Base, Compte, PosteSecondaire) VALUES (?, ?, ?, ?, ?)"),
+            {s.host, s.port, s.database, s.role, secondaire});
     });
     db.close();
     Database::release(reglages);
@@ -92,7 +95,7 @@ QStringList installeSurServeur(schema::PracticeSetup setup, const ServeurCabinet
     platform::db::serveFolder(fichiers(setup), s, common::BasesEnFichiers());
     setup.server = s;
     report << installe(setup);
-    ecritServeurDuPoste(s);
+    ecritServeurDuPoste(s, false);
     report << ligneServeur(s);
     return report;
 }
@@ -114,7 +117,7 @@ QStringList installePosteSurServeur(schema::PracticeSetup setup, const ServerCon
                                             .arg(serveur.shown()));
         throw;
     }
-    ecritServeurDuPoste(serveur);
+    ecritServeurDuPoste(serveur, true);
     report << ligneServeur(serveur);
     return report;
 }
@@ -191,7 +194,7 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
         schema::PracticeSetup complet = setup;
         complet.server = s;
         report << installe(complet);
-        ecritServeurDuPoste(s);
+        ecritServeurDuPoste(s, false);
         report << QStringLiteral("%1 tables, %2 lignes comptées et vérifiées des deux côtés ; les fichiers de « %3 » "
                                  "sont restés tels quels.")
                       .arg(tables)

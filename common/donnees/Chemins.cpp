@@ -5,6 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
+#include <algorithm>
+
 namespace common {
 
 using platform::db::Database;
@@ -39,11 +41,25 @@ std::optional<ReglageChemins> LitChemins() {
                                   .arg(FichierChemins()));
             }
             r->Serveur = s;
+            const auto colonnes = db.fields(QStringLiteral("CheminServeur"));
+            if (std::any_of(colonnes.begin(), colonnes.end(), [](const platform::db::FieldDef& f) {
+                    return f.name.compare(QLatin1String("PosteSecondaire"), Qt::CaseInsensitive) == 0;
+                }))
+                r->PosteSecondaire = srv.field(QStringLiteral("PosteSecondaire")).toBool();
         }
         srv.close();
     }
     db.close();
     return r;
+}
+
+bool EstPostePrincipal(const CheminsPoste& chemins) {
+    return !chemins.PosteSecondaire && chemins.CheminDonnees == chemins.CheminProgramme;
+}
+
+void CompleteCheminServeur(Database& reglages) {
+    reglages.addFieldIfMissing(QStringLiteral("CheminServeur"),
+                               platform::db::FieldDef(QStringLiteral("PosteSecondaire"), platform::db::JetType::Boolean));
 }
 
 std::optional<platform::db::ServerConnection> ServeurDuPoste(const std::optional<ReglageChemins>& reglage) {

@@ -3,6 +3,8 @@
 // (LeChemin: the program folder; CheminBase: the data root of the practice) and, for a practice whose
 // shared databases are on a server, the row of CheminServeur that names it. Both programs read them at
 // start.
+#include "common/programme/Globals.h"
+#include "platform/db/Database.h"
 #include "platform/db/Server.h"
 
 #include <QString>
@@ -21,7 +23,20 @@ struct ReglageChemins {
     QString CheminBase;  // data root of the practice
     // The server of the practice's shared databases; none: the files of CheminBase's Fichiers folder.
     std::optional<platform::db::ServerConnection> Serveur;
+    // With a server: this workstation is a further one of the practice (molvex-install --poste --serveur, or
+    // the folder window), not the one the practice was installed on or moved from.
+    bool PosteSecondaire = false;
 };
+
+// Whether the workstation is the practice's main one, the one its shared installation is on and the update
+// download comes to (the version check offers it there, and asks the others to follow): the one whose program
+// folder is the data root (the same text, letter case included), unless its settings name it a further
+// workstation of a practice on a server, where every workstation's program folder is also its data root.
+bool EstPostePrincipal(const CheminsPoste& chemins);
+
+// The column PosteSecondaire added to the CheminServeur of settings written before it (their workstations
+// then read as the main ones, as they were taken until then).
+void CompleteCheminServeur(platform::db::Database& reglages);
 
 // The first row of Chemin, with the server of CheminServeur's first row (settings written before that
 // table existed name none); nullopt when Chemin has no row. Raises the database layer's error when the

@@ -16,6 +16,8 @@ struct CheminsPoste {
     QString CheminDocuments;   // the word-processor templates
     QString CheminAlbum;       // the photo album
     QString CheminPlanBouche;  // the chart pictures
+    // The settings name this workstation a further one of a practice on a server (common::EstPostePrincipal).
+    bool PosteSecondaire = false;
 };
 extern CheminsPoste EtatChemins;
 

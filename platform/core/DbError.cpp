@@ -117,6 +117,13 @@ QString DbError::describe(long number, const QString& name) {
                                   "Vérifiez que le serveur est en marche et joignable depuis ce poste, ou les "
                                   "paramètres du serveur de ce poste.")
                 .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
+        case ServerCertificateRefused:
+            return QStringLiteral("Ce poste refuse le certificat du serveur des bases du cabinet%1 : la connexion n'a pas "
+                                  "été établie, rien n'a été lu ni enregistré. Le certificat du serveur n'est peut-être "
+                                  "pas signé par celui du cabinet, ou il est fait pour un autre nom que celui du serveur, "
+                                  "ou il a expiré ; ou bien le certificat du cabinet manque sur ce poste "
+                                  "(~/.postgresql/root.crt).")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
         case ServerConnectionLost:
             return QStringLiteral("La connexion au serveur des bases du cabinet a été perdue%1 : l'opération en cours "
                                   "n'a pas été enregistrée. Réessayez : la connexion sera rétablie.")

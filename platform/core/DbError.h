@@ -51,6 +51,7 @@ public:
         // The server's faults (a practice whose databases are on a PostgreSQL server), under the numbers
         // the engine gave the faults of a remote database.
         ServerUnreachable = 3151,      // the server cannot be reached, or refuses the connection
+        ServerCertificateRefused = 3152,  // the workstation refuses the server's TLS certificate
         ServerConnectionLost = 3146,   // the connection broke in the middle of the work
         AuthenticationRefused = 3029,  // the server refused the role or its password
         StatementTimeout = 3234,       // a statement ran past the server's time limit

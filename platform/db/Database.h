@@ -278,6 +278,7 @@ private:
     friend class Recordset;
     friend struct RecordsetData;
     friend class UnitOfWork;
+    friend class Snapshot;
     friend struct detail::Opening;
     friend class ComparedWrite;
     std::shared_ptr<detail::Base> h_;

@@ -3,9 +3,11 @@
 // a kill -9 leaves it wholly old or wholly new, and a restore is refused while another program is connected.
 #include "platform/db/Database.h"
 #include "platform/db/Server.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/db/WriteCheck.h"
 #include "platform/fs/Paths.h"
 #include "schema/Rows.h"
+#include "schema/Schema.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Serveur.h"
 
@@ -181,6 +183,87 @@ TEST_F(SauvegardeServeur, TheArchiveRestoresOntoFilesAndOntoTheServerEveryTableE
     }
     std::cout << "restaurations tuées : " << anciennes << " laissées anciennes, " << nouvelles << " nouvelles (" << finies
               << " finies avant d'être tuées)\n";
+}
+
+TEST_F(SauvegardeServeur, AnotherWorkstationWritesDuringABackupAndTheArchiveHoldsOneMomentOfThePractice) {
+    const QTemporaryDir cabinet, fichiers;
+    ASSERT_EQ(lance(INSTALL_EXE, fichiers.path(), {}).code, 0);
+    const Sortie installe = lance(INSTALL_EXE, cabinet.path(),
+                                  {QStringLiteral("--serveur"), cabinet_.text(), QStringLiteral("--administrateur"), admin_.role});
+    ASSERT_EQ(installe.code, 0) << installe.dit.toStdString();
+    // The backup reads Patient before Actes, and Param after it.
+    QStringList ordre;
+    for (const auto& p : schema::dataDatabasePaths({QStringLiteral("C:\\Molvex"), QStringLiteral("C:\\Molvex")}))
+        ordre << p.def->fileName;
+    ASSERT_LT(ordre.indexOf(QStringLiteral("Patient.mdb")), ordre.indexOf(QStringLiteral("Actes.mdb")));
+    ASSERT_LT(ordre.indexOf(QStringLiteral("Actes.mdb")), ordre.indexOf(QStringLiteral("Param.mdb")));
+    const Empreintes avant = duServeur();
+
+    // Another party holds Actes' tables: the backup stops there, Patient read, Param not yet.
+    ServerConnection surLaBase = admin_;
+    surLaBase.database = cabinet_.database;
+    // (The server's activity is looked at from a session of its own: a transaction sees it as it was at its start.)
+    PGconn* bloque = PQconnectdb(surLaBase.text().toUtf8().constData());
+    PGconn* guet = PQconnectdb(surLaBase.text().toUtf8().constData());
+    ASSERT_EQ(PQstatus(bloque), CONNECTION_OK);
+    ASSERT_EQ(PQstatus(guet), CONNECTION_OK);
+    const auto admin = [&](PGconn* c, const QString& sql) {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const QString lu = ok && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        if (!ok) ADD_FAILURE() << PQerrorMessage(c);
+        PQclear(r);
+        return lu;
+    };
+    admin(bloque, QStringLiteral("BEGIN"));
+    admin(bloque, QStringLiteral("DO $$ DECLARE t text; BEGIN FOR t IN SELECT format('%I.%I', table_schema, table_name) FROM "
+                         "information_schema.tables WHERE table_schema ILIKE 'actes' AND table_type = 'BASE TABLE' AND "
+                         "table_name NOT ILIKE 'msys%' LOOP EXECUTE 'LOCK TABLE ' || t || ' IN ACCESS EXCLUSIVE MODE'; "
+                         "END LOOP; END $$"));
+    QProcess sauvegarde;
+    sauvegarde.setProcessEnvironment(poste(cabinet.path()));
+    sauvegarde.setProcessChannelMode(QProcess::MergedChannels);
+    sauvegarde.start(testsupport::programme(SAUVMOLVEX_EXE), {QStringLiteral("--sans-fenetre")});
+    ASSERT_TRUE(sauvegarde.waitForStarted());
+    QElapsedTimer attente;
+    attente.start();
+    const auto arretee = [&] {
+        return admin(guet, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                                          "wait_event_type = 'Lock' AND query ILIKE '%actes%'")) != QLatin1String("0");
+    };
+    while (!arretee() && attente.elapsed() < 20000 && sauvegarde.state() == QProcess::Running) QThread::msleep(10);
+    ASSERT_TRUE(arretee()) << QString::fromLocal8Bit(sauvegarde.readAll()).toStdString();
+
+    // Meanwhile this workstation writes Patient and Param in one unit, committed while the backup still reads.
+    platform::db::serveFolder(kServi, cabinet_);
+    try {
+        const platform::db::WriteWithoutComparison scenario(platform::db::NoComparisonNeeded::TestScenario);
+        platform::db::UnitOfWork u({kServi + QStringLiteral("\\Patient.mdb"), kServi + QStringLiteral("\\Param.mdb")});
+        u.base(kServi + QStringLiteral("\\Patient.mdb"))
+            .execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom) VALUES ('PENDANT', 'Sauvegarde')"));
+        platform::db::Database& param = u.base(kServi + QStringLiteral("\\Param.mdb"));
+        for (const QString& t : param.tableNames()) param.execute(QStringLiteral("DELETE FROM [%1]").arg(t));
+        u.commit();
+    } catch (const platform::db::DbError& e) {
+        ADD_FAILURE() << "l'écriture pendant la sauvegarde est refusée : " << e.description().toStdString();
+    }
+    EXPECT_TRUE(arretee()) << "l'écriture a attendu la fin de la lecture de la sauvegarde";
+    platform::db::Database::releaseAll();
+    platform::db::serveFolder(kServi, std::nullopt);
+    admin(bloque, QStringLiteral("ROLLBACK"));
+    PQfinish(bloque);
+    PQfinish(guet);
+    ASSERT_TRUE(sauvegarde.waitForFinished(120000));
+    ASSERT_EQ(sauvegarde.exitCode(), 0) << QString::fromLocal8Bit(sauvegarde.readAll()).toStdString();
+    const Empreintes apres = duServeur();
+    ASSERT_NE(apres, avant);
+
+    // The archive holds the practice as it was when the backup began: the patient and Param's rows both as before.
+    ASSERT_EQ(archives(cabinet.path()).size(), 1u);
+    const Sortie restaure = lance(RESTAUREMOLVEX_EXE, fichiers.path(),
+                                  {QStringLiteral("--sans-fenetre"), QStringLiteral("--archive"), archives(cabinet.path()).front()});
+    ASSERT_EQ(restaure.code, 0) << restaure.dit.toStdString();
+    EXPECT_EQ(desFichiers(fichiers.path()), avant);
 }
 
 }  // namespace essai_sauvegarde_serveur

@@ -65,7 +65,8 @@ std::map<QString, QByteArray> sommes(const QString& dossier) {
     return m;
 }
 
-// The server's row in a workstation's settings: "host|port|base|compte", or "" for none.
+// The server's row in a workstation's settings: "host|port|base|compte|principal" (or "poste de plus"), or ""
+// for none.
 QString serveurDesReglages(const QString& racine) {
     QString r;
     {
@@ -73,9 +74,11 @@ QString serveurDesReglages(const QString& racine) {
         if (db.tableNames().contains(QStringLiteral("CheminServeur"), Qt::CaseInsensitive)) {
             auto rs = db.openRecordset(QStringLiteral("select * from CheminServeur"));
             if (!rs.eof())
-                r = QStringLiteral("%1|%2|%3|%4")
+                r = QStringLiteral("%1|%2|%3|%4|%5")
                         .arg(rs.field(QStringLiteral("Hote")).toText(), rs.field(QStringLiteral("Port")).toText(),
-                             rs.field(QStringLiteral("Base")).toText(), rs.field(QStringLiteral("Compte")).toText());
+                             rs.field(QStringLiteral("Base")).toText(), rs.field(QStringLiteral("Compte")).toText(),
+                             rs.field(QStringLiteral("PosteSecondaire")).toBool() ? QStringLiteral("poste de plus")
+                                                                                  : QStringLiteral("principal"));
         }
     }
     platform::db::Database::releaseAll();
@@ -118,13 +121,14 @@ TEST_F(ServeurInstall, APracticeOnAServerWithARoleOfNoMoreRightsAndAFurtherWorks
     EXPECT_EQ(requete(dedans, QStringLiteral("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'Patient'")),
               QStringList{cabinet_.role});
     const QString attendu = QStringLiteral("%1|%2|%3|%4").arg(cabinet_.host).arg(cabinet_.port).arg(cabinet_.database, cabinet_.role);
-    EXPECT_EQ(serveurDesReglages(premier.path()), attendu);
+    // The workstation the practice is installed on is its main one.
+    EXPECT_EQ(serveurDesReglages(premier.path()), attendu + QStringLiteral("|principal"));
     EXPECT_FALSE(QFile::exists(platform::fs::nativePathUnder(premier.path(), QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb"))));
 
     // A further workstation: its own program folder and data root, the practice's databases the server's.
     const Sortie poste = installe(second.path(), {QStringLiteral("--poste"), QStringLiteral("--serveur"), cabinet_.text()});
     ASSERT_EQ(poste.code, 0) << poste.dit.toStdString();
-    EXPECT_EQ(serveurDesReglages(second.path()), attendu);
+    EXPECT_EQ(serveurDesReglages(second.path()), attendu + QStringLiteral("|poste de plus"));
     EXPECT_TRUE(QFile::exists(platform::fs::nativePathUnder(second.path(), QStringLiteral("C:\\Molvex\\Fichiers\\ZeroRDV.mdb"))));
 
     // What is refused, each in French, nothing set up.
@@ -173,6 +177,7 @@ TEST_F(ServeurInstall, APracticeOfFilesMovesOntoTheServerAllOrNothingAndItsFiles
     EXPECT_TRUE(deplace.dit.contains(QStringLiteral("comptées et vérifiées des deux côtés"))) << deplace.dit.toStdString();
     EXPECT_EQ(sommes(fichiers), avant);  // the way back
     EXPECT_EQ(serveurDesReglages(racine.path()).section(u'|', 2, 2), cabinet_.database);
+    EXPECT_EQ(serveurDesReglages(racine.path()).section(u'|', 4, 4), QStringLiteral("principal"));  // the one moved from
 
     // Every table equal, seen from here: the file and the served database.
     platform::db::serveFolder(QStringLiteral("X:\\Essai\\Fichiers"), cabinet_);

@@ -70,8 +70,8 @@ FLOOR_FOLDER = "socle"
 WINDOW_DB_ALLOWED = set()
 # The database layer's public headers: what the rest of the program may include of platform/db.
 DB_PUBLIC_HEADERS = {"platform/db/" + h for h in (
-    "Database.h", "DbError.h", "Recordset.h", "Schema.h", "UnitOfWork.h", "JetDialect.h", "DatabaseFile.h", "WriteCheck.h",
-    "Server.h", "Statements.h", "dialect/JetCollation.h")}
+    "Database.h", "DbError.h", "Recordset.h", "Schema.h", "UnitOfWork.h", "Snapshot.h", "JetDialect.h", "DatabaseFile.h",
+    "WriteCheck.h", "Server.h", "Statements.h", "dialect/JetCollation.h")}
 # The database engines' own headers: nothing above platform/ knows which engine runs.
 DB_ENGINE_HEADERS = {"sqlite3.h", "libpq-fe.h"}
 # The appointment book's main window and the files that may include its header.

@@ -174,6 +174,27 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
     EXPECT_EQ(h->txtPrenomPatient->text(), QStringLiteral("Marie"));
 }
 
+TEST_F(Fiche, TheSearchListOpensBesideTheRecordAndWholeOnTheScreen) {
+    // Its left edge at 52.1 % of the screen's width where it fits (1024x768), else ending at the screen's edge.
+    for (const auto& [ecran, gauche] : {std::pair{QSize(1024, 768), 533 * 15}, std::pair{QSize(800, 600), (800 - 432) * 15}}) {
+        SCOPED_TRACE(ecran.width());
+        services.setScreenSize(ecran);
+        ouvreFiche([&](Ident_Pat& f) {
+            services.expectModal(QStringLiteral("FrmListing"), [&](Form& l) {
+                l.show();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(l.width(), 6480);
+                EXPECT_EQ(l.left(), gauche);  // 52.1 % of 1024 pixels, to the pixel
+                EXPECT_LE(l.top() + l.height(), ecran.height() * 15);
+                capture(l, QStringLiteral("frmlisting-%1").arg(ecran.width()));
+                static_cast<FrmListing&>(l).BTN_ANNULER_Click();
+            });
+            f.cmdListing_Click();
+            f.btn_sortie->setValue(true);
+        });
+    }
+}
+
 TEST_F(Fiche, TheCreerButtonCreatesOnARecordOpenedBlankAndRefusesAStoredPatient) {
     ouvreFiche([&](Ident_Pat& f) {
         // A new practice: the record opens blank, the creation hot spot hidden.

@@ -1615,6 +1615,66 @@ private:
     std::vector<PgBase*> claimed_;  // the cached databases this unit marked held in this process
 };
 
+// A read of the practice's databases in one snapshot of the server: a read-only repeatable-read transaction on a
+// connection of its own. It claims no database in this process and takes no advisory write lock: a unit of another
+// workstation, or of this one, writes meanwhile as if no one read, and the snapshot does not see it.
+class ServerSnapshot final : public UnitPart {
+public:
+    ServerSnapshot(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
+        c_ = poolOf(server).take();
+        try {
+            // A repeatable-read transaction sees what was committed when its first statement ran: that moment is
+            // taken here, before any database is read.
+            c_->run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1"), cached.front()->shown);
+        } catch (const DbError&) {
+            poolOf(server).give(std::move(c_));
+            throw;
+        }
+        for (const auto& b : cached) {
+            auto mine = std::make_shared<PgBase>(server, b->schema, b->shown);
+            mine->borrowed = true;
+            mine->unit = c_.get();
+            mine->txDepth = 1;
+            if (b->catalogLoaded) {
+                mine->tables = b->tables;
+                mine->queries = b->queries;
+                mine->catalogLoaded = true;
+            }
+            bases_.push_back(mine);
+        }
+    }
+    ~ServerSnapshot() override { rollback(); }
+
+    std::shared_ptr<Base> base(size_t i) override { return bases_[i]; }
+    bool active() const override { return c_ != nullptr; }
+    bool spoilt() const override { return !c_ || !c_->usable() || !c_->inTransaction() || c_->transactionFailed(); }
+    void commit() override { rollback(); }  // nothing was written
+    void rollback() override {
+        if (!c_) return;
+        try {
+            if (c_->usable() && c_->inTransaction()) c_->run(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {}
+        for (const auto& b : bases_) {
+            b->ended = true;
+            b->unit = nullptr;
+            b->txDepth = 0;
+        }
+        poolOf(server_).give(std::move(c_));
+    }
+    void savepoint(const QString& name) override { c_->run(QStringLiteral("SAVEPOINT ") + name); }
+    void release(const QString& name) override { c_->run(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+    void rollbackTo(const QString& name) override { c_->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
+    bool transactionGone() const override { return !c_ || !c_->usable() || !c_->inTransaction(); }
+    void setBusyTimeout(int milliseconds) override {
+        if (c_) c_->run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds));
+    }
+
+private:
+    ServerConnection server_;
+    std::unique_ptr<Connection> c_;
+    std::vector<std::shared_ptr<PgBase>> bases_;
+};
+
 // The cached databases of the process, by server and schema (lower case).
 struct Registry {
     std::mutex m;
@@ -1642,6 +1702,11 @@ std::optional<QString> existingSchema(const ServerConnection& server, const QStr
 
 std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& bases) {
     return std::make_unique<ServerUnit>(server, bases);
+}
+
+std::unique_ptr<UnitPart> makeServerSnapshot(const ServerConnection& server,
+                                             const std::vector<std::shared_ptr<PgBase>>& bases) {
+    return std::make_unique<ServerSnapshot>(server, bases);
 }
 
 std::shared_ptr<PgBase> openServerBase(const ServerConnection& server, const QString& fileName, bool create) {

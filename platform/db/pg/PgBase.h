@@ -146,6 +146,10 @@ public:
 // transaction.
 std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server,
                                          const std::vector<std::shared_ptr<PgBase>>& bases);
+// The same databases read in one read-only repeatable-read transaction, holding no write lock (Snapshot.h):
+// its commit writes nothing and ends it as its rollback does.
+std::unique_ptr<UnitPart> makeServerSnapshot(const ServerConnection& server,
+                                             const std::vector<std::shared_ptr<PgBase>>& bases);
 
 // The database of a schema of a server, cached and shared; `create` makes a missing schema.
 std::shared_ptr<PgBase> openServerBase(const ServerConnection& server, const QString& fileName, bool create);

@@ -116,6 +116,9 @@ DbError connectionRefused(pg_conn* c, const ServerConnection& s) {
         return DbError(DbError::FileNotFound,
                        QStringLiteral("La base « %1 » du cabinet n'existe pas sur le serveur « %2 ».")
                            .arg(s.database, s.host));
+    // A server reached over TLS whose certificate this workstation does not trust (another authority, another
+    // name, out of date) or cannot check (no authority's certificate here): libpq names the certificate.
+    if (m.contains(QLatin1String("certificate"))) return DbError::make(DbError::ServerCertificateRefused, s.shown());
     return DbError::make(DbError::ServerUnreachable, s.shown());
 }
 

@@ -83,7 +83,8 @@ using ColumnNamer = std::function<QString(const QString& table, const QString& c
 
 class Connection {
 public:
-    // Connects, or raises 3151 (unreachable), 3029 (refused), 3024 (no such database).
+    // Connects, or raises 3151 (unreachable), 3152 (its certificate refused), 3029 (refused), 3024 (no such
+    // database).
     explicit Connection(const ServerConnection& server);
     ~Connection();
     Connection(const Connection&) = delete;

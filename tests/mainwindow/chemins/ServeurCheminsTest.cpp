@@ -5,8 +5,11 @@
 
 #include "mainwindow/Chemins.h"
 #include "mainwindow/SelectionChemin.h"
+#include "mainwindow/Version.h"
 #include "platform/db/Server.h"
 #include "tests/support/Serveur.h"
+
+#include <QCryptographicHash>
 
 using common::EtatChemins;
 using mainwindow::SelectionChemin;
@@ -130,9 +133,42 @@ TEST_F(ServeurCheminsTest, TheWindowSavesAServerThatHoldsThePracticeAndTheNextSt
     }
     EXPECT_TRUE(registre.ended());  // a change-mode save: the next start reads it
     ASSERT_EQ(common::LitChemins()->Serveur, cabinet);
+    EXPECT_TRUE(common::LitChemins()->PosteSecondaire);  // joined through the window: a further workstation
     EXPECT_TRUE(mainwindow::ChargeChemins());
     EXPECT_EQ(platform::db::databaseServer(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb")), cabinet);
     EXPECT_FALSE(platform::db::isServed(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB")));
+}
+
+TEST_F(ServeurCheminsTest, OnAServerOnlyTheWorkstationThePracticeWasInstalledOnIsOfferedTheDownloadedUpdate) {
+    testsupport::BaseServeur* base = testsupport::baseServeurCourante();
+    if (!base) GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : la suite tourne sur les fichiers";
+    // A download newer than the shared version, whole, in the Impression folder of a workstation whose program
+    // folder is its data root, as every workstation's is on a server.
+    const QByteArray installeur = "installeur 9.0";
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"),
+                   "9.0\r\n" + QCryptographicHash::hash(installeur, QCryptographicHash::Sha256).toHex() +
+                       "  MAJ Molvex 9.0.exe\r\n");
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/MAJ Molvex 9.0.exe"), installeur);
+    struct Cas {
+        const char* nom;
+        bool secondaire;
+    };
+    bool parametres = false;
+    for (const Cas c : {Cas{"le poste où le cabinet a été installé", false}, Cas{"un poste de plus", true}}) {
+        SCOPED_TRACE(c.nom);
+        mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"), base->connexion());
+        chemins().execute(QStringLiteral("UPDATE CheminServeur SET PosteSecondaire = ?"), {c.secondaire});
+        ASSERT_TRUE(mainwindow::ChargeChemins());
+        EXPECT_EQ(common::EstPostePrincipal(EtatChemins), !c.secondaire);
+        if (!parametres)
+            platform::db::Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
+                .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
+        parametres = true;
+        // The main one is asked, and may refuse; a further one runs the shared version and goes on unasked.
+        if (!c.secondaire) services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 9.0 d'Molvex ?"), vbNo);
+        EXPECT_TRUE(mainwindow::VerifVersionMajMolvex());
+        EXPECT_TRUE(services.starts().empty());
+    }
 }
 
 }  // namespace
