@@ -129,7 +129,29 @@ QString VerifieDossierDonnees(const QString& dossier) {
     const QString role = QStringLiteral("dossier des données du cabinet (Chemin Données)");
     QString erreur = verifieExiste(dossier, role);
     if (!erreur.isEmpty()) return erreur;
-    const QString manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
+    // Looked at as the next start on it opens it, with no server in the settings: a folder the settings'
+    // server serves now (a workstation's own data root, beside its program) is looked at in its files, which
+    // hold no practice; one MOLVEX_SERVEUR serves stays so, as the start keeps it.
+    const QString fichiers = dossier + QStringLiteral("\\Fichiers");
+    const auto avant = platform::db::folderServer(fichiers);
+    std::optional<platform::db::ServerConnection> impose;
+    try {
+        impose = platform::db::serverFromEnvironment();
+    } catch (const DbError&) {
+        // MOLVEX_SERVEUR that does not read: the start says so.
+    }
+    const bool fichiersSeuls = avant && avant != impose;
+    if (fichiersSeuls) platform::db::serveFolder(fichiers, std::nullopt);
+    QString manque;
+    QString illisible;
+    try {
+        manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
+    } catch (const DbError& e) {
+        illisible = e.description();
+    }
+    if (fichiersSeuls) platform::db::serveFolder(fichiers, avant, common::BasesEnFichiers());
+    if (!illisible.isEmpty())
+        return QStringLiteral("Le dossier « %1 » n'a pas pu être lu : %2\nVeuillez choisir le %3.").arg(dossier, illisible, role);
     if (!manque.isEmpty())
         return QStringLiteral(
                    "Le dossier « %1 » n'est pas un dossier de données de Molvex : "

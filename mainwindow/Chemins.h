@@ -59,7 +59,8 @@ bool OuvreSelectionChemin();
 // workstation's program folder (schema::programFolderMarks: its version, its hand-over databases with
 // the appointment book and its print folder's marker), so that a data root or a folder holding a
 // lone Version.MDB is refused; a data root must exist and hold the practice's databases
-// (schema::dataRootMarks: Fichiers\Version.MDB, Param.mdb and Patient.mdb).
+// (schema::dataRootMarks: Fichiers\Version.MDB, Param.mdb and Patient.mdb) as a start on it with no
+// server in the settings opens them: its files (or MOLVEX_SERVEUR's), whatever serves that folder now.
 QString VerifieDossierProgramme(const QString& dossier);
 QString VerifieDossierDonnees(const QString& dossier);
 // The data root of a practice on a server: a folder that exists.

@@ -48,8 +48,14 @@ FolderTreeview::FolderTreeview(Form* form, QWidget* parent, const QString& name,
 QTreeView* FolderTreeview::view() const { return static_cast<QTreeView*>(widget()); }
 
 QString FolderTreeview::windowsPathOf(const QString& nativeFolder) {
-    const QString root = canonical(platform::fs::rootFolder());
-    const QString p = canonical(nativeFolder);
+    // The folder as reached under the drives' root first: a drive or folder that is a link to another
+    // machine's share (S: onto the practice's data root) is named through it, not where it leads.
+    QString root = QDir::cleanPath(QFileInfo(platform::fs::rootFolder()).absoluteFilePath());
+    QString p = QDir::cleanPath(QFileInfo(nativeFolder).absoluteFilePath());
+    if (!p.startsWith(root + QLatin1Char('/'))) {
+        root = canonical(platform::fs::rootFolder());
+        p = canonical(nativeFolder);
+    }
     if (!p.startsWith(root + QLatin1Char('/'))) return QString();
     const QStringList parts = p.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts[0].size() != 1 || !parts[0][0].isLetter()) return QString();
@@ -60,7 +66,8 @@ QString FolderTreeview::windowsPathOf(const QString& nativeFolder) {
 
 bool FolderTreeview::setPath(const QString& windowsPath) {
     if (windowsPath.trimmed().isEmpty() || !platform::fs::folderExists(windowsPath)) return false;
-    const QString native = canonical(platform::fs::nativePath(windowsPath));
+    // Spelled as on disk, through the links on the way (see windowsPathOf).
+    const QString native = QDir::cleanPath(platform::fs::nativePath(windowsPath));
     const QModelIndex i = model_->index(native);
     if (i.isValid()) {
         view()->setCurrentIndex(i);  // selects it through currentChanged

@@ -55,6 +55,11 @@ void ecritServeurDuPoste(const ServerConnection& s, bool secondaire) {
     Database::release(reglages);
 }
 
+// "1 table", "0 ligne", "109 tables": French agreement of a count.
+QString compte(long long n, const QString& singulier) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(singulier, n > 1 ? QStringLiteral("s") : QString());
+}
+
 QString ligneServeur(const ServerConnection& s) {
     return QStringLiteral("Serveur du poste : %1 (compte « %2 » ; son mot de passe dans ~/.pgpass)").arg(s.shown(), s.role);
 }
@@ -122,6 +127,31 @@ QStringList installePosteSurServeur(schema::PracticeSetup setup, const ServerCon
     return report;
 }
 
+QStringList installePosteSurDonnees(const schema::PracticeSetup& setup) {
+    QStringList report = installe(setup);  // refuses a folder that holds no practice, before any change
+    const QString reglages = QStringLiteral("C:\\CheminMolvex.mdb");
+    const std::optional<common::ReglageChemins> avant = common::LitChemins();
+    Database::release(reglages);
+    const QString donnees = setup.folders.dataRoot;
+    const bool memesDonnees =
+        avant && (avant->CheminBase.compare(donnees, Qt::CaseInsensitive) == 0 ||
+                  platform::fs::nativePath(avant->CheminBase) == platform::fs::nativePath(donnees));
+    if (memesDonnees && !avant->Serveur) return report;
+    Database db(reglages);
+    db.inWriteTransaction([&] {
+        db.execute(QStringLiteral("UPDATE Chemin SET CheminBase = ?"), {donnees});
+        db.execute(QStringLiteral("DELETE FROM CheminServeur"));
+    });
+    db.close();
+    Database::release(reglages);
+    if (avant && !memesDonnees)
+        report << QStringLiteral("Dossier des données du poste : %1 (au lieu de %2)").arg(donnees, avant->CheminBase);
+    if (avant && avant->Serveur)
+        report << QStringLiteral("Serveur retiré des réglages du poste : %1 ; les bases du cabinet sont celles de « %2 »")
+                      .arg(avant->Serveur->shown(), fichiers(setup));
+    return report;
+}
+
 QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const ServeurCabinet& serveur) {
     const ServerConnection& s = serveur.connexion;
     const ServerConnection admin = serveur.administration();
@@ -186,20 +216,18 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
                                                 .arg(p.def->fileName, difference));
             tables += static_cast<long long>(avant.size());
             for (const auto& e : avant) lignes += e.rows;
-            report << QStringLiteral("Base déplacée : %1 (%2 tables, identiques sur le serveur)")
-                          .arg(p.def->fileName)
-                          .arg(avant.size());
+            report << QStringLiteral("Base déplacée : %1 (%2, identiques sur le serveur)")
+                          .arg(p.def->fileName, compte(static_cast<long long>(avant.size()), QStringLiteral("table")));
         }
         // The data folder's own files, the workstation's databases and folders: what a re-run completes.
         schema::PracticeSetup complet = setup;
         complet.server = s;
         report << installe(complet);
         ecritServeurDuPoste(s, false);
-        report << QStringLiteral("%1 tables, %2 lignes comptées et vérifiées des deux côtés ; les fichiers de « %3 » "
-                                 "sont restés tels quels.")
-                      .arg(tables)
-                      .arg(lignes)
-                      .arg(dossier);
+        report << QStringLiteral("%1, %2 %3 et %4 des deux côtés ; les fichiers de « %5 » sont restés tels quels.")
+                      .arg(compte(tables, QStringLiteral("table")), compte(lignes, QStringLiteral("ligne")),
+                           lignes > 1 ? QStringLiteral("comptées") : QStringLiteral("comptée"),
+                           lignes > 1 ? QStringLiteral("vérifiées") : QStringLiteral("vérifiée"), dossier);
         report << ligneServeur(s);
     } catch (...) {
         // All or nothing: the new database goes, the workstation stays on its files.

@@ -29,6 +29,10 @@ struct ServeurCabinet {
 
 QStringList installeSurServeur(schema::PracticeSetup setup, const ServeurCabinet& serveur);
 QStringList installePosteSurServeur(schema::PracticeSetup setup, const platform::db::ServerConnection& serveur);
+// A further workstation on the practice's files (--poste <dossier>): its own part completed as installe does,
+// then its settings name that data root and no server, whatever they named before (a workstation that was on
+// the practice's server comes back to its files so); each change said.
+QStringList installePosteSurDonnees(const schema::PracticeSetup& setup);
 QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const ServeurCabinet& serveur);
 
 // A plain re-run on a workstation whose settings (or MOLVEX_SERVEUR) name a server: the data folder served

@@ -3,7 +3,8 @@
 //
 //   molvex-install                          a practice in "C:\Molvex" (program folder and data root)
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
-//   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
+//   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex (a
+//                                           workstation set up before, on other data or on a server, is set on it)
 //   molvex-install --poste "/srv/molvex"    the same on the practice whose root ("Racine : /srv/molvex") is that
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
 //   molvex-install --serveur "host=... port=5432 dbname=cabinet user=molvex"
@@ -46,7 +47,8 @@ void usage() {
              "  --donnees    dossier des données du cabinet (par défaut celui du programme)\n"
              "  --poste      installe un poste de plus sur les données existantes de ce dossier : le dossier des\n"
              "               données du cabinet (S:\\Molvex), ou la racine que l'installation a affichée sur le\n"
-             "               premier poste (« Racine : … », la ligne entière ou le dossier seul)\n"
+             "               premier poste (« Racine : … », la ligne entière ou le dossier seul) ; un poste déjà\n"
+             "               installé, sur d'autres données ou sur un serveur, est mis sur celles-ci\n"
              "       molvex-install [--programme <dossier>] [--donnees <dossier>] [--poste] --serveur <connexion>\n"
              "       molvex-install [--programme <dossier>] [--donnees <dossier>] --vers-serveur <connexion>\n"
              "  --serveur       un cabinet neuf sur ce serveur, ou avec --poste un poste de plus du cabinet qu'il tient ;\n"
@@ -167,8 +169,12 @@ int main(int argc, char* argv[]) {
             report = installation::installeSurServeur(setup, serveur);
         } else {
             // A workstation already on a server completes the practice there, never beside it in files.
-            if (!setup.workstationOnly) installation::serveDepuisLesReglages(setup);
-            report = installation::installe(setup);
+            if (setup.workstationOnly) {
+                report = installation::installePosteSurDonnees(setup);
+            } else {
+                installation::serveDepuisLesReglages(setup);
+                report = installation::installe(setup);
+            }
         }
         serveur.motDePasse.fill('\0');
         for (const auto& line : report) out() << line << '\n';

@@ -13,8 +13,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -155,6 +157,49 @@ TEST_F(ServeurInstall, APracticeOnAServerWithARoleOfNoMoreRightsAndAFurtherWorks
     EXPECT_TRUE(requete(admin_, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(ailleurs.database)).isEmpty());
 }
 
+// The data root a workstation's settings name, as a native path.
+QString donneesDesReglages(const QString& racine) {
+    QString d;
+    {
+        platform::db::Database db(platform::fs::nativePathUnder(racine, QStringLiteral("C:\\CheminMolvex.mdb")));
+        d = db.scalar(QStringLiteral("select CheminBase from Chemin")).toText();
+    }
+    platform::db::Database::releaseAll();
+    return QFileInfo(platform::fs::nativePathUnder(racine, d)).canonicalFilePath();
+}
+
+// A workstation on the server set up again on the practice's files (--poste <dossier>): its settings then name
+// them and no server; a folder that holds no practice is refused and the workstation stays on the server.
+TEST_F(ServeurInstall, AWorkstationOnTheServerComesBackToThePracticesFilesOrIsRefusedAsItWas) {
+    const QTemporaryDir premier, poste, fichiers;
+    ASSERT_EQ(installe(premier.path(), avecAdmin({QStringLiteral("--serveur"), cabinet_.text()})).code, 0);
+    ASSERT_EQ(installe(fichiers.path(), {}).code, 0);
+    ASSERT_EQ(installe(poste.path(), {QStringLiteral("--poste"), QStringLiteral("--serveur"), cabinet_.text()}).code, 0);
+    const QString surServeur = serveurDesReglages(poste.path());
+    ASSERT_FALSE(surServeur.isEmpty());
+    const QString sienne = donneesDesReglages(poste.path());
+    const QString cabinet = QFileInfo(platform::fs::nativePathUnder(fichiers.path(), QStringLiteral("C:\\Molvex"))).canonicalFilePath();
+
+    const struct {
+        QString dossier;
+        int code;
+        const char* dit;
+        QString serveur, donnees;  // the settings after
+    } cas[] = {
+        {QStringLiteral("C:\\Molvex"), 1, "Aucun cabinet n'est installé dans « C:\\Molvex »", surServeur, sienne},
+        {fichiers.path(), 0, "Serveur retiré des réglages du poste : ", QString(), cabinet},
+        {fichiers.path(), 0, "Rien à créer : tout existe déjà.", QString(), cabinet},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.dit);
+        const Sortie s = installe(poste.path(), {QStringLiteral("--poste"), c.dossier});
+        EXPECT_EQ(s.code, c.code) << s.dit.toStdString();
+        EXPECT_TRUE(s.dit.contains(QString::fromUtf8(c.dit))) << s.dit.toStdString();
+        EXPECT_EQ(serveurDesReglages(poste.path()), c.serveur);
+        EXPECT_EQ(donneesDesReglages(poste.path()), c.donnees);
+    }
+}
+
 TEST_F(ServeurInstall, APracticeOfFilesMovesOntoTheServerAllOrNothingAndItsFilesStayAsTheyWere) {
     const QTemporaryDir racine, abimee;
     for (const QTemporaryDir* r : {&racine, &abimee}) ASSERT_EQ(installe(r->path(), {}).code, 0);
@@ -175,6 +220,16 @@ TEST_F(ServeurInstall, APracticeOfFilesMovesOntoTheServerAllOrNothingAndItsFiles
     const Sortie deplace = installe(racine.path(), avecAdmin({QStringLiteral("--vers-serveur"), cabinet_.text()}));
     ASSERT_EQ(deplace.code, 0) << deplace.dit.toStdString();
     EXPECT_TRUE(deplace.dit.contains(QStringLiteral("comptées et vérifiées des deux côtés"))) << deplace.dit.toStdString();
+    // Counts agree with their nouns: "1 table", "109 tables".
+    int uneTable = 0;
+    const QRegularExpression nombre(QStringLiteral("(\\d+) (tables?)[ ,)]"));
+    for (auto m = nombre.globalMatch(deplace.dit); m.hasNext();) {
+        const QRegularExpressionMatch n = m.next();
+        SCOPED_TRACE(n.captured(0).toStdString());
+        EXPECT_EQ(n.captured(2) == QLatin1String("tables"), n.captured(1).toInt() > 1);
+        uneTable += n.captured(1) == QLatin1String("1");
+    }
+    EXPECT_GT(uneTable, 0) << deplace.dit.toStdString();
     EXPECT_EQ(sommes(fichiers), avant);  // the way back
     EXPECT_EQ(serveurDesReglages(racine.path()).section(u'|', 2, 2), cabinet_.database);
     EXPECT_EQ(serveurDesReglages(racine.path()).section(u'|', 4, 4), QStringLiteral("principal"));  // the one moved from

@@ -8,6 +8,8 @@
 #include "common/programme/Globals.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using common::EtatChemins;
 using mainwindow::ChargeChemins;
@@ -121,6 +123,26 @@ TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram) {
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste2|C:\\Cabinet")});
     EXPECT_EQ(EtatChemins.CheminProgramme, QStringLiteral("C:\\Poste1"));  // the next start reads the new row
+}
+
+// The practice's data root reached through a drive that is a link to another machine's share (S: onto
+// its C:\): chosen in the lower tree, it is named through the drive, and saved so.
+TEST_F(CheminsTest, AFolderChosenThroughALinkedDriveIsSavedAsTheDriveNamesIt) {
+    const QTemporaryDir partage;
+    ASSERT_TRUE(QFile::link(partage.path(), root.native(QStringLiteral("s"))));
+    schema::PracticeSetup autre;
+    autre.folders = {QStringLiteral("C:\\Poste1"), QStringLiteral("S:\\Cabinet")};
+    schema::createPractice(autre);  // files of that share, whatever serves C:\Cabinet
+    ASSERT_TRUE(QFileInfo::exists(partage.path() + QStringLiteral("/Cabinet/Fichiers/Patient.mdb")));
+    services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
+        auto& w = static_cast<SelectionChemin&>(f);
+        ASSERT_TRUE(w.FolderTreeview1->setPath(QStringLiteral("s:\\cabinet")));
+        EXPECT_EQ(w.FolderTreeview1->path(), QStringLiteral("S:\\Cabinet"));
+        EXPECT_EQ(w.CheminBases->text(), QStringLiteral("S:\\Cabinet"));
+        w.BtnEnregistrer_Click();
+    });
+    EXPECT_TRUE(mainwindow::OuvreSelectionChemin());
+    EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste1|S:\\Cabinet")});
 }
 
 TEST_F(CheminsTest, UnreadableSettingsAreReportedAndTheStartEnds) {

@@ -10,6 +10,8 @@
 #include "tests/support/Serveur.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 
 using common::EtatChemins;
 using mainwindow::SelectionChemin;
@@ -169,6 +171,52 @@ TEST_F(ServeurCheminsTest, OnAServerOnlyTheWorkstationThePracticeWasInstalledOnI
         EXPECT_TRUE(mainwindow::VerifVersionMajMolvex());
         EXPECT_TRUE(services.starts().empty());
     }
+}
+
+// Back from the server to the practice's files: the box unticked and the data root chosen in the lower tree.
+// The workstation's own data root, whose databases the server held, is refused (its files hold no practice)
+// and the server stays; the practice's, through a drive linked to its share, is saved without the server, and
+// the next start is on its files.
+TEST_F(ServeurCheminsTest, UntickingTheServerSavesTheFolderThatHoldsThePracticesFilesAndRefusesAnyOther) {
+    testsupport::BaseServeur* base = testsupport::baseServeurCourante();
+    if (!base) GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : la suite tourne sur les fichiers";
+    const ServerConnection cabinet = base->connexion();
+    const QTemporaryDir partage;
+    ASSERT_TRUE(QFile::link(partage.path(), root.native(QStringLiteral("s"))));
+    schema::PracticeSetup fichiers;
+    fichiers.folders = {QStringLiteral("C:\\Poste1"), QStringLiteral("S:\\Cabinet")};
+    schema::createPractice(fichiers);
+    platform::db::Database::releaseAll();
+    // A workstation on the server, its own data root beside its program.
+    mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Poste1"), QStringLiteral("C:\\Poste1"), cabinet);
+    ASSERT_TRUE(mainwindow::ChargeChemins());
+    ASSERT_EQ(platform::db::databaseServer(QStringLiteral("C:\\Poste1\\Fichiers\\Patient.mdb")), cabinet);
+
+    const struct {
+        const char* donnees;
+        bool enregistre;
+    } cas[] = {{"C:\\Poste1", false}, {"S:\\Cabinet", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.donnees);
+        services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {
+            auto& w = static_cast<SelectionChemin&>(f);
+            EXPECT_EQ(w.ChkServeur->value(), 1);
+            w.ChkServeur->setValue(0);
+            ASSERT_TRUE(w.FolderTreeview1->setPath(QString::fromUtf8(c.donnees)));
+            if (!c.enregistre)
+                services.expectMsgBox(QStringLiteral("Le dossier « C:\\Poste1 » n'est pas un dossier de données de Molvex : "
+                                                     "la base « C:\\Poste1\\Fichiers\\Patient.mdb » est introuvable."));
+            w.BtnEnregistrer_Click();
+            if (!c.enregistre) w.BtnSortie_Click();
+        });
+        EXPECT_EQ(mainwindow::OuvreSelectionChemin(), c.enregistre);
+        EXPECT_EQ(lignesServeur(), c.enregistre ? 0 : 1);
+        EXPECT_EQ(registre.ended(), c.enregistre);
+    }
+    EXPECT_EQ(common::LitChemins()->CheminBase, QStringLiteral("S:\\Cabinet"));
+    EXPECT_TRUE(mainwindow::ChargeChemins());
+    EXPECT_FALSE(platform::db::isServed(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb")));
+    EXPECT_TRUE(platform::fs::fileExists(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb")));
 }
 
 }  // namespace
