@@ -377,9 +377,10 @@ QString catalogQuery(const QStringList& schemasQuoted) {
         "a.atttypid::int FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
         "c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT "
         "a.attisdropped "
-        "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, a.attname::text, NULL, 0, 0, 0 FROM pg_index x JOIN "
-        "pg_class c ON c.oid = x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON "
-        "a.attrelid = c.oid AND a.attnum = x.indkey[0] WHERE n.nspname = ANY($1) AND x.indpred IS NULL");
+        "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, (SELECT a.attname::text FROM pg_attribute a WHERE "
+        "a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), NULL, 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = "
+        "x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND x.indpred IS NULL AND "
+        "x.indkey[0] > 0");
     for (const QString& q : schemasQuoted) {
         const QString name = q.mid(1, q.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         const QString lit = u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
