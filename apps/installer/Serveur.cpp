@@ -187,6 +187,7 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
                           .arg(p.def->fileName)
                           .arg(avant.size());
         }
+        platform::db::analyseServerDatabase(s);
         // The data folder's own files, the workstation's databases and folders: what a re-run completes.
         schema::PracticeSetup complet = setup;
         complet.server = s;
