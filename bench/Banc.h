@@ -4,6 +4,7 @@
 // whose unexpected boxes are printed rather than failed. When MOLVEX_TEST_SERVEUR names a server (as for
 // the suite, tests/support/Serveur.h), the practice's shared databases of "C:\Molvex\Fichiers" are a
 // database of the benchmark's own on it, dropped at the end; the workstation's own stay files.
+#include "platform/db/Server.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Serveur.h"
 
@@ -27,6 +28,10 @@ public:
     ~EnvironnementBanc() { platform::ui::setServices(nullptr); }
     // True when the practice's shared databases are on the server.
     bool surServeur() const { return serveur_ != nullptr; }
+    // Once the benchmark's practice is made: on the server, its statistics, as a practice moved there gets them.
+    void donneesChargees() {
+        if (serveur_) platform::db::analyseServerDatabase(serveur_->connexion());
+    }
     EnvironnementBanc(const EnvironnementBanc&) = delete;
     EnvironnementBanc& operator=(const EnvironnementBanc&) = delete;
 

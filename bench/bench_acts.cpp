@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     genere();
+    banc.donneesChargees();
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();

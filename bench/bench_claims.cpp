@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     t.start();
     testsupport::CabinetNeuf cabinet;
     genere();
+    banc.donneesChargees();
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();

@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
     contexte.pratEnCours = [] { return QStringLiteral("01"); };
     platform::claims::setClaimsContext(contexte);
     genere();
+    banc.donneesChargees();
     LibrairieChronometree librairie(platform::claims::StandInClaimsService::folderFor(EtatChemins.CheminDonnees));
     g_librairie = &librairie;
     platform::claims::setClaimsLibrary(&librairie);

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     genere();
+    banc.donneesChargees();
     std::printf("practice generated in %.1f s (%d patients)\n", t.elapsed() / 1000.0, kPatients);
 
     FenetreStandIn& fenetre = platform::ui::form<FenetreStandIn>();

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
     genere();
+    banc.donneesChargees();
     g_histo = &platform::ui::form<FenetreHisto>();
     common::FenetrePrincipale = g_histo;
 

@@ -186,6 +186,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     if (!kept || !platform::fs::fileExists(data("Actes.mdb"))) generate();
+    if (serveur) platform::db::analyseServerDatabase(serveur->connexion());  // as a practice moved there
     std::printf("practice of %d patients and %d acts ready in %.1f s\n", kPatients, kActs, t.elapsed() / 1000.0);
     Database::releaseAll();
 

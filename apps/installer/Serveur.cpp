@@ -219,6 +219,7 @@ QStringList deplaceVersServeur(const schema::PracticeSetup& setup, const Serveur
             report << QStringLiteral("Base déplacée : %1 (%2, identiques sur le serveur)")
                           .arg(p.def->fileName, compte(static_cast<long long>(avant.size()), QStringLiteral("table")));
         }
+        platform::db::analyseServerDatabase(s);
         // The data folder's own files, the workstation's databases and folders: what a re-run completes.
         schema::PracticeSetup complet = setup;
         complet.server = s;

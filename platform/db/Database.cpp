@@ -493,6 +493,7 @@ std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& c
     if (c->type) f.jetType = jetTypeName(*c->type);
     f.width = c->type == JetType::Text ? c->width : 0;
     f.integerKey = c->primaryKey;
+    f.leadsIndex = c->leadsIndex;
     if (!t->view && c->name == t->counter && c->type == JetType::Long) f.jetType = jetTypeName(JetType::Counter);
     return f;
 }

@@ -32,6 +32,7 @@ struct ColInfo {
     int width = 0;                // text width, 0 when none
     bool required = false;
     bool primaryKey = false;
+    bool leadsIndex = false;  // the first column of an index (read by the server's catalogue only)
 };
 
 struct TableInfo {

@@ -22,6 +22,7 @@ struct ColumnFacts {
         jetType;  // "TEXT", "MEMO", "LONG", "INTEGER", "BYTE", "DOUBLE", "SINGLE", "CURRENCY", "BIT", "COUNTER", "DATETIME"
     int width = 0;            // text width, 0 when none
     bool integerKey = false;  // the table's integer primary key (the rowid)
+    bool leadsIndex = false;  // the first column of an index of its table (known on the server only)
 };
 
 class SchemaLookup {

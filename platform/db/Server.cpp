@@ -277,6 +277,11 @@ void createPracticeDatabase(const ServerConnection& admin, const QString& databa
     c.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(detail::pg::quoted(database)));
 }
 
+void analyseServerDatabase(const ServerConnection& server) {
+    detail::pg::Connection c(server);
+    c.run(QStringLiteral("ANALYZE"));
+}
+
 std::vector<ServerSession> otherSessions(const ServerConnection& server) {
     // This process's idle connections go first: what is left is another program's (or this one's, in use).
     // Another role's sessions show no kind to a role that is no administrator: those are taken as clients.

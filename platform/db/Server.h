@@ -84,6 +84,10 @@ bool ensureProgramsRole(const ServerConnection& admin, const QString& role, cons
 // A practice's new database on the server, owned by the programs' role and open to that role alone (and the
 // server's administrators); DbError when it cannot be made.
 void createPracticeDatabase(const ServerConnection& admin, const QString& database, const QString& owner);
+// The server's statistics of every table of a practice's database made again (ANALYZE), for its planner to
+// choose its indexes: after a practice's data are loaded in bulk, which the server's own upkeep would see only
+// a while later. DbError when the server refuses.
+void analyseServerDatabase(const ServerConnection& server);
 // A program connected to a practice's database, as the server knows it: what each connection of this
 // system names (sessionName in pg/PgConnection.h); another client's name as it gives it, its workstation
 // the address it comes from and its process unknown (0).

@@ -1199,7 +1199,45 @@ public:
         return cols.isEmpty() ? expr(x, sc) : cols.join(QStringLiteral(", "));
     }
 
+    // SELECT DISTINCT of one column that leads an index, over its whole table and in no order of its own (the
+    // value lists of a window): on the server, the index walked from one value to the next, one look-up per
+    // value, where a plain DISTINCT reads and hashes every row; past the first hundred values (a column of
+    // many), the rest in one pass. The rows are the files' (their index gives them): the values in the
+    // column's order, each in its first spelling written, and one Null first when any row holds none.
+    std::optional<QString> distinctByIndex(Select* sel, const Scope& sc) {
+        if (!pg_ || !sel->distinct || sel->next || !sel->top.isEmpty() || sel->where || !sel->groupBy.empty() ||
+            sel->having || !sel->orderBy.empty() || sel->items.size() != 1 || sel->from.size() != 1 ||
+            sel->from[0]->k != TableRef::K::Table)
+            return std::nullopt;
+        Node* x = strip(sel->items[0].expr);
+        if (x->k != Node::K::Col || rowIdRef(x, sc)) return std::nullopt;
+        const auto f = facts(x, sc);
+        if (!f || !f->leadsIndex) return std::nullopt;
+        const QString table = tableIdent(sel->from[0]->name), col = ident(x->b), key = rowKeyOf(sel->from[0]->name);
+        const QString name = ident(sel->items[0].alias.isEmpty() ? x->b : sel->items[0].alias);
+        return QStringLiteral(
+                   "WITH RECURSIVE msysmvxvaleurs(v, n) AS ((SELECT %1, 1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1 "
+                   "LIMIT 1) UNION ALL SELECT (SELECT %1 FROM %2 WHERE %1 > d.v ORDER BY %1 LIMIT 1), d.n + 1 FROM "
+                   "msysmvxvaleurs AS d WHERE d.v IS NOT NULL AND d.n < %4) "
+                   "SELECT l.v AS %3 FROM (SELECT v, n FROM msysmvxvaleurs WHERE v IS NOT NULL "
+                   "UNION ALL SELECT r.v, %4 + row_number() OVER (ORDER BY r.v) FROM (SELECT DISTINCT ON (%1) %1 FROM "
+                   "%2 WHERE EXISTS (SELECT 1 FROM msysmvxvaleurs WHERE n = %4) AND %1 > (SELECT v FROM msysmvxvaleurs "
+                   "WHERE n = %4) ORDER BY %1%5) AS r(v) "
+                   "UNION ALL SELECT NULL, 0 WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL)) AS l(v, n) "
+                   "ORDER BY l.n")
+            .arg(col, table, name, QString::number(kWalkedValues), key.isEmpty() ? QString() : QStringLiteral(", ") + ident(key));
+    }
+    static constexpr int kWalkedValues = 100;
+
     QString select(Select* sel, const Scope* parent) {
+        if (pg_ && parent == nullptr) {
+            Scope sc;
+            for (TableRef* t : sel->from) collect(t, sc);
+            if (auto walked = distinctByIndex(sel, sc)) {
+                outputs = outputsOf(sel, sc);
+                return *walked;
+            }
+        }
         QString out;
         const QString limit = sel->top;
         const bool compound = sel->next != nullptr;
@@ -2034,7 +2072,7 @@ struct CacheEntry {
 bool sameFacts(const std::optional<ColumnFacts>& a, const std::optional<ColumnFacts>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->jetType.compare(b->jetType, Qt::CaseInsensitive) == 0 && a->integerKey == b->integerKey &&
-                  a->width == b->width);
+                  a->width == b->width && a->leadsIndex == b->leadsIndex);
 }
 
 bool stillValid(const CacheEntry& e, const SchemaLookup* schema) {

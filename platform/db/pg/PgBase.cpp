@@ -358,8 +358,8 @@ Values PgBase::valuesFor(const Translation& tr, const Params& params, const QStr
 
 namespace {
 
-// One row of what the catalogue query reads: a table ('r'), a column of the server ('a'), a column as the
-// practice described it ('c') or a saved query ('q').
+// One row of what the catalogue query reads: a table ('r'), a column of the server ('a'), the first column of
+// an index ('i'), a column as the practice described it ('c') or a saved query ('q').
 struct CatalogRow {
     QChar kind;
     QString a, b, text;
@@ -376,7 +376,11 @@ QString catalogQuery(const QStringList& schemasQuoted) {
         "UNION ALL SELECT n.nspname::text, 'a', c.relname::text, a.attname::text, NULL, a.attnum, a.attnotnull::int, "
         "a.atttypid::int FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
         "c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT "
-        "a.attisdropped");
+        "a.attisdropped "
+        "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, (SELECT a.attname::text FROM pg_attribute a WHERE "
+        "a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), NULL, 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = "
+        "x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND x.indpred IS NULL AND "
+        "x.indkey[0] > 0");
     for (const QString& q : schemasQuoted) {
         const QString name = q.mid(1, q.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         const QString lit = u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -482,6 +486,7 @@ void PgBase::loadCatalog() {
     QHash<QString, Described> described;          // "table\ncolumn" (server names)
     QHash<QString, QString> kinds;                // server name -> relkind
     QHash<QString, QString> counters;             // server table -> server column
+    QSet<QString> indexed;                        // "table\ncolumn" (server names) leading an index
     std::vector<std::tuple<QString, long long, QString, bool, unsigned>> attributes;  // table, rank, column, not null, type
     for (const CatalogRow& row : *rows) {
         const QString &a = row.a, &b = row.b;
@@ -489,6 +494,8 @@ void PgBase::loadCatalog() {
             kinds.insert(a, b);
         } else if (row.kind == u'a') {
             attributes.emplace_back(a, row.n, b, row.notNull != 0, unsigned(row.type));
+        } else if (row.kind == u'i') {
+            indexed.insert(a + u'\n' + b);
         } else if (row.kind == u'c') {
             const QString st = serverName(a), sc = serverName(b);
             tableNames.insert(st, a);
@@ -529,6 +536,7 @@ void PgBase::loadCatalog() {
         }
         if (c.type == JetType::Counter) c.type = JetType::Long;
         c.required = notNull;
+        c.leadsIndex = indexed.contains(table + u'\n' + column);
         if (!t.view && counters.value(table) == column) {
             t.counter = c.name;
             c.primaryKey = true;

@@ -12,7 +12,7 @@ namespace platform::db::detail::pg {
 namespace {
 
 // This build's form of the functions: raised whenever they change.
-constexpr int kFunctionsVersion = 2;
+constexpr int kFunctionsVersion = 3;
 
 const char* const kFunctions = R"sql(
 CREATE SCHEMA IF NOT EXISTS mvx;
@@ -38,8 +38,9 @@ CREATE OR REPLACE FUNCTION mvx.raw(v text) RETURNS text LANGUAGE sql IMMUTABLE S
   AS $f$ SELECT v $f$;
 
 -- A number read as the practice reads one: blanks around, a sign, a decimal comma or point, an exponent;
--- Null for anything else, and for a number no double holds.
-CREATE OR REPLACE FUNCTION mvx.num(t text) RETURNS float8 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
+-- Null for anything else, and for a number no double holds. A text of digits alone (a practitioner's or a
+-- patient's number, row after row) is read on the spot; the others by mvx.num_read.
+CREATE OR REPLACE FUNCTION mvx.num_read(t text) RETURNS float8 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
 DECLARE m text[]; n numeric;
 BEGIN
   IF t IS NULL THEN RETURN NULL; END IF;
@@ -53,6 +54,9 @@ BEGIN
   IF abs(n) > 1.7976931348623157e308 THEN RETURN NULL; END IF;
   RETURN n::float8;
 END $f$;
+
+CREATE OR REPLACE FUNCTION mvx.num(t text) RETURNS float8 LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,15}$' THEN t::float8 ELSE mvx.num_read(t) END $f$;
 
 -- True for a text that reads as a number beyond any double (1e400).
 CREATE OR REPLACE FUNCTION mvx.beyond(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
@@ -101,11 +105,11 @@ END $f$;
 CREATE OR REPLACE FUNCTION mvx.clng(v float8) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $f$ SELECT mvx.whole(v, -2147483648, 2147483647) $f$;
 CREATE OR REPLACE FUNCTION mvx.clng(t text) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $f$ SELECT mvx.whole(t, -2147483648, 2147483647) $f$;
+  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,9}$' THEN t::int ELSE mvx.whole(t, -2147483648, 2147483647) END $f$;
 CREATE OR REPLACE FUNCTION mvx.cint(v float8) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $f$ SELECT mvx.whole(v, -32768, 32767) $f$;
 CREATE OR REPLACE FUNCTION mvx.cint(t text) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $f$ SELECT mvx.whole(t, -32768, 32767) $f$;
+  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,4}$' THEN t::int ELSE mvx.whole(t, -32768, 32767) END $f$;
 
 -- Amounts: ten-thousandths, as a currency column holds them, and back.
 CREATE OR REPLACE FUNCTION mvx.units(v float8) RETURNS bigint LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$

@@ -157,6 +157,31 @@ TEST_F(JetRulesTest, ClngOfATextThatIsNoNumberStopsTheQuery) {
     EXPECT_EQ(errorOf([&] { column("select Nom from Fiche where cint(Code) = 57"); }), 6);
 }
 
+// The distinct values of an indexed column, as a value list reads them: in the column's order, Null first,
+// one row for the spellings that compare equal (the first written), whether the column holds a few values
+// or many.
+TEST_F(JetRulesTest, DistinctValuesOfAnIndexedColumnComeInItsOrderNullFirst) {
+    insert("Nom, Prenom", {"'martin', 'a'", "'Dupont', 'b'", "NULL, 'c'", "'MARTIN', 'd'", "'dupont  ', 'e'",
+                           "'Élise', 'f'", "'elise', 'g'", "NULL, 'h'", "'Zoé', 'i'", "'durand', 'j'"});
+    const QStringList few{"Null", "Dupont", "durand", "elise", "Élise", "martin", "Zoé"};
+    const auto joined = [](const QStringList& l) { return l.join(u',').toStdString(); };
+    EXPECT_EQ(joined(column("select distinct(Nom) from Fiche")), joined(few));
+    EXPECT_EQ(joined(column("select distinct Nom as N from Fiche")), joined(few));
+    QStringList read;
+    db.forEachRow("select distinct Nom from Fiche", {},
+                  [&](const Row& r) { read << (r.isNull(0) ? QStringLiteral("Null") : r.text(0)); });
+    EXPECT_EQ(joined(read), joined(few));
+    // Many values, written in the reverse of their order, each twice in two spellings.
+    db.execute("DELETE FROM Fiche");
+    QStringList many;
+    for (int i = 249; i >= 0; --i) {
+        insert("Nom", {QStringLiteral("'v%1'").arg(i, 3, 10, QLatin1Char('0'))});
+        insert("Nom", {QStringLiteral("'V%1'").arg(i, 3, 10, QLatin1Char('0'))});
+        many.prepend(QStringLiteral("v%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(joined(column("select distinct Nom from Fiche")), joined(many));
+}
+
 TEST_F(JetRulesTest, ResultsAreJets) {
     insert(
         "Nom, Prenom, Salari, Prime, Valide, NumPatient",
