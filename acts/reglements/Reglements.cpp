@@ -203,7 +203,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     {
         common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                 BasesPoste::ActesEffectues()},
-                               p.numero);
+                               p.numero, {.numerotees = {{Bases::Recette(), QStringLiteral("TabRecet")}}, .autresCles = {}});
         const common::NumeroPatient numero = u.exigePresent();
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());

@@ -34,6 +34,10 @@ public:
     const QString shown;
     Connection* unit = nullptr;  // the connection of the unit of work it belongs to
     bool flushedInUnit = false;  // its catalogue was thrown away inside the unit (a schema it changed)
+    // In a unit made with keys (UnitOfWork.h): the database is written beside other such units, and only the
+    // tables of `numbered` (lower case) may be numbered, their locks held from the start.
+    bool keyed = false;
+    QStringList numbered;
 
     // ---- Base ----
     QString identity() const override;
@@ -143,9 +147,12 @@ public:
 };
 
 // The server's part of a unit of work: the databases of the unit as schemas, on one connection, in one
-// transaction.
+// transaction. With row keys, each database is held beside other keyed units, under the keys and the tables
+// numbered (by database).
 std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server,
-                                         const std::vector<std::shared_ptr<PgBase>>& bases);
+                                         const std::vector<std::shared_ptr<PgBase>>& bases,
+                                         const QStringList& rowKeys = {},
+                                         const std::vector<QStringList>& numbered = {});
 
 // The database of a schema of a server, cached and shared; `create` makes a missing schema.
 std::shared_ptr<PgBase> openServerBase(const ServerConnection& server, const QString& fileName, bool create);
