@@ -31,9 +31,12 @@
 // appointment book has its own key), and which tables it numbers (nextNumber). On the server, units
 // whose keys differ write the same databases at once, two that share a key or a numbered table one after
 // the other, and a unit without keys holds each of its databases alone, as a change of their tables does.
-// Every lock of a unit is taken when it is made, all at once or none: a unit never waits holding some,
-// so no two units wait for each other. Numbering a table the unit did not name raises 3034 (a fault of
-// the write, told before anything is numbered). The files hold every file of a unit whole, keys or not.
+// Every lock of a unit but its numbered tables' is taken when it is made, all at once or none: a unit
+// never waits holding some. Its numbered tables are held from its first nextNumber to its end, all of
+// them at once: a write numbers as late as it can, and once it numbers it waits for no other lock, so
+// that no two units wait for each other. Waiting beyond the busy time there raises 3260 and the unit
+// writes nothing. Numbering a table the unit did not name raises 3034 (a fault of the write, told
+// before anything is numbered). The files hold every file of a unit whole, keys or not.
 #include "platform/db/Database.h"
 
 #include <QString>

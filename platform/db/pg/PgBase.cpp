@@ -1299,10 +1299,24 @@ void PgBase::writeParameter(long long number, const QString& tableName, const QS
 
 void PgBase::holdNumbering(const QString& table) {
     // The write transaction the numbering runs in holds the database's write lock, or for a unit with keys the
-    // table's own numbering lock, taken with the unit's: no other workstation numbers it until the commit.
-    if (!keyed || numbered.contains(table.toLower())) return;
-    throw DbError(DbError::TransactionMisuse,
-                  QStringLiteral("La numérotation de « %1 » n'est pas prévue par cette opération.").arg(table));
+    // table's own numbering lock: no other workstation numbers it until the commit.
+    if (!keyed) return;
+    if (!numbered.contains(table.toLower()))
+        throw DbError(DbError::TransactionMisuse,
+                      QStringLiteral("La numérotation de « %1 » n'est pas prévue par cette opération.").arg(table));
+    if (!numbering || numbering->held) return;
+    // Taken here, at the unit's first number, rather than with its other locks: a numbered table is held only
+    // from its number to the commit, not through all the unit does before. The unit waits for it holding its
+    // other locks; that is safe since a unit that holds numbering locks waits for no lock after them, and takes
+    // them all in one statement, in the same order as every other unit.
+    try {
+        unit->execStep(numbering->take, {}, {}, shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout)
+            throw unitBusy({shown}, {shown});
+        throw;
+    }
+    numbering->held = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1495,10 +1509,11 @@ public:
                const QStringList& rowKeys, const std::vector<QStringList>& numbered)
         : server_(server) {
         // Keyed, each database is held shared (a change of its tables, or a unit without keys, waits for the
-        // keyed units and they for it), and the keys alone: a row key, and each table numbered, by its schema.
+        // keyed units and they for it), and the row keys alone; each table numbered, by its schema, is held from
+        // the unit's first number (PgBase::holdNumbering).
         const bool keyed = !rowKeys.isEmpty();
         std::vector<UnitLock> locks;
-        QSet<QString> keys;
+        QSet<QString> keys, numberingKeys;
         for (const QString& k : rowKeys) keys.insert(QStringLiteral("rows ") + k);
         for (size_t i = 0; i < cached.size(); ++i) {
             const auto& b = cached[i];
@@ -1511,11 +1526,20 @@ public:
             claimed_.push_back(b.get());
             locks.push_back(databaseLock(b->schemaOid(), keyed));
             if (keyed && i < numbered.size())
-                for (const QString& t : numbered[i]) keys.insert(QStringLiteral("numbering %1.%2").arg(b->schema, t.toLower()));
+                for (const QString& t : numbered[i])
+                    numberingKeys.insert(QStringLiteral("numbering %1.%2").arg(b->schema, t.toLower()));
         }
         QStringList sorted(keys.begin(), keys.end());
         sorted.sort();
         for (const QString& k : std::as_const(sorted)) locks.push_back(keyLock(k));
+        std::shared_ptr<PgBase::UnitNumbering> numbering;
+        if (!numberingKeys.isEmpty()) {
+            QStringList waits(numberingKeys.begin(), numberingKeys.end());
+            waits.sort();
+            for (QString& k : waits) k = keyLock(k).waited;
+            numbering = std::make_shared<PgBase::UnitNumbering>();
+            numbering->take = QStringLiteral("SELECT ") + waits.join(QStringLiteral(", "));
+        }
         try {
             c_ = poolOf(server).take();
             lockAll(locks, cached.front()->shown);
@@ -1532,6 +1556,7 @@ public:
             mine->unit = c_.get();
             mine->txDepth = 1;  // the unit's transaction: a begin on the database only counts a level
             mine->keyed = keyed;
+            mine->numbering = numbering;
             if (keyed && bases_.size() < numbered.size())
                 for (const QString& t : numbered[bases_.size()]) mine->numbered << t.toLower();
             if (b->catalogLoaded) {

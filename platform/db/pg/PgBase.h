@@ -35,9 +35,15 @@ public:
     Connection* unit = nullptr;  // the connection of the unit of work it belongs to
     bool flushedInUnit = false;  // its catalogue was thrown away inside the unit (a schema it changed)
     // In a unit made with keys (UnitOfWork.h): the database is written beside other such units, and only the
-    // tables of `numbered` (lower case) may be numbered, their locks held from the start.
+    // tables of `numbered` (lower case) may be numbered. The numbering locks of the unit's tables, shared by its
+    // databases, are taken together at its first number and held to its end.
+    struct UnitNumbering {
+        QString take;  // the statement that waits for them all, in one order for every unit
+        bool held = false;
+    };
     bool keyed = false;
     QStringList numbered;
+    std::shared_ptr<UnitNumbering> numbering;
 
     // ---- Base ----
     QString identity() const override;
