@@ -282,7 +282,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     // The act, the patient's balance, the reminder level and the history row: one unit, for a patient
     // TabPat still holds.
     common::UnitePatient u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()},
-                           a.patient);
+                           a.patient, common::UnitePatient::SeulementLePatient{});
     const common::NumeroPatient patient = u.exigePresent();
     Database& actes = u.base(Bases::Actes());
     // What the act took off the balance before the change: nothing for a new act, nor for a planned one.

@@ -58,7 +58,8 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
-    common::UnitePatient u({Bases::Commentaires(), BasesPoste::ActesEffectues()}, numPatient);
+    common::UnitePatient u({Bases::Commentaires(), BasesPoste::ActesEffectues()}, numPatient,
+                           common::UnitePatient::SeulementLePatient{});
     u.exigePresent();
     Database& com = u.base(Bases::Commentaires());
     Database& histo = u.base(BasesPoste::ActesEffectues());

@@ -50,15 +50,28 @@ std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Post
 // check, the write's unit is made for him (common::UnitePatient, as every write that names a patient):
 // `patientPresent` says whether TabPat holds him, and no workstation can delete him before the commit.
 // Without, it is true.
+// `jour`, when given, is the one day of one chair whose times the write reads: it is then the write's only
+// key beside the patient's, and it runs beside the writes of other patients and other days or chairs.
 template <class F>
-auto ecritRDV(const std::optional<common::NumeroPatient>& patient, F&& ecrit) {
+auto ecritRDV(const std::optional<common::NumeroPatient>& patient, F&& ecrit,
+              const std::optional<std::pair<QString, Poste>>& jour = std::nullopt) {
     if (!patient) {
         Database db(Bases::CarnetRDV());
         auto r = db.inWriteTransaction([&] { return ecrit(db, true); });
         db.close();
         return r;
     }
-    common::UnitePatient u({Bases::CarnetRDV()}, patient);
+    std::optional<common::UnitePatient> unite;
+    if (jour)
+        unite.emplace(QStringList{Bases::CarnetRDV()}, patient,
+                      common::UnitePatient::SeulementLePatient{
+                          .numerotees = {}, .autresCles = {QStringLiteral("rdv %1 %2 %3")
+                                             .arg(jour->first)
+                                             .arg(valeurPraticien(jour->second.numPraticien).toLong())
+                                             .arg(jour->second.fauteuil)}});
+    else
+        unite.emplace(QStringList{Bases::CarnetRDV()}, patient);
+    common::UnitePatient& u = *unite;
     Database& db = u.base(Bases::CarnetRDV());
     auto r = db.inWriteTransaction([&] { return ecrit(db, u.present()); });
     u.commit();
@@ -176,7 +189,7 @@ AjoutRDV AjouteRDV(const RendezVous& r) {
                     texteHeure(r.HeureDebut), texteHeure(r.HeureFin), valeurPraticien(r.NumPraticien), r.Professionnel,
                     r.Fauteuil, dateInv(r.Date1)});
         return {AjoutRDV::Ajoute, static_cast<qint64>(db.lastInsertRowId())};
-    });
+    }, std::pair{dateInv(r.Date1), p});
 }
 
 ResultatModif ModifieRDV(const RendezVous& m, const RendezVous& lu) {

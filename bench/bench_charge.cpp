@@ -14,8 +14,9 @@
 //                                      one workstation: says "pret" once its databases are open, waits
 //                                      for a line on its standard input, makes its n writes and prints one
 //                                      line per write: "ok <kind> <key> <microseconds>" or
-//                                      "refus <occupe|autre> <microseconds> <reason>", then "fin <microseconds>",
-//                                      the time from its start to its last write
+//                                      "refus <occupe|autre> <microseconds> <reason>", then "fin <start> <end>",
+//                                      when it read that line and when its last write ended (microseconds
+//                                      since the epoch)
 #include "acts/ActesSoins.h"
 #include "acts/Commentaires.h"
 #include "acts/reglements/Reglements.h"
@@ -34,6 +35,7 @@
 #include "bench/PratiqueBanc.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QProcess>
@@ -194,6 +196,7 @@ int poste(const QStringList& a) {
     if (!std::getline(std::cin, depart)) return 3;
 
     std::mt19937 alea(graine);
+    const qint64 debut = QDateTime::currentMSecsSinceEpoch() * 1000;
     QElapsedTimer depuis;
     depuis.start();
     QElapsedTimer t;
@@ -217,7 +220,7 @@ int poste(const QStringList& a) {
                         qPrintable(e.description().simplified()));
         }
     }
-    std::printf("fin %lld\n", depuis.nsecsElapsed() / 1000);
+    std::printf("fin %lld %lld\n", debut, debut + depuis.nsecsElapsed() / 1000);
     std::fflush(stdout);
     platform::ui::setServices(nullptr);
     return 0;
@@ -235,6 +238,7 @@ struct Resultat {
     int postes = 0, faites = 0, occupees = 0, autres = 0, retrouvees = 0, echecsPostes = 0, soldesFaux = 0;
     double secondes = 0, medianeMs = 0, p99Ms = 0;
     std::map<QString, int> raisons;  // each refusal's reason, counted
+    std::map<Sorte, std::vector<double>> parSorte;  // the times of the writes done, by kind
     double parSeconde() const { return secondes > 0 ? faites / secondes : 0; }
 };
 
@@ -273,9 +277,12 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
     }
     for (auto& q : p)
         while (!q->canReadLine() && q->state() != QProcess::NotRunning) q->waitForReadyRead(60000);
+    // Every workstation is told to start before any is waited for: QProcess writes to a child only while
+    // the caller waits on that child.
     for (auto& q : p) {
         if (q->readLine().trimmed() != "pret") continue;
         q->write("go\n");
+        q->waitForBytesWritten(60000);
         q->closeWriteChannel();
     }
     std::vector<double> durees;
@@ -287,7 +294,8 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
             std::fprintf(stderr, "poste en échec (%d) : %s\n", q->exitCode(), q->readAllStandardError().constData());
         }
     }
-    r.secondes = 0;  // from the start to the last write of the workstation that ended last
+    // From the first workstation's start to the last write of the workstation that ended last.
+    qint64 premier = 0, dernier = 0;
     for (auto& q : p)
         for (const QByteArray& brute : q->readAllStandardOutput().split('\n')) {
             const QString l = QString::fromUtf8(brute);
@@ -299,13 +307,16 @@ Resultat lance(const QString& programme, const QString& racine, int postes, int 
                                                                      : Sorte::Commentaire;
                 faites.push_back({s, c[2].toLongLong(), l.section(u' ', 4)});
                 durees.push_back(c[3].toLongLong() / 1000.0);
-            } else if (c.size() == 2 && c[0] == QLatin1String("fin")) {
-                r.secondes = std::max(r.secondes, c[1].toLongLong() / 1e6);
+                r.parSorte[s].push_back(durees.back());
+            } else if (c.size() == 3 && c[0] == QLatin1String("fin")) {
+                premier = premier == 0 ? c[1].toLongLong() : std::min(premier, c[1].toLongLong());
+                dernier = std::max(dernier, c[2].toLongLong());
             } else if (c.size() >= 3 && c[0] == QLatin1String("refus")) {
                 (c[1] == QLatin1String("occupe") ? r.occupees : r.autres)++;
                 ++r.raisons[l.section(u' ', 3)];
             }
         }
+    r.secondes = double(dernier - premier) / 1e6;
     r.faites = int(faites.size());
     std::sort(durees.begin(), durees.end());
     if (!durees.empty()) {
@@ -364,8 +375,13 @@ std::vector<Resultat> moteur(const QString& programme, const QString& racine, co
             lance(programme, racine, postes, ecritures, lettre + QString::number(postes), premierJour));
         premierJour = premierJour.addDays(1 + ecritures / 40);
         const Resultat& r = resultats.back();
-        std::printf("  %2d workstations: %d done in %.1f s, %d found stored\n", postes, r.faites, r.secondes,
-                    r.retrouvees);
+        std::printf("  %2d workstations: %d done in %.1f s, %d found stored; median ms by kind:", postes, r.faites,
+                    r.secondes, r.retrouvees);
+        for (auto [sorte, d] : r.parSorte) {
+            std::sort(d.begin(), d.end());
+            std::printf(" %s %.1f", nomSorte(sorte), d[d.size() / 2]);
+        }
+        std::printf("\n");
         std::fflush(stdout);
         Database::releaseAll();
     }

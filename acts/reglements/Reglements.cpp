@@ -203,8 +203,13 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     {
         common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                 BasesPoste::ActesEffectues()},
-                               p.numero);
+                               p.numero, {.numerotees = {{Bases::Recette(), QStringLiteral("TabRecet")}}, .autresCles = {}});
         const common::NumeroPatient numero = u.exigePresent();
+        // Balance and reminder, first: the receipts journal is numbered last, since no other workstation
+        // numbers it from its number to the commit.
+        const auto solde = AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), numero, r.montant);
+        if (!solde) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
+        r.nouveauSolde = FormateSolde(*solde);
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
         r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
@@ -216,10 +221,6 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("RCompteBanq = ") + QString::number(Variant(s.compte).tryLong().value_or(0)));
         trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
         if (!depot.isEmpty()) trace(3, QStringLiteral("RDateDepot = ") + depot);
-        // Balance and reminder.
-        const auto solde = AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), numero, r.montant);
-        if (!solde) throw patientAbsent(numero, QStringLiteral("EnregistreReglement"));
-        r.nouveauSolde = FormateSolde(*solde);
 
         // Payment row and its history row.
         const QString heure = maintenantHeure();

@@ -71,10 +71,23 @@ QStringList avecPatients(QStringList bases) {
     if (!bases.contains(Bases::Patient(), Qt::CaseInsensitive)) bases << Bases::Patient();
     return bases;
 }
+
+platform::db::UnitOfWork::Keys clesDuPatient(std::optional<NumeroPatient> patient,
+                                            const UnitePatient::SeulementLePatient& portee) {
+    // Without a patient the write names no rows of its own: it holds its databases alone.
+    if (!patient || patient->valeur() == 0) return {};
+    return {QStringList{QStringLiteral("patient ") + patient->texte()} + portee.autresCles, portee.numerotees};
+}
 }  // namespace
 
 UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient)
     : unite_(avecPatients(bases)), patient_(patient) {
+    present_ = patient_ && PatientPresent(unite_.base(Bases::Patient()), *patient_);
+}
+
+UnitePatient::UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient,
+                           const SeulementLePatient& portee)
+    : unite_(avecPatients(bases), clesDuPatient(patient, portee)), patient_(patient) {
     present_ = patient_ && PatientPresent(unite_.base(Bases::Patient()), *patient_);
 }
 

@@ -66,6 +66,15 @@ bool PatientPresent(platform::db::Database& patients, NumeroPatient numero);
 class UnitePatient {
 public:
     UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient);
+    // What a write says of itself when it reads and writes only the patient's own rows (his lines, his
+    // balance, his reminder level): the tables it numbers, and the key of anything else its checks read (a
+    // time of the appointment book). On the server it then runs beside the writes of other patients, and
+    // after any other write of his (platform/db/UnitOfWork.h: keys).
+    struct SeulementLePatient {
+        std::vector<platform::db::UnitOfWork::Numbered> numerotees;
+        QStringList autresCles;
+    };
+    UnitePatient(const QStringList& bases, std::optional<NumeroPatient> patient, const SeulementLePatient& portee);
 
     platform::db::Database& base(const QString& chemin) { return unite_.base(chemin); }
     platform::db::UnitOfWork& unite() { return unite_; }

@@ -256,7 +256,9 @@ std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QSt
 // ---------------------------------------------------------------------------------------------
 // The unit
 
-UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
+UnitOfWork::UnitOfWork(const QStringList& windowsPaths) : UnitOfWork(windowsPaths, Keys{}) {}
+
+UnitOfWork::UnitOfWork(const QStringList& windowsPaths, const Keys& keys) {
     // Each database opened once on its own first: a missing one is reported by name, and a file from
     // before the present storage forms is brought to them there.
     std::vector<std::pair<QString, QString>> sqliteFiles;
@@ -293,18 +295,32 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             ++f.db.h_->refs;
         }
     };
-    if (!serverBases.empty()) {
-        server_ = detail::pg::makeServerUnit(serverBases.front()->server, serverBases);
-        bind(*server_, serverAt);
-    }
+    // The files first: the server's locks, which other workstations wait for, are not held while they open.
     if (!sqliteFiles.empty()) {
+        sqlite_ = makeSqliteUnit(sqliteFiles);
+        bind(*sqlite_, sqliteAt);
+    }
+    if (!serverBases.empty()) {
         try {
-            sqlite_ = makeSqliteUnit(sqliteFiles);
+            // The tables numbered on the server, by the unit's database they lie in.
+            std::vector<QStringList> numbered(serverBases.size());
+            for (const Numbered& n : keys.numbered) {
+                const QString identity = Database(n.windowsPath).nativeFile();
+                const auto f =
+                    std::find_if(files_.begin(), files_.end(), [&](const File& x) { return x.identity == identity; });
+                if (f == files_.end())
+                    throw DbError(DbError::InvalidOperation,
+                                  QStringLiteral("La base « %1 » ne fait pas partie de cette opération.")
+                                      .arg(fileName(n.windowsPath)));
+                const auto at = std::find(serverAt.begin(), serverAt.end(), size_t(f - files_.begin()));
+                if (at != serverAt.end()) numbered[size_t(at - serverAt.begin())] << n.table;
+            }
+            server_ = detail::pg::makeServerUnit(serverBases.front()->server, serverBases, keys.rows, numbered);
         } catch (...) {
             rollback();
             throw;
         }
-        bind(*sqlite_, sqliteAt);
+        bind(*server_, serverAt);
     }
 }
 

@@ -25,6 +25,18 @@
 // Failures: a database that does not exist raises 3024 when the unit is made; when another workstation
 // keeps a database busy beyond the wait (a read lock held through the commit, a write of its own), the
 // unit raises 3260 with a description that names the database and says that nothing was written.
+//
+// Keys: a unit made with keys says that it writes only the rows of those keys (a patient's lines, his
+// balance, his reminder level), that what it checks before it writes lies under them too (a time of the
+// appointment book has its own key), and which tables it numbers (nextNumber). On the server, units
+// whose keys differ write the same databases at once, two that share a key or a numbered table one after
+// the other, and a unit without keys holds each of its databases alone, as a change of their tables does.
+// Every lock of a unit but its numbered tables' is taken when it is made, all at once or none: a unit
+// never waits holding some. Its numbered tables are held from its first nextNumber to its end, all of
+// them at once: a write numbers as late as it can, and once it numbers it waits for no other lock, so
+// that no two units wait for each other. Waiting beyond the busy time there raises 3260 and the unit
+// writes nothing. Numbering a table the unit did not name raises 3034 (a fault of the write, told
+// before anything is numbered). The files hold every file of a unit whole, keys or not.
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -50,8 +62,19 @@ bool isSuperJournalName(const QString& fileName);
 
 class UnitOfWork {
 public:
+    struct Numbered {
+        QString windowsPath;  // a database of the unit
+        QString table;
+    };
+    struct Keys {
+        QStringList rows;                // "patient 12": what the unit's rows belong to
+        std::vector<Numbered> numbered;  // the tables it numbers
+    };
     // Opens the databases (Windows path texts, as Database takes them) and begins the unit's transaction.
     explicit UnitOfWork(const QStringList& windowsPaths);
+    // The same for a unit that writes only under `keys` (above); without any row key, the unit holds its
+    // databases alone.
+    UnitOfWork(const QStringList& windowsPaths, const Keys& keys);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;

@@ -6,6 +6,9 @@
 #include "acts/ActesSoins.h"
 #include "common/textes/Montants.h"
 
+#include "tests/support/Serveur.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <functional>
 
@@ -284,6 +287,50 @@ TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
                               "where g.NumLigneHisto = h.NumLigneHisto and g.rowid <> h.rowid)")),
         0);
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 40);
+}
+
+// Another workstation is in the middle of a write for one patient (an act of his changed, not yet
+// committed) while this one records: for another patient, on the server, without waiting for it (the
+// files hold the whole file); for the same patient, after it, and a change of that act read before is
+// then refused as changed elsewhere, nothing written.
+TEST_F(Recording, AWriteForOnePatientWaitsOnlyForTheWritesOfThatPatient) {
+    const long long autrePatient = ajoutePatient(QStringLiteral("MARTIN"));
+    const long long numero = EnregistreActe(acte(patient, QStringLiteral("10")), std::nullopt).numActe;
+    constexpr int kTenue = 1500;
+    const struct {
+        const char* cas;
+        bool memePatient;
+    } cas[] = {{"another patient", false}, {"the same patient", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const std::optional<acts::ActeStocke> lu = acts::LitActe(numero);  // as the line window read it
+        ASSERT_TRUE(lu);
+        const QString ailleurs = QStringLiteral("Changé ailleurs %1").arg(c.memePatient);
+        QProcess autre;
+        autre.start(testsupport::programme(ACTS_WORKER), {QStringLiteral("tient"), QString::number(patient),
+                                                          QString::number(numero), ailleurs, QString::number(kTenue)});
+        ASSERT_TRUE(autre.waitForReadyRead(20000)) << autre.readAllStandardError().toStdString();
+        ASSERT_EQ(autre.readLine().trimmed(), "pret");
+        QElapsedTimer t;
+        t.start();
+        if (c.memePatient) {
+            const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("20")), numero, &lu->lue);
+            EXPECT_GE(t.elapsed(), kTenue - 500);
+            EXPECT_TRUE(r.changeeAilleurs);
+        } else {
+            EXPECT_TRUE(EnregistreActe(acte(autrePatient, QStringLiteral("5")), std::nullopt).enregistre);
+            if (testsupport::surServeur())
+                EXPECT_LT(t.elapsed(), kTenue - 800);
+            else
+                EXPECT_GE(t.elapsed(), kTenue - 500);
+        }
+        ASSERT_TRUE(autre.waitForFinished(20000));
+        EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+        EXPECT_EQ(champActe(numero, "Libellé").trimmed(), ailleurs);
+    }
+    // The act keeps its amount: the stale change wrote nothing; the other patient has his act.
+    EXPECT_EQ(champActe(numero, "MontantEuros"), "10,00");
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes where NumPatient = ?"), {autrePatient}), 1);
 }
 
 }  // namespace

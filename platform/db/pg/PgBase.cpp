@@ -27,6 +27,7 @@ void forgetPracticeCatalog(const ServerConnection& server, const QString& schema
 constexpr int kLockSpace = 1297504256;          // "MVX\0": a counter moved past a number written by hand
 constexpr int kPracticeSpace = kLockSpace + 2;  // the practice's schema changes
 constexpr int kWriteSpace = kLockSpace + 3;     // the write lock of one database, by its schema
+constexpr int kKeySpace = kLockSpace + 4;       // a unit's row key, or a table it numbers, by its text's hash
 
 // The databases whose write lock a connection of this process holds: a write of another connection of this
 // process on one of them is refused at once, since waiting for it would be waiting for itself (the program
@@ -1304,9 +1305,26 @@ void PgBase::writeParameter(long long number, const QString& tableName, const QS
     if (run(sql, {whole(number)}).changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
 }
 
-void PgBase::holdNumbering(const QString&) {
-    // The write transaction the numbering runs in holds the database's write lock: no other workstation
-    // numbers its tables until the commit.
+void PgBase::holdNumbering(const QString& table) {
+    // The write transaction the numbering runs in holds the database's write lock, or for a unit with keys the
+    // table's own numbering lock: no other workstation numbers it until the commit.
+    if (!keyed) return;
+    if (!numbered.contains(table.toLower()))
+        throw DbError(DbError::TransactionMisuse,
+                      QStringLiteral("La numérotation de « %1 » n'est pas prévue par cette opération.").arg(table));
+    if (!numbering || numbering->held) return;
+    // Taken here, at the unit's first number, rather than with its other locks: a numbered table is held only
+    // from its number to the commit, not through all the unit does before. The unit waits for it holding its
+    // other locks; that is safe since a unit that holds numbering locks waits for no lock after them, and takes
+    // them all in one statement, in the same order as every other unit.
+    try {
+        unit->execStep(numbering->take, {}, {}, shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout)
+            throw unitBusy({shown}, {shown});
+        throw;
+    }
+    numbering->held = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1475,11 +1493,38 @@ void PgBase::renameTable(const QString& from, const QString& to) {
 
 namespace {
 
+// One lock of a unit: how it is tried, and waited for.
+struct UnitLock {
+    QString tried;
+    QString waited;
+};
+
+UnitLock databaseLock(unsigned oid, bool shared) {
+    const QString how = shared ? QStringLiteral("_shared") : QString();
+    const QString key = QStringLiteral("(%1, %2)").arg(kWriteSpace).arg(int(oid));
+    return {QStringLiteral("pg_try_advisory_xact_lock%1%2").arg(how, key),
+            QStringLiteral("pg_advisory_xact_lock%1%2").arg(how, key)};
+}
+
+UnitLock keyLock(const QString& text) {
+    const QString key = QStringLiteral("(%1, hashtext(%2))").arg(kKeySpace).arg(literal(text));
+    return {QStringLiteral("pg_try_advisory_xact_lock") + key, QStringLiteral("pg_advisory_xact_lock") + key};
+}
+
 class ServerUnit final : public UnitPart {
 public:
-    ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
-        QStringList keys;
-        for (const auto& b : cached) {
+    ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached,
+               const QStringList& rowKeys, const std::vector<QStringList>& numbered)
+        : server_(server) {
+        // Keyed, each database is held shared (a change of its tables, or a unit without keys, waits for the
+        // keyed units and they for it), and the row keys alone; each table numbered, by its schema, is held from
+        // the unit's first number (PgBase::holdNumbering).
+        const bool keyed = !rowKeys.isEmpty();
+        std::vector<UnitLock> locks;
+        QSet<QString> keys, numberingKeys;
+        for (const QString& k : rowKeys) keys.insert(QStringLiteral("rows ") + k);
+        for (size_t i = 0; i < cached.size(); ++i) {
+            const auto& b = cached[i];
             try {
                 b->claimHere();
             } catch (const DbError&) {
@@ -1487,11 +1532,25 @@ public:
                 throw;
             }
             claimed_.push_back(b.get());
-            keys << QStringLiteral("%1, %2").arg(kWriteSpace).arg(int(b->schemaOid()));
+            locks.push_back(databaseLock(b->schemaOid(), keyed));
+            if (keyed && i < numbered.size())
+                for (const QString& t : numbered[i])
+                    numberingKeys.insert(QStringLiteral("numbering %1.%2").arg(b->schema, t.toLower()));
+        }
+        QStringList sorted(keys.begin(), keys.end());
+        sorted.sort();
+        for (const QString& k : std::as_const(sorted)) locks.push_back(keyLock(k));
+        std::shared_ptr<PgBase::UnitNumbering> numbering;
+        if (!numberingKeys.isEmpty()) {
+            QStringList waits(numberingKeys.begin(), numberingKeys.end());
+            waits.sort();
+            for (QString& k : waits) k = keyLock(k).waited;
+            numbering = std::make_shared<PgBase::UnitNumbering>();
+            numbering->take = QStringLiteral("SELECT ") + waits.join(QStringLiteral(", "));
         }
         try {
             c_ = poolOf(server).take();
-            lockAll(keys, cached.front()->shown);
+            lockAll(locks, cached.front()->shown);
         } catch (const DbError& e) {
             const bool busy = e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout;
             if (c_) poolOf(server).give(std::move(c_));
@@ -1504,6 +1563,10 @@ public:
             mine->borrowed = true;
             mine->unit = c_.get();
             mine->txDepth = 1;  // the unit's transaction: a begin on the database only counts a level
+            mine->keyed = keyed;
+            mine->numbering = numbering;
+            if (keyed && bases_.size() < numbered.size())
+                for (const QString& t : numbered[bases_.size()]) mine->numbered << t.toLower();
             if (b->catalogLoaded) {
                 mine->tables = b->tables;
                 mine->queries = b->queries;
@@ -1562,27 +1625,33 @@ public:
     }
 
 private:
-    // The write locks of every database at once, or none, within the busy time: a unit never waits holding some
-    // of them, so that it cannot wait on a writer that itself waits on a database the unit took first. Between
-    // tries nothing is held; the unit waits for the first one found held, alone, then lets it go and tries all
-    // again. The unit's transaction is begun with the locks.
-    void lockAll(const QStringList& keys, const QString& shown) {
-        QStringList tries;
-        for (const QString& k : keys) tries << QStringLiteral("pg_try_advisory_xact_lock(%1)").arg(k);
-        const QString all = QStringLiteral("SELECT array_position(ARRAY[%1], false)").arg(tries.join(QStringLiteral(", ")));
+    // Every lock of the unit at once, or none, within the busy time: a unit never waits holding some of them,
+    // so that it cannot wait on a unit that itself waits on a lock this one took first. A lock found held is
+    // waited for alone, in a new transaction, and kept; the others are then tried again beside it. The unit's
+    // transaction is begun with the locks.
+    void lockAll(const std::vector<UnitLock>& locks, const QString& shown) {
         QElapsedTimer waited;
         waited.start();
+        std::optional<size_t> first;  // the lock waited for before the others are tried
         for (;;) {
-            c_->run(QStringLiteral("BEGIN"), shown);
+            QStringList tries;
+            for (size_t i = 0; i < locks.size(); ++i) tries << (first == i ? QStringLiteral("true") : locks[i].tried);
+            const QString all =
+                QStringLiteral("SELECT array_position(ARRAY[%1], false)").arg(tries.join(QStringLiteral(", ")));
+            if (first) {
+                const qint64 left = kBusyMs - waited.elapsed();
+                if (left <= 0) throw DbError::make(DbError::LockedByOther, shown);
+                c_->run(QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SELECT %2; SET LOCAL lock_timeout = DEFAULT")
+                            .arg(left)
+                            .arg(locks[*first].waited),
+                        shown);
+            } else {
+                c_->run(QStringLiteral("BEGIN"), shown);
+            }
             const Result r = c_->exec(all, {}, {}, shown);
             if (r.isNull(0, 0)) return;
             c_->run(QStringLiteral("ROLLBACK"), shown);
-            const qint64 left = kBusyMs - waited.elapsed();
-            if (left <= 0) throw DbError::make(DbError::LockedByOther, shown);
-            c_->run(QStringLiteral("BEGIN; SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); ROLLBACK")
-                        .arg(left)
-                        .arg(keys[int(r.integer(0, 0)) - 1]),
-                    shown);
+            first = size_t(r.integer(0, 0)) - 1;
         }
     }
     void freeClaims() {
@@ -1708,8 +1777,9 @@ std::optional<QString> existingSchema(const ServerConnection& server, const QStr
 
 }  // namespace
 
-std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& bases) {
-    return std::make_unique<ServerUnit>(server, bases);
+std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& bases,
+                                         const QStringList& rowKeys, const std::vector<QStringList>& numbered) {
+    return std::make_unique<ServerUnit>(server, bases, rowKeys, numbered);
 }
 
 std::unique_ptr<UnitPart> makeServerSnapshot(const ServerConnection& server,

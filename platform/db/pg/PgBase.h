@@ -34,6 +34,16 @@ public:
     const QString shown;
     Connection* unit = nullptr;  // the connection of the unit of work it belongs to
     bool flushedInUnit = false;  // its catalogue was thrown away inside the unit (a schema it changed)
+    // In a unit made with keys (UnitOfWork.h): the database is written beside other such units, and only the
+    // tables of `numbered` (lower case) may be numbered. The numbering locks of the unit's tables, shared by its
+    // databases, are taken together at its first number and held to its end.
+    struct UnitNumbering {
+        QString take;  // the statement that waits for them all, in one order for every unit
+        bool held = false;
+    };
+    bool keyed = false;
+    QStringList numbered;
+    std::shared_ptr<UnitNumbering> numbering;
 
     // ---- Base ----
     QString identity() const override;
@@ -143,9 +153,12 @@ public:
 };
 
 // The server's part of a unit of work: the databases of the unit as schemas, on one connection, in one
-// transaction.
+// transaction. With row keys, each database is held beside other keyed units, under the keys and the tables
+// numbered (by database).
 std::unique_ptr<UnitPart> makeServerUnit(const ServerConnection& server,
-                                         const std::vector<std::shared_ptr<PgBase>>& bases);
+                                         const std::vector<std::shared_ptr<PgBase>>& bases,
+                                         const QStringList& rowKeys = {},
+                                         const std::vector<QStringList>& numbered = {});
 // The same databases read in one read-only repeatable-read transaction, holding no write lock (Snapshot.h):
 // its commit writes nothing and ends it as its rollback does.
 std::unique_ptr<UnitPart> makeServerSnapshot(const ServerConnection& server,

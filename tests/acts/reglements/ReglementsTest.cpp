@@ -4,7 +4,9 @@
 #include "tests/support/Construction.h"
 #include "PaymentsFixture.h"
 #include "common/programme/EtatCommun.h"
+#include "tests/support/Serveur.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <set>
 
@@ -217,6 +219,36 @@ TEST_F(Enregistrement, TwoWorkstationsRecordingAtOnceGetDistinctReceiptNumbers) 
     // Every payment row names a receipt of its own workstation's recording.
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(distinct NumLigneRecette) from Règlements")), 60);
     EXPECT_EQ(montantHis(patient), QStringLiteral("60"));
+}
+
+// Another workstation is in the middle of a payment for another patient, its receipt not yet numbered: on
+// the server this one's payment is recorded without waiting for it (the receipts are numbered only from the
+// number to the commit), and the other's receipt takes the next number; the files hold the whole file.
+TEST_F(Enregistrement, APaymentWaitsForAnotherPatientsPaymentOnlyOnceThatOneIsNumbered) {
+    const long long autrePatient = ajoutePatient(QStringLiteral("MARTIN"));
+    schema::PracticeSetup poste2;
+    poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
+    poste2.workstationOnly = true;
+    testsupport::CreePratique(poste2);
+    Database::releaseAll();
+    constexpr int kTenue = 1500;
+    QProcess autre;
+    autre.start(testsupport::programme(PAYMENTS_WORKER), {QStringLiteral("C:\\Molvex"), QStringLiteral("tient"),
+                                                          QString::number(autrePatient), QString::number(kTenue)});
+    ASSERT_TRUE(autre.waitForReadyRead(20000)) << autre.readAllStandardError().toStdString();
+    ASSERT_EQ(autre.readLine().trimmed(), "pret");
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(EnregistreReglement(saisie(QStringLiteral("10")), patientDurand()).recette,
+              testsupport::surServeur() ? 1 : 2);
+    if (testsupport::surServeur())
+        EXPECT_LT(t.elapsed(), kTenue - 800);
+    else
+        EXPECT_GE(t.elapsed(), kTenue - 500);
+    ASSERT_TRUE(autre.waitForFinished(20000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(autre.readAllStandardOutput().trimmed().toLongLong(), testsupport::surServeur() ? 2 : 1);
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(distinct RNordre) from TabRecet")), 2);
 }
 
 // ---- Change ----

@@ -3,6 +3,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/Poste.h"
+#include "tests/support/Serveur.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -398,4 +399,29 @@ TEST_F(UnitOfWorkTest, OrphanSuperJournalsAreClearedAndThoseAJournalNeedsStayOnF
     const QStringList restent = QDir(natif).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(restent, (QStringList{QStringLiteral("Actes.mdb-journal"), QStringLiteral("Actes.mdb-mj0000009AB"),
                                     QStringLiteral("Notes-mj.txt"), QStringLiteral("Recette.mdb-mjFFFFFF900")}));
+}
+
+// A unit made with keys numbers only the tables it named, their numbers following on; on the server another
+// table is refused before anything is numbered (without that table's lock the unit could give one number
+// twice), and the unit goes on.
+TEST_F(UnitOfWorkTest, AUnitWithKeysNumbersOnlyTheTablesItNamed) {
+    const QString lignes = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
+    {
+        Database b(lignes, Database::OpenMode::Create);
+        for (const char* t : {"Lignes", "Autres"})
+            b.createTable({QString::fromLatin1(t), {{QStringLiteral("Numero"), JetType::Long}}, {}});
+        b.execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (4)"));
+    }
+    const UnitOfWork::Keys keys{{QStringLiteral("patient 1")}, {{lignes, QStringLiteral("lignes")}}};
+    {
+        UnitOfWork u({lignes}, keys);
+        EXPECT_EQ(u.base(lignes).nextNumber(QStringLiteral("Lignes"), QStringLiteral("Numero")), 5);
+        u.base(lignes).execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (5)"));
+        u.commit();
+    }
+    if (!testsupport::surServeur()) return;  // a file's unit holds the whole file, whatever it numbers
+    UnitOfWork u({lignes}, keys);
+    expectErrorUnit(DbError::TransactionMisuse,
+                    [&] { u.base(lignes).nextNumber(QStringLiteral("Autres"), QStringLiteral("Numero")); }, "Autres");
+    EXPECT_EQ(u.base(lignes).nextNumber(QStringLiteral("Lignes"), QStringLiteral("Numero")), 6);
 }

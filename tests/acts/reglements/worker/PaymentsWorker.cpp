@@ -3,8 +3,11 @@
 // payments every third one. Exit code 0 when all were recorded, 2 on an error.
 // With "compte" for the patient number: adds practitioner 01's accounts 10 to 10 + count - 1, and
 // prints how many it created (the others existed).
+// With "tient" before the patient number and ms for the count: opens a payment's write for the patient,
+// says "pret", and ms later numbers its receipt, prints the number and commits.
 #include "acts/reglements/Comptes.h"
 #include "common/donnees/Bases.h"
+#include "common/programme/PatientOuvert.h"
 #include "acts/reglements/Reglements.h"
 #include "common/programme/Globals.h"
 #include "platform/db/DbError.h"
@@ -14,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QThread>
 #include <cstdio>
 
 using common::EtatChemins;
@@ -22,7 +26,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
+    if (args.size() != 4 && !(args.size() == 5 && args[2] == QLatin1String("tient"))) {
         std::fprintf(stderr, "usage: programme donnees patient nombre\n");
         return 2;
     }
@@ -33,6 +37,27 @@ int main(int argc, char** argv) {
     EtatChemins.CheminDonnees = args[1];
     EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     common::ServeBasesDuCabinet();  // on the practice's server when the test runs on one
+    if (args[2] == QLatin1String("tient")) {
+        namespace Bases = common::Bases;
+        try {
+            common::UnitePatient u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa()},
+                                   testsupport::LitNumeroPatientTest(args[3]),
+                                   {.numerotees = {{Bases::Recette(), QStringLiteral("TabRecet")}}, .autresCles = {}});
+            u.exigePresent();
+            std::printf("pret\n");
+            std::fflush(stdout);
+            QThread::msleep(args[4].toULong());
+            platform::db::Database& recette = u.base(Bases::Recette());
+            const long long n = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+            recette.execute(QStringLiteral("insert into TabRecet (RNordre, rcodeedite) values (?, ' ')"), {n});
+            u.commit();
+            std::printf("%lld\n", n);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+        return 0;
+    }
     if (args[2] == QLatin1String("compte")) {
         int creees = 0;
         try {
