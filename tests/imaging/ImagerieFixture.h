@@ -56,9 +56,12 @@ inline std::vector<QJsonObject> journalTemoin(const QString& programme, std::siz
     for (;;) {
         lignes.clear();
         QFile f(chemin);
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& l : f.readAll().split('\n'))
+        if (f.open(QIODevice::ReadOnly)) {
+            QList<QByteArray> parts = f.readAll().split('\n');
+            parts.removeLast();  // after the last line's end: nothing, or a line the program is still writing
+            for (const QByteArray& l : parts)
                 if (!l.trimmed().isEmpty()) lignes.push_back(QJsonDocument::fromJson(l).object());
+        }
         if (lignes.size() >= n || t.elapsed() > attente) return lignes;
         QThread::msleep(20);
     }
