@@ -6,7 +6,9 @@
                                  precompiled headers): a file that compiles only after the files before
                                  it in its batch is refused. The first file of a batch, and a file
                                  compiled outside any batch, the build itself compiles on its own.
-  tidy    --build A --target T   clang-tidy over T's sources with the checks of the source tree's
+  tidy    --build A --target T [--target U...]
+                                 clang-tidy over T's sources (several targets: their batches read
+                                 as one) with the checks of the source tree's
                                  .clang-tidy, A being the analysis configure (no precompiled headers,
                                  each target one batch: tests/analysis/CMakeLists.txt). Any finding in
                                  the program's own files is refused.
@@ -18,6 +20,7 @@
 Each prints, when it refuses, what it found and what to do; it exits 0 when it finds nothing.
 """
 import argparse
+import hashlib
 import json
 import os
 import re
@@ -112,19 +115,59 @@ def ere_escape(text):
 FINDING = re.compile(r"^(/[^:]+):(\d+):(\d+): (warning|error): (.*)$")
 
 
-def check_tidy(build, target, source_root, tidy):
+def tidy_units(build, targets):
+    """What clang-tidy reads for `targets`, as (directory, source, arguments or None): each target's batch
+    with its compile command (None: clang-tidy finds it in the build's database); several targets, one
+    batch of their batches, compiled with the first one's flags and every include folder and definition of
+    the others. clang-tidy's checks walk every declaration the unit reads, the Qt and standard headers
+    too, which costs about ten seconds a unit whatever its own size: the libraries read together pay it
+    once."""
+    units = []
+    for target in targets:
+        for directory, args, source, _ in entries(build, target):
+            if generated(source, build) and "/Unity/unity_" not in source:
+                continue  # Qt's moc files
+            units.append((directory, args, source))
+    if len(targets) == 1:
+        return [(d, s, None) for d, _, s in units]
+    folder = os.path.join(build, "groupes")
+    os.makedirs(folder, exist_ok=True)
+    batch = os.path.join(folder, "%s-%s.cxx" % (targets[0], hashlib.sha1(" ".join(targets).encode()).hexdigest()[:10]))
+    text = "".join('#include "%s"\n' % s for _, _, s in units)
+    if not os.path.isfile(batch) or open(batch, encoding="utf-8").read() != text:
+        with open(batch + ".tmp", "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(batch + ".tmp", batch)
+    directory, first, source = units[0]
+    args = without_output(first, source)
+    for _, more, s in units[1:]:
+        rest = without_output(more, s)
+        for i, a in enumerate(rest):
+            if a in ("-I", "-isystem") and i + 1 < len(rest):
+                pair = [a, rest[i + 1]]
+                if not any(args[k:k + 2] == pair for k in range(len(args) - 1)):
+                    args += pair
+            elif (a.startswith("-I") and len(a) > 2 or a.startswith("-D")) and a not in args:
+                args.append(a)
+    while args and "ccache" in os.path.basename(args[0]):
+        args = args[1:]  # a compiler cache's launcher before the compiler
+    return [(directory, batch, args[1:])]
+
+
+def check_tidy(build, targets, source_root, tidy):
     root = os.path.realpath(source_root)
     header_filter = "^%s/(%s)/" % (ere_escape(root), "|".join(PROGRAM_FOLDERS))
     config = os.path.join(root, ".clang-tidy")
     findings = {}
     units = 0
-    for directory, args, source, _ in entries(build, target):
-        if generated(source, build) and "/Unity/unity_" not in source:
-            continue  # Qt's moc files
+    for directory, source, args in tidy_units(build, targets):
         units += 1
-        r = subprocess.run([tidy, "--quiet", "-p", build, "--config-file=" + config, "--header-filter=" + header_filter,
-                            "--extra-arg=-Wno-unknown-warning-option", source],
-                           cwd=directory, capture_output=True, text=True)
+        command = [tidy, "--quiet", "--config-file=" + config, "--header-filter=" + header_filter]
+        if args is None:
+            command += ["-p", build, "--extra-arg=-Wno-unknown-warning-option", source]
+        else:
+            command += [source, "--"] + args + ["-Wno-unknown-warning-option"]
+        r = subprocess.run(command, cwd=directory, capture_output=True, text=True)
         seen = False
         for line in r.stdout.splitlines():
             m = FINDING.match(line)
@@ -141,14 +184,15 @@ def check_tidy(build, target, source_root, tidy):
         if r.returncode != 0 and not seen:
             print("clang-tidy failed on %s:\n%s%s" % (source, r.stdout, r.stderr))
             return 2
+    name = ", ".join(targets)
     if findings:
         for (rel, line), text in sorted(findings.items()):
             print("%s:%d: %s" % (rel, line, text))
-        print("%d finding(s) of the analyser in %s." % (len(findings), target))
+        print("%d finding(s) of the analyser in %s." % (len(findings), name))
         print("What to do: mend the code; where a finding is wrong, silence it on its line with "
               "\"// NOLINT(<check>): <why>\" (or NOLINTNEXTLINE on the line above).")
         return 1
-    print("%s: the analyser read %d unit(s) and found nothing" % (target, units))
+    print("%s: the analyser read %d unit(s) and found nothing" % (name, units))
     return 0
 
 
@@ -187,16 +231,16 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("mode", choices=["alone", "tidy", "planted"])
     p.add_argument("--build", required=True)
-    p.add_argument("--target", required=True)
+    p.add_argument("--target", required=True, action="append", help="several for tidy: read as one batch")
     p.add_argument("--source", default=os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
     p.add_argument("--file")
     p.add_argument("--clang-tidy", default="clang-tidy")
     a = p.parse_args()
     if a.mode == "alone":
-        return check_alone(a.build, a.target)
+        return check_alone(a.build, a.target[0])
     if a.mode == "tidy":
         return check_tidy(a.build, a.target, a.source, a.clang_tidy)
-    return check_planted(a.build, a.target, a.file)
+    return check_planted(a.build, a.target[0], a.file)
 
 
 if __name__ == "__main__":
