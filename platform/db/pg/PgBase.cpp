@@ -1511,11 +1511,66 @@ UnitLock keyLock(const QString& text) {
     return {QStringLiteral("pg_try_advisory_xact_lock") + key, QStringLiteral("pg_advisory_xact_lock") + key};
 }
 
-class ServerUnit final : public UnitPart {
+// What a unit and a snapshot of the server share: one connection in one transaction, and the practice's
+// databases as copies of the process's cached ones, bound to that transaction.
+class ServerTransaction : public UnitPart {
+public:
+    std::shared_ptr<Base> base(size_t i) override { return bases_[i]; }
+    bool active() const override { return c_ != nullptr; }
+    void savepoint(const QString& name) override { c_->run(QStringLiteral("SAVEPOINT ") + name); }
+    void release(const QString& name) override { c_->run(QStringLiteral("RELEASE SAVEPOINT ") + name); }
+    void rollbackTo(const QString& name) override { c_->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
+    bool transactionGone() const override { return !c_ || !c_->usable() || !c_->inTransaction(); }
+    void setBusyTimeout(int milliseconds) override {
+        if (c_) c_->run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds));
+    }
+
+protected:
+    explicit ServerTransaction(const ServerConnection& server) : server_(server) {}
+    // The unit's own copy of each cached database, its statements run in the transaction (its catalogue the
+    // cached one's, when read).
+    void borrow(const std::vector<std::shared_ptr<PgBase>>& cached) {
+        for (const auto& b : cached) {
+            auto mine = std::make_shared<PgBase>(server_, b->schema, b->shown);
+            mine->borrowed = true;
+            mine->unit = c_.get();
+            mine->txDepth = 1;  // the unit's transaction: a begin on the database only counts a level
+            if (b->catalogLoaded) {
+                mine->tables = b->tables;
+                mine->queries = b->queries;
+                mine->catalogLoaded = true;
+            }
+            bases_.push_back(mine);
+        }
+    }
+    // The transaction rolled back if still open, its databases ended, the connection given back.
+    void finish() {
+        if (!c_) return;
+        try {
+            if (c_->usable() && c_->inTransaction()) c_->run(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {}
+        giveBack();
+    }
+    // Its databases ended and the connection given back.
+    void giveBack() {
+        for (const auto& b : bases_) {
+            b->ended = true;
+            b->unit = nullptr;
+            b->txDepth = 0;
+        }
+        poolOf(server_).give(std::move(c_));
+    }
+
+    ServerConnection server_;
+    std::unique_ptr<Connection> c_;
+    std::vector<std::shared_ptr<PgBase>> bases_;
+};
+
+class ServerUnit final : public ServerTransaction {
 public:
     ServerUnit(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached,
                const QStringList& rowKeys, const std::vector<QStringList>& numbered)
-        : server_(server) {
+        : ServerTransaction(server) {
         // Keyed, each database is held shared (a change of its tables, or a unit without keys, waits for the
         // keyed units and they for it), and the row keys alone; each table numbered, by its schema, is held from
         // the unit's first number (PgBase::holdNumbering).
@@ -1558,28 +1613,18 @@ public:
             if (!busy) throw;
             throw busyError(cached);
         }
-        for (const auto& b : cached) {
-            auto mine = std::make_shared<PgBase>(server, b->schema, b->shown);
-            mine->borrowed = true;
-            mine->unit = c_.get();
-            mine->txDepth = 1;  // the unit's transaction: a begin on the database only counts a level
-            mine->keyed = keyed;
-            mine->numbering = numbering;
-            if (keyed && bases_.size() < numbered.size())
-                for (const QString& t : numbered[bases_.size()]) mine->numbered << t.toLower();
-            if (b->catalogLoaded) {
-                mine->tables = b->tables;
-                mine->queries = b->queries;
-                mine->catalogLoaded = true;
-            }
-            bases_.push_back(mine);
+        borrow(cached);
+        for (size_t i = 0; i < bases_.size(); ++i) {
+            PgBase& mine = *bases_[i];
+            mine.keyed = keyed;
+            mine.numbering = numbering;
+            if (keyed && i < numbered.size())
+                for (const QString& t : numbered[i]) mine.numbered << t.toLower();
         }
         cached_ = cached;
     }
     ~ServerUnit() override { rollback(); }
 
-    std::shared_ptr<Base> base(size_t i) override { return bases_[i]; }
-    bool active() const override { return c_ != nullptr; }
     bool spoilt() const override {
         for (const auto& b : bases_)
             if (b->txAborted || b->txDepth != 1) return true;
@@ -1610,18 +1655,8 @@ public:
         end();
     }
     void rollback() override {
-        if (!c_) return;
-        try {
-            if (c_->usable() && c_->inTransaction()) c_->run(QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {}
-        end();
-    }
-    void savepoint(const QString& name) override { c_->run(QStringLiteral("SAVEPOINT ") + name); }
-    void release(const QString& name) override { c_->run(QStringLiteral("RELEASE SAVEPOINT ") + name); }
-    void rollbackTo(const QString& name) override { c_->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
-    bool transactionGone() const override { return !c_ || !c_->usable() || !c_->inTransaction(); }
-    void setBusyTimeout(int milliseconds) override {
-        if (c_) c_->run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds));
+        finish();
+        freeClaims();
     }
 
 private:
@@ -1659,12 +1694,7 @@ private:
         claimed_.clear();
     }
     void end() {
-        for (const auto& b : bases_) {
-            b->ended = true;
-            b->unit = nullptr;
-            b->txDepth = 0;
-        }
-        poolOf(server_).give(std::move(c_));
+        giveBack();
         freeClaims();
     }
     // Which databases another workstation holds, told by trying each for an instant.
@@ -1685,9 +1715,6 @@ private:
         }
         return unitBusy(all, busy);
     }
-    ServerConnection server_;
-    std::unique_ptr<Connection> c_;
-    std::vector<std::shared_ptr<PgBase>> bases_;
     std::vector<std::shared_ptr<PgBase>> cached_;  // the process's databases the unit's are copies of
     std::vector<PgBase*> claimed_;  // the cached databases this unit marked held in this process
 };
@@ -1695,9 +1722,10 @@ private:
 // A read of the practice's databases in one snapshot of the server: a read-only repeatable-read transaction on a
 // connection of its own. It claims no database in this process and takes no advisory write lock: a unit of another
 // workstation, or of this one, writes meanwhile as if no one read, and the snapshot does not see it.
-class ServerSnapshot final : public UnitPart {
+class ServerSnapshot final : public ServerTransaction {
 public:
-    ServerSnapshot(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached) : server_(server) {
+    ServerSnapshot(const ServerConnection& server, const std::vector<std::shared_ptr<PgBase>>& cached)
+        : ServerTransaction(server) {
         c_ = poolOf(server).take();
         try {
             // A repeatable-read transaction sees what was committed when its first statement ran: that moment is
@@ -1707,49 +1735,13 @@ public:
             poolOf(server).give(std::move(c_));
             throw;
         }
-        for (const auto& b : cached) {
-            auto mine = std::make_shared<PgBase>(server, b->schema, b->shown);
-            mine->borrowed = true;
-            mine->unit = c_.get();
-            mine->txDepth = 1;
-            if (b->catalogLoaded) {
-                mine->tables = b->tables;
-                mine->queries = b->queries;
-                mine->catalogLoaded = true;
-            }
-            bases_.push_back(mine);
-        }
+        borrow(cached);
     }
     ~ServerSnapshot() override { rollback(); }
 
-    std::shared_ptr<Base> base(size_t i) override { return bases_[i]; }
-    bool active() const override { return c_ != nullptr; }
     bool spoilt() const override { return !c_ || !c_->usable() || !c_->inTransaction() || c_->transactionFailed(); }
     void commit() override { rollback(); }  // nothing was written
-    void rollback() override {
-        if (!c_) return;
-        try {
-            if (c_->usable() && c_->inTransaction()) c_->run(QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {}
-        for (const auto& b : bases_) {
-            b->ended = true;
-            b->unit = nullptr;
-            b->txDepth = 0;
-        }
-        poolOf(server_).give(std::move(c_));
-    }
-    void savepoint(const QString& name) override { c_->run(QStringLiteral("SAVEPOINT ") + name); }
-    void release(const QString& name) override { c_->run(QStringLiteral("RELEASE SAVEPOINT ") + name); }
-    void rollbackTo(const QString& name) override { c_->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name); }
-    bool transactionGone() const override { return !c_ || !c_->usable() || !c_->inTransaction(); }
-    void setBusyTimeout(int milliseconds) override {
-        if (c_) c_->run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(milliseconds));
-    }
-
-private:
-    ServerConnection server_;
-    std::unique_ptr<Connection> c_;
-    std::vector<std::shared_ptr<PgBase>> bases_;
+    void rollback() override { finish(); }
 };
 
 // The cached databases of the process, by server and schema (lower case).
