@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ struct TableInfo {
     std::vector<ColInfo> cols;
     QHash<QString, int> byName;  // lower-case name -> index
     QString counter;             // the counter (or integer key) column, empty when none
+    QSet<QString> indexes;       // on the server: the names of its indexes on columns, as the catalogue read them
     const ColInfo* col(const QString& name) const {
         auto it = byName.constFind(lower(name));
         return it == byName.constEnd() ? nullptr : &cols[*it];

@@ -80,7 +80,15 @@ BaseServeur::~BaseServeur() {
 void BaseServeur::recopie(const QString& modele) {
     platform::db::Database::releaseAll();
     platform::db::dropServerDatabase(connexionAdministration(), connexion_.database);
-    platform::db::createServerDatabase(connexionAdministration(), connexion_.database, modele);
+    try {
+        platform::db::createServerDatabase(connexionAdministration(), connexion_.database, modele);
+    } catch (const platform::db::DbError&) {
+        // A model gone from the server (its folder kept from another cluster): the test's database is made
+        // again from the template, for the caller to make its practice there.
+        platform::db::createServerDatabase(connexionAdministration(), connexion_.database, serveurDeTest()->database);
+        sert();
+        throw;
+    }
     sert();
 }
 

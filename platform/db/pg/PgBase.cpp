@@ -360,7 +360,7 @@ Values PgBase::valuesFor(const Translation& tr, const Params& params, const QStr
 namespace {
 
 // One row of what the catalogue query reads: a table ('r'), a column of the server ('a'), the first column of
-// an index ('i'), a column as the practice described it ('c') or a saved query ('q').
+// an index and the index's name ('i'), a column as the practice described it ('c') or a saved query ('q').
 struct CatalogRow {
     QChar kind;
     QString a, b, text;
@@ -379,7 +379,8 @@ QString catalogQuery(const QStringList& schemasQuoted) {
         "c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT "
         "a.attisdropped "
         "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, (SELECT a.attname::text FROM pg_attribute a WHERE "
-        "a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), NULL, 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = "
+        "a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), (SELECT i.relname::text FROM pg_class i WHERE i.oid = "
+        "x.indexrelid), 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = "
         "x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND x.indpred IS NULL AND "
         "x.indkey[0] > 0");
     for (const QString& q : schemasQuoted) {
@@ -488,6 +489,7 @@ void PgBase::loadCatalog() {
     QHash<QString, QString> kinds;                // server name -> relkind
     QHash<QString, QString> counters;             // server table -> server column
     QSet<QString> indexed;                        // "table\ncolumn" (server names) leading an index
+    QHash<QString, QSet<QString>> indexNames;     // server table -> its indexes' names
     std::vector<std::tuple<QString, long long, QString, bool, unsigned>> attributes;  // table, rank, column, not null, type
     for (const CatalogRow& row : *rows) {
         const QString &a = row.a, &b = row.b;
@@ -497,6 +499,7 @@ void PgBase::loadCatalog() {
             attributes.emplace_back(a, row.n, b, row.notNull != 0, unsigned(row.type));
         } else if (row.kind == u'i') {
             indexed.insert(a + u'\n' + b);
+            indexNames[a].insert(row.text);
         } else if (row.kind == u'c') {
             const QString st = serverName(a), sc = serverName(b);
             tableNames.insert(st, a);
@@ -517,6 +520,7 @@ void PgBase::loadCatalog() {
         t.name = tableNames.value(it.key(), it.key());
         t.view = it.value() == u"v";
         t.loaded = true;
+        t.indexes = indexNames.value(it.key());
         tables.insert(lower(t.name), t);
     }
     std::sort(attributes.begin(), attributes.end());  // each table's columns in their order
@@ -1087,7 +1091,8 @@ void PgBase::createIndex(const QString& tableName, const IndexDef& index) {
         q << sname(f);
     }
     const QString name = stored + u'_' + (index.name.isEmpty() ? index.fields.join(u'_') : index.name);
-    // Tried at every start: an index already there costs one look-up.
+    // Tried at every start: an index the catalogue read costs nothing, one it did not a look-up.
+    if (t.indexes.contains(serverName(name))) return;
     if (run(QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 "
                            "AND c.relname = $2 AND c.relkind = 'i'"),
             {Value::of(schema.toUtf8()), Value::of(serverName(name).toUtf8())})

@@ -306,10 +306,17 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
     const QByteArray statement = statementFor(text, fresh);
     if (!statement.isEmpty()) {
         if (fresh) {
-            pg_result* p = PQprepare(c_, statement.constData(), text.constData(), sent.count(), nullptr);
-            if (!succeeded(p)) fail(p, namer, name);
-            PQclear(p);
-            prepared_.insert(text, statement);
+            // Prepared and run in one round trip.
+            if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+            PQsendPrepare(c_, statement.constData(), text.constData(), sent.count(), nullptr);
+            PQsendQueryPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr,
+                                0);
+            PQpipelineSync(c_);
+            const Pipelined got = readPipeline(c_, 1);
+            if (!got.lost && (!got.failure || got.failedAt > 0)) prepared_.insert(text, statement);
+            if (!got.failure && !got.lost) return Result(got.kept);
+            PQclear(got.kept);
+            fail(got.failure, namer, name);
         }
         pg_result* r =
             PQexecPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr, 0);
@@ -406,35 +413,55 @@ long long Connection::execMany(const QString& sql, const std::vector<Values>& ro
     long long changed = 0;
     // By batches, each under a savepoint: the results of a batch are read before the next is sent, so that
     // neither side's buffers fill while the other waits; a statement refused undoes its batch, whose rows
-    // before it are then written again, so that the rows before the refused one stay as on a file.
+    // before it are then written again, so that the rows before the refused one stay as on a file. The
+    // statement is read once, prepared as a named one kept for the next calls (else as the unnamed one, for
+    // this batch), and each row runs it with its own values.
     constexpr size_t kBatch = 200;
-    const auto send = [&](size_t from, size_t to) {
+    bool named = true;
+    const auto send = [&](size_t from, size_t to, int& before) {
+        bool fresh = false;
+        QByteArray statement = named ? statementFor(text, fresh) : QByteArray();
+        const bool unnamed = statement.isEmpty();
         if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
         PQsendQueryParams(c_, "SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (fresh || unnamed) PQsendPrepare(c_, statement.constData(), text.constData(), int(rows[from].size()), nullptr);
         for (size_t i = from; i < to; ++i) {
             const Sent sent(rows[i]);
-            PQsendQueryParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr,
-                              0);
+            PQsendQueryPrepared(c_, statement.constData(), sent.count(), sent.p.data(), sent.lengths.data(), nullptr,
+                                0);
         }
         PQsendQueryParams(c_, "RELEASE SAVEPOINT mvx_lot", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(c_);
-        return readPipeline(c_, -1);
+        before = (fresh || unnamed) ? 2 : 1;  // the savepoint, and the preparing if any
+        Pipelined got = readPipeline(c_, -1);
+        if (fresh && (!got.failure || got.failedAt > 1) && !got.lost) prepared_.insert(text, statement);
+        return got;
     };
     for (size_t from = 0; from < rows.size(); from += kBatch) {
         const size_t to = std::min(rows.size(), from + kBatch);
-        const Pipelined got = send(from, to);
+        int before = 1;
+        Pipelined got = send(from, to, before);
         if (got.lost) fail(got.failure, namer, name);
+        // A kept statement whose result changed shape since it was prepared: the batch again, unnamed.
+        if (got.failure && named && before == 1 && stalePlan(got.failure)) {
+            PQclear(got.failure);
+            run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_lot; RELEASE SAVEPOINT mvx_lot"), name);
+            preparedEpoch_ = ~catalogEpoch.load();
+            forgetPrepared();
+            named = false;
+            got = send(from, to, before);
+            if (got.lost) fail(got.failure, namer, name);
+        }
         if (!got.failure) {
             changed += got.changed;
             continue;
         }
-        // got.failedAt counts the savepoint first.
-        const size_t refused = from + size_t(std::max(0, got.failedAt - 1));
+        const size_t refused = from + size_t(std::max(0, got.failedAt - before));
         const DbError e = errorOf(got.failure, c_, namer, name);
         PQclear(got.failure);
         run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_lot; RELEASE SAVEPOINT mvx_lot"), name);
         if (refused > from) {
-            const Pipelined again = send(from, refused);
+            const Pipelined again = send(from, refused, before);
             if (again.failure || again.lost) fail(again.failure, namer, name);
         }
         throw e;

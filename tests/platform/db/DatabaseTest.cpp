@@ -531,6 +531,17 @@ TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 76);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(Numero) FROM TabPat")).toLong(), 76);
     }
+    // Past the first batch, and again with the statement as the first call left it.
+    std::vector<Params> more;
+    for (int i = 1; i <= 450; ++i)
+        more.push_back({QStringLiteral("M%1").arg(i), i == 301 ? QString(60, u'x') : QStringLiteral("P"), i});
+    for (int round = 0; round < 2; ++round) {
+        db.execute(QStringLiteral("DELETE FROM TabPat"));
+        expectErrorDb(
+            DbError::FieldTooSmall, [&] { db.executeMany(insertion, more); }, QStringLiteral("Prenom"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 300);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(Numero) FROM TabPat")).toLong(), 300);
+    }
     db.execute(QStringLiteral("DELETE FROM TabPat"));
     rows[76][1] = QStringLiteral("P");
     EXPECT_EQ(db.executeMany(insertion, rows), 130);
