@@ -7,6 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "schema/Apply.h"
+#include "schema/Schema.h"
 
 #include <QFile>
 #include <optional>
@@ -54,9 +56,21 @@ std::optional<common::FichierVersion> litTelechargement(const QString& fichier) 
     return common::LitFichierVersion(f.read(64 * 1024));
 }
 
-bool verifiePoste(const QString& nomFichierVersion) {
+// The workstation's own version file. Where the practice is on a server, a workstation that has none yet
+// (set up before it was kept) gets it, holding this program's version.
+QString fichierDuPoste() {
+    const QString fichier = common::BasesPoste::Version();
+    const QString aPart =
+        EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + common::BasesPoste::FichierVersionDuPoste();
+    if (fichier == aPart && !Database::exists(fichier))
+        schema::createDatabase(*schema::findDatabase(QStringLiteral("Version.MDB")), fichier);
+    return fichier;
+}
+
+// A workstation older than the shared version is offered the update and ends either way.
+bool verifiePoste() {
     const QString fichierPartage = Bases::Version();
-    const QString fichierInstalle = common::BasesPoste::Version();
+    const QString fichierInstalle = fichierDuPoste();
     const QString partagee = litVersion(fichierPartage);
     const QString installee = litVersion(fichierInstalle);
     if (nombre(installee, fichierInstalle) >= nombre(partagee, fichierPartage)) return true;
@@ -121,7 +135,7 @@ bool VerifVersionMajMolvex() {
         const QString nomFichierVersion = rs.field(0).toText();
         rs.close();
         db.close();
-        if (!common::EstPostePrincipal(EtatChemins)) return verifiePoste(nomFichierVersion);
+        if (!common::EstPostePrincipal(EtatChemins)) return verifiePoste();
         return verifieServeur(nomFichierVersion);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible de vérifier la version de Molvex :\n%1\n"

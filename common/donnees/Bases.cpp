@@ -88,7 +88,14 @@ QString Param() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichier
 QString Paramcouleurs() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Paramcouleurs.mdb"); }
 QString PatientCarnetRDV() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\PatientCarnetRDV.mdb"); }
 QString PreferencesKORSA() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"); }
-QString Version() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"); }
+// Where the program folder's Fichiers is the data folder of a practice on a server, its Version.MDB is the
+// practice's: the workstation's own version is kept beside it in a file the server never serves.
+QString Version() {
+    const QString fichier = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB");
+    if (!platform::db::isServed(fichier)) return fichier;
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + FichierVersionDuPoste();
+}
+QString FichierVersionDuPoste() { return QStringLiteral("VersionPoste.mdb"); }
 }  // namespace BasesPoste
 
 namespace BasesImpression {
@@ -192,7 +199,7 @@ QStringList BasesEnFichiers() {
         if (qstrcmp(b.espace, "Bases") == 0) partagees << b.fichier;
     for (const NomBase& b : ToutesLesBases())
         if (qstrcmp(b.espace, "BasesPoste") == 0 && !partagees.contains(b.fichier, Qt::CaseInsensitive)) seules << b.fichier;
-    seules << QStringLiteral("ZeroRDV.mdb");
+    seules << QStringLiteral("ZeroRDV.mdb") << BasesPoste::FichierVersionDuPoste();
     return seules;
 }
 

@@ -92,7 +92,10 @@ QString Param();               // "Param.mdb"
 QString Paramcouleurs();       // "Paramcouleurs.mdb"
 QString PatientCarnetRDV();    // "PatientCarnetRDV.mdb"
 QString PreferencesKORSA();    // "PreferencesKORSA.mdb"
-QString Version();             // "Version.MDB"
+QString Version();             // "Version.MDB"; on a server, the file below
+// The name of the file that holds the workstation's own version where its program folder's Fichiers is
+// served (a workstation of a practice on a server): always a file of the workstation.
+QString FichierVersionDuPoste();  // "VersionPoste.mdb"
 }  // namespace BasesPoste
 
 // The program folder's print files, <program folder>\Impression
@@ -108,7 +111,8 @@ QString CheminMolvex();  // "CheminMolvex.mdb"
 // The databases of the data folder that stay files when the practice's databases are on a server: the
 // workstation's own that are none of the shared ones (its print staging, hand-over files, album...: a
 // workstation whose program folder is its data root has them there), and the empty appointment book that
-// an archive of appointments is copied from (an archive is a file).
+// an archive of appointments is copied from (an archive is a file), and the file of the workstation's own
+// version (BasesPoste::Version).
 QStringList BasesEnFichiers();
 // True when the database of that path exists (its file, or its schema on the practice's server).
 bool BaseExiste(const QString& chemin);

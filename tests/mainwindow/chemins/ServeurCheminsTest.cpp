@@ -3,10 +3,13 @@
 // answer, which opens nothing.
 #include "Fixture.h"
 
+#include "common/donnees/Bases.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/SelectionChemin.h"
 #include "mainwindow/Version.h"
 #include "platform/db/Server.h"
+#include "schema/Apply.h"
+#include "tests/support/Scenario.h"
 #include "tests/support/Serveur.h"
 
 #include <QCryptographicHash>
@@ -170,6 +173,54 @@ TEST_F(ServeurCheminsTest, OnAServerOnlyTheWorkstationThePracticeWasInstalledOnI
         if (!c.secondaire) services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 9.0 d'Molvex ?"), vbNo);
         EXPECT_TRUE(mainwindow::VerifVersionMajMolvex());
         EXPECT_TRUE(services.starts().empty());
+    }
+}
+
+// On a server the program folder is the data root and its Version.MDB the practice's: the workstation's own
+// version is a file of its own, so one whose program is older than the version another workstation brought the
+// practice to is offered the update and ends either way; one not older goes on.
+TEST_F(ServeurCheminsTest, AWorkstationOlderThanThePracticeOnTheServerIsOfferedTheUpdateAndEndsEitherWay) {
+    testsupport::BaseServeur* base = testsupport::baseServeurCourante();
+    if (!base) GTEST_SKIP() << "aucun serveur d'essai (MOLVEX_TEST_SERVEUR) : la suite tourne sur les fichiers";
+    struct Cas {
+        const char* poste;
+        int reponse;  // to the offer; none when the start goes on unasked
+        bool continue_;
+    };
+    const Cas cas[] = {
+        {"5.1", vbYes, false},
+        {"5.1", vbNo, false},
+        {"5.12", 0, true},
+        {"5.2", 0, true},
+    };
+    bool parametres = false;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.poste);
+        mainwindow::EnregistreChemins(true, QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"), base->connexion());
+        chemins().execute(QStringLiteral("UPDATE CheminServeur SET PosteSecondaire = ?"), {true});
+        ASSERT_TRUE(mainwindow::ChargeChemins());
+        const QString poste = common::BasesPoste::Version();
+        ASSERT_FALSE(platform::db::isServed(poste));
+        if (!parametres) {
+            platform::db::Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
+                .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
+            schema::createDatabase(*schema::findDatabase(QStringLiteral("Version.MDB")), poste);
+            parametres = true;
+        }
+        testsupport::enScenario([&] {
+            platform::db::Database(poste).execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"),
+                                                  {QString::fromUtf8(c.poste)});
+        });
+        testsupport::enScenario([&] {
+            platform::db::Database(EtatChemins.CheminFichiers + QStringLiteral("\\Version.MDB"))
+                .execute(QStringLiteral("UPDATE Version SET Version_logiciel = '5.12'"));
+        });
+        const size_t lances = services.starts().size();
+        if (c.reponse) services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 5.12 d'Molvex ?"), c.reponse);
+        if (c.reponse == vbNo)
+            services.expectMsgBox(QStringLiteral("Vous ne pouvez-pas utiliser Molvex si vous n'installez pas la mise à jour !"));
+        EXPECT_EQ(mainwindow::VerifVersionMajMolvex(), c.continue_);
+        EXPECT_EQ(services.starts().size(), lances + (c.reponse == vbYes ? 1u : 0u));
     }
 }
 
