@@ -2,6 +2,7 @@
 // the root the installer printed on the first workstation ("Racine : …"), as the user copies it.
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "tests/apps/Lancement.h"
 #include "tests/support/Construction.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,11 @@
 
 namespace {
 
-struct Sortie {
-    int code = -1;
-    QString dit;
-};
+using essai_apps::Sortie;
 
 // The installer run on the workstation whose root is `racine`.
 Sortie installe(const QString& racine, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MOLVEX_ROOT"), racine);
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(testsupport::programme(INSTALL_EXE), arguments);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+    return essai_apps::lance(INSTALL_EXE, racine, arguments);
 }
 
 TEST(Installer, AFurtherWorkstationTakesTheDataRootOrTheRootTheFirstOnePrinted) {

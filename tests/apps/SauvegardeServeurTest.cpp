@@ -8,6 +8,7 @@
 #include "platform/fs/Paths.h"
 #include "schema/Rows.h"
 #include "schema/Schema.h"
+#include "tests/apps/Lancement.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Serveur.h"
 
@@ -29,28 +30,9 @@ namespace essai_sauvegarde_serveur {
 using platform::db::ServerConnection;
 using Empreintes = std::map<QString, std::vector<schema::TableFingerprint>>;
 
-struct Sortie {
-    int code = -1;
-    QString dit;
-};
-
-QProcessEnvironment poste(const QString& racine) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MOLVEX_ROOT"), racine);
-    env.remove(QStringLiteral("MOLVEX_SERVEUR"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
-Sortie lance(const char* programme, const QString& racine, const QStringList& arguments) {
-    QProcess p;
-    p.setProcessEnvironment(poste(racine));
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(testsupport::programme(programme), arguments);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
+using essai_apps::lance;
+using essai_apps::poste;
+using essai_apps::Sortie;
 
 class SauvegardeServeur : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Server.h"
 #include "platform/fs/Paths.h"
+#include "tests/apps/Lancement.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Serveur.h"
 
@@ -24,23 +25,11 @@ namespace essai_installation_serveur {
 
 using platform::db::ServerConnection;
 
-struct Sortie {
-    int code = -1;
-    QString dit;
-};
+using essai_apps::Sortie;
 
 // The installer run on the workstation whose root is `racine`, nothing typed, with no server of the tests.
 Sortie installe(const QString& racine, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MOLVEX_ROOT"), racine);
-    env.remove(QStringLiteral("MOLVEX_SERVEUR"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(testsupport::programme(INSTALL_EXE), arguments);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+    return essai_apps::lance(INSTALL_EXE, racine, arguments);
 }
 
 // One statement on the server, as its administrator; the first column of each row.
