@@ -60,9 +60,7 @@ std::optional<common::FichierVersion> litTelechargement(const QString& fichier) 
 // (set up before it was kept) gets it, holding this program's version.
 QString fichierDuPoste() {
     const QString fichier = common::BasesPoste::Version();
-    const QString aPart =
-        EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + common::BasesPoste::FichierVersionDuPoste();
-    if (fichier == aPart && !Database::exists(fichier))
+    if (common::BasesPoste::VersionAPart() && !Database::exists(fichier))
         schema::createDatabase(*schema::findDatabase(QStringLiteral("Version.MDB")), fichier);
     return fichier;
 }

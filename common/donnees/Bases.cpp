@@ -90,10 +90,12 @@ QString PatientCarnetRDV() { return EtatChemins.CheminProgramme + QStringLiteral
 QString PreferencesKORSA() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"); }
 // Where the program folder's Fichiers is the data folder of a practice on a server, its Version.MDB is the
 // practice's: the workstation's own version is kept beside it in a file the server never serves.
+bool VersionAPart() {
+    return platform::db::isServed(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"));
+}
 QString Version() {
-    const QString fichier = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB");
-    if (!platform::db::isServed(fichier)) return fichier;
-    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + FichierVersionDuPoste();
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") +
+           (VersionAPart() ? FichierVersionDuPoste() : QStringLiteral("Version.MDB"));
 }
 QString FichierVersionDuPoste() { return QStringLiteral("VersionPoste.mdb"); }
 }  // namespace BasesPoste

@@ -96,6 +96,7 @@ QString Version();             // "Version.MDB"; on a server, the file below
 // The name of the file that holds the workstation's own version where its program folder's Fichiers is
 // served (a workstation of a practice on a server): always a file of the workstation.
 QString FichierVersionDuPoste();  // "VersionPoste.mdb"
+bool VersionAPart();              // Version() is that file: the program folder's Version.MDB is served
 }  // namespace BasesPoste
 
 // The program folder's print files, <program folder>\Impression
