@@ -123,12 +123,15 @@ if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]] &&
   tests_tmp="$(mktemp -d /dev/shm/molvex-tests.XXXXXX)"
   export TMPDIR="$tests_tmp"
 fi
-ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 300)
+# One test more than processors: a few tests wait on purpose (another workstation's lock, a program that
+# does not answer, a deadline), and a processor they would leave idle takes the next test meanwhile.
+TEST_JOBS=$((JOBS + 1))
+ctest_options=(--test-dir "$BUILD_DIR" -j "$TEST_JOBS" --output-on-failure --timeout 300)
 files_options=()
 if [[ $mode == asan ]]; then
   # Three to four times slower under AddressSanitizer; the compiler's and the analyser's checks read the
   # code, which the plain run does.
-  ctest_options=(--test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 900)
+  ctest_options=(--test-dir "$BUILD_DIR" -j "$TEST_JOBS" --output-on-failure --timeout 900)
   files_options=(-LE analyse)
 fi
 mkdir -p "$BUILD_DIR/Testing"

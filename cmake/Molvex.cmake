@@ -30,6 +30,14 @@ function(molvex_define_test_pch)
   # As the test programs that reuse it (tests/CMakeLists.txt): a header compiled with another
   # optimisation level would not be used.
   target_compile_options(molvex_pch_test PRIVATE -O0)
+  # The benchmarks of a sanitized build, which only checks that they build (bench/CMakeLists.txt): the
+  # same headers without the sanitizers' instrumentation.
+  if(MOLVEX_SANITIZE)
+    add_executable(molvex_pch_bench "${CMAKE_SOURCE_DIR}/cmake/pch/principal.cpp")
+    target_link_libraries(molvex_pch_bench PRIVATE Qt6::Widgets GTest::gtest)
+    target_precompile_headers(molvex_pch_bench PRIVATE ${MOLVEX_PCH_HEADERS} <gtest/gtest.h>)
+    target_compile_options(molvex_pch_bench PRIVATE -O0 ${MOLVEX_BENCH_UNSANITIZED})
+  endif()
 endfunction()
 
 # molvex_use_pch(<target> <pch target>): <target> reuses the precompiled headers of <pch target>.
