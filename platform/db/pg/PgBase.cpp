@@ -371,19 +371,20 @@ struct CatalogRow {
 using SchemaRows = std::vector<CatalogRow>;
 
 // What the server's catalogue says of the tables, views and indexes of the schemas that `which` selects (a
-// condition on the schema's row n of pg_namespace).
+// condition on a table's row c of pg_class and its schema's row n of pg_namespace). The tables are found
+// once, then their columns and indexes by them.
 QString serverCatalogQuery(const QString& which) {
     return QStringLiteral(
-               "SELECT n.nspname::text, 'r', c.relname::text, c.relkind::text, NULL::text, 0, 0, 0 FROM pg_class c "
-               "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE %1 AND c.relkind IN ('r', 'v', 'p') "
-               "UNION ALL SELECT n.nspname::text, 'a', c.relname::text, a.attname::text, NULL, a.attnum, "
-               "a.attnotnull::int, a.atttypid::int FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN "
-               "pg_namespace n ON n.oid = c.relnamespace WHERE %1 AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 "
-               "AND NOT a.attisdropped "
-               "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, (SELECT a.attname::text FROM pg_attribute a "
-               "WHERE a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), (SELECT i.relname::text FROM pg_class i "
-               "WHERE i.oid = x.indexrelid), 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid JOIN "
-               "pg_namespace n ON n.oid = c.relnamespace WHERE %1 AND x.indpred IS NULL AND x.indkey[0] > 0")
+               "WITH r AS MATERIALIZED (SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind, "
+               "n.nspname::text AS nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE %1 "
+               "AND c.relkind IN ('r', 'v', 'p')) "
+               "SELECT nspname, 'r', relname, relkind, NULL::text, 0, 0, 0 FROM r "
+               "UNION ALL SELECT r.nspname, 'a', r.relname, a.attname::text, NULL, a.attnum, a.attnotnull::int, "
+               "a.atttypid::int FROM r JOIN pg_attribute a ON a.attrelid = r.oid WHERE a.attnum > 0 AND NOT "
+               "a.attisdropped "
+               "UNION ALL SELECT r.nspname, 'i', r.relname, a.attname::text, i.relname::text, 0, 0, 0 FROM r JOIN "
+               "pg_index x ON x.indrelid = r.oid JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = "
+               "x.indkey[0] JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indpred IS NULL AND x.indkey[0] > 0")
         .arg(which);
 }
 
@@ -492,13 +493,14 @@ std::shared_ptr<const QHash<QString, SchemaRows>> practiceCatalog(const ServerCo
     // schema's own description of its columns and queries, which reads those small tables without planning a
     // statement over all of them (on a new session, what planning them cost was most of the start's catalogue).
     Borrowed c(poolOf(server));
-    const QString practice = QStringLiteral(
-        "n.oid IN (SELECT relnamespace FROM pg_class WHERE relname = 'msysmvxrequetes' AND relkind = 'r')");
+    const QString practice =
+        QStringLiteral("IN (SELECT relnamespace FROM pg_class WHERE relname = 'msysmvxrequetes' AND relkind = 'r')");
     const std::vector<Connection::Answer> first = c->runAll(
-        QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; ") + serverCatalogQuery(practice) +
+        QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; ") +
+            serverCatalogQuery(QStringLiteral("c.relnamespace ") + practice) +
             QStringLiteral(" UNION ALL SELECT n.nspname::text, 's', NULL, NULL, NULL, (current_setting("
                            "'transaction_read_only') = 'on' OR NOT has_schema_privilege(n.oid, 'CREATE'))::int, 0, 0 "
-                           "FROM pg_namespace n WHERE ") +
+                           "FROM pg_namespace n WHERE n.oid ") +
             practice,
         shown);
     auto all = std::make_shared<QHash<QString, SchemaRows>>();
