@@ -177,8 +177,10 @@ bool serveFolderFromEnvironment(const QString& windowsFolder, const QStringList&
 
 std::optional<QString> tryServer(const ServerConnection& server) {
     try {
-        detail::pg::Connection c(server);
-        c.exec(QStringLiteral("SELECT 1"));
+        auto c = std::make_unique<detail::pg::Connection>(server);
+        c->exec(QStringLiteral("SELECT 1"));
+        // Kept for the statements that follow: a start that asks whether its server answers connects once.
+        detail::pg::poolOf(server).give(std::move(c));
         return std::nullopt;
     } catch (const DbError& e) {
         return e.description();

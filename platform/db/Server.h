@@ -63,7 +63,8 @@ std::optional<ServerConnection> serverFromEnvironment();
 // Serves the folder from the server that MOLVEX_SERVEUR names, if it names one; true when it does.
 bool serveFolderFromEnvironment(const QString& windowsFolder, const QStringList& keptAsFiles = {});
 
-// Connects once to the server: nothing when it answers, else the French message that says why not.
+// Connects once to the server: nothing when it answers, else the French message that says why not. The
+// connection is kept for the statements that follow.
 std::optional<QString> tryServer(const ServerConnection& server);
 
 // Creating and removing a practice's database (the installer, the tests): a connection to the server's

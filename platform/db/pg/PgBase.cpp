@@ -6,6 +6,7 @@
 #include "platform/db/dialect/ServerNames.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -217,6 +218,7 @@ void PgBase::flush() {
     catalogLoaded = false;
     tables.clear();
     queries.clear();
+    readOnlyRead_.reset();
     forgetPracticeCatalog(server, schema);
 }
 
@@ -368,21 +370,27 @@ struct CatalogRow {
 };
 using SchemaRows = std::vector<CatalogRow>;
 
-// What the server's catalogue and the practice's own tables say, for the schemas given; `perSchema` reads the
-// practice's tables of one schema (its name quoted).
+// What the server's catalogue says of the tables, views and indexes of the schemas that `which` selects (a
+// condition on a table's row c of pg_class and its schema's row n of pg_namespace). The tables are found
+// once, then their columns and indexes by them.
+QString serverCatalogQuery(const QString& which) {
+    return QStringLiteral(
+               "WITH r AS MATERIALIZED (SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind, "
+               "n.nspname::text AS nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE %1 "
+               "AND c.relkind IN ('r', 'v', 'p')) "
+               "SELECT nspname, 'r', relname, relkind, NULL::text, 0, 0, 0 FROM r "
+               "UNION ALL SELECT r.nspname, 'a', r.relname, a.attname::text, NULL, a.attnum, a.attnotnull::int, "
+               "a.atttypid::int FROM r JOIN pg_attribute a ON a.attrelid = r.oid WHERE a.attnum > 0 AND NOT "
+               "a.attisdropped "
+               "UNION ALL SELECT r.nspname, 'i', r.relname, a.attname::text, i.relname::text, 0, 0, 0 FROM r JOIN "
+               "pg_index x ON x.indrelid = r.oid JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = "
+               "x.indkey[0] JOIN pg_class i ON i.oid = x.indexrelid WHERE x.indpred IS NULL AND x.indkey[0] > 0")
+        .arg(which);
+}
+
+// The same with the practice's own tables, for the schemas given (their names quoted).
 QString catalogQuery(const QStringList& schemasQuoted) {
-    QString sql = QStringLiteral(
-        "SELECT n.nspname::text, 'r', c.relname::text, c.relkind::text, NULL::text, 0, 0, 0 FROM pg_class c "
-        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') "
-        "UNION ALL SELECT n.nspname::text, 'a', c.relname::text, a.attname::text, NULL, a.attnum, a.attnotnull::int, "
-        "a.atttypid::int FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
-        "c.relnamespace WHERE n.nspname = ANY($1) AND c.relkind IN ('r', 'v', 'p') AND a.attnum > 0 AND NOT "
-        "a.attisdropped "
-        "UNION ALL SELECT n.nspname::text, 'i', c.relname::text, (SELECT a.attname::text FROM pg_attribute a WHERE "
-        "a.attrelid = x.indrelid AND a.attnum = x.indkey[0]), (SELECT i.relname::text FROM pg_class i WHERE i.oid = "
-        "x.indexrelid), 0, 0, 0 FROM pg_index x JOIN pg_class c ON c.oid = "
-        "x.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = ANY($1) AND x.indpred IS NULL AND "
-        "x.indkey[0] > 0");
+    QString sql = serverCatalogQuery(QStringLiteral("n.nspname = ANY($1)"));
     for (const QString& q : schemasQuoted) {
         const QString name = q.mid(1, q.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         const QString lit = u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -391,6 +399,55 @@ QString catalogQuery(const QStringList& schemasQuoted) {
                    .arg(lit, q);
     }
     return sql;
+}
+
+// The rows a COPY ... TO STDOUT (FORMAT binary) wrote, each as its fields (Null: a null array): a signature,
+// flags and a header extension, then each row's field count and each field's length and bytes, in network
+// order, up to a count of -1.
+std::vector<std::vector<QByteArray>> copiedRows(const QByteArray& data, const QString& shown) {
+    static const QByteArray kSignature("PGCOPY\n\377\r\n\0", 11);
+    const auto unreadable = [&] {
+        return DbError::make(DbError::Reserved, QStringLiteral("catalogue illisible de « %1 »").arg(shown));
+    };
+    qsizetype at = 0;
+    const auto take = [&](qsizetype n) {
+        if (n < 0 || at + n > data.size()) throw unreadable();
+        const char* p = data.constData() + at;
+        at += n;
+        return p;
+    };
+    const auto int32 = [&] { return qFromBigEndian<qint32>(take(4)); };
+    if (!data.startsWith(kSignature)) throw unreadable();
+    take(kSignature.size());
+    int32();           // flags: none that the layer asks for
+    take(int32());     // the header extension
+    std::vector<std::vector<QByteArray>> rows;
+    for (;;) {
+        const qint16 fields = qFromBigEndian<qint16>(take(2));
+        if (fields < 0) break;
+        std::vector<QByteArray> row;
+        row.reserve(size_t(fields));
+        for (int f = 0; f < fields; ++f) {
+            const qint32 length = int32();
+            if (length < 0) {
+                row.emplace_back();
+                continue;
+            }
+            const char* p = take(length);
+            row.emplace_back(p, length);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+long long copiedInteger(const QByteArray& field) {
+    switch (field.size()) {
+        case 2: return qFromBigEndian<qint16>(field.constData());
+        case 4: return qFromBigEndian<qint32>(field.constData());
+        case 8: return qFromBigEndian<qint64>(field.constData());
+        default: return 0;
+    }
 }
 
 QByteArray textArray(const QStringList& names) {
@@ -431,18 +488,57 @@ std::shared_ptr<const QHash<QString, SchemaRows>> practiceCatalog(const ServerCo
         std::lock_guard lock(p.m);
         if (auto it = p.byServer.constFind(server.text()); it != p.byServer.constEnd()) return *it;
     }
+    // Two round trips in one snapshot. The first reads the server's catalogue of every schema of the practice (a
+    // schema with the practice's tables) and whether this session may change each ('s'); the second copies each
+    // schema's own description of its columns and queries, which reads those small tables without planning a
+    // statement over all of them (on a new session, what planning them cost was most of the start's catalogue).
     Borrowed c(poolOf(server));
-    const Result list = c->exec(QStringLiteral("SELECT n.nspname::text FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                               "c.relnamespace WHERE c.relname = 'msysmvxrequetes' AND c.relkind = 'r'"),
-                                {}, {}, shown);
-    QStringList names, quotedNames;
-    for (int i = 0; i < list.rows(); ++i) {
-        names << list.text(i, 0);
-        quotedNames << quoted(list.text(i, 0));
-    }
+    const QString practice =
+        QStringLiteral("IN (SELECT relnamespace FROM pg_class WHERE relname = 'msysmvxrequetes' AND relkind = 'r')");
+    const std::vector<Connection::Answer> first = c->runAll(
+        QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ; ") +
+            serverCatalogQuery(QStringLiteral("c.relnamespace ") + practice) +
+            QStringLiteral(" UNION ALL SELECT n.nspname::text, 's', NULL, NULL, NULL, (current_setting("
+                           "'transaction_read_only') = 'on' OR NOT has_schema_privilege(n.oid, 'CREATE'))::int, 0, 0 "
+                           "FROM pg_namespace n WHERE n.oid ") +
+            practice,
+        shown);
     auto all = std::make_shared<QHash<QString, SchemaRows>>();
-    if (!names.isEmpty()) readCatalogRows(c->exec(catalogQuery(quotedNames), {Value::of(textArray(names))}, {}, shown), *all);
-    for (const QString& n : names) (*all)[n];  // a schema with no table has its (empty) part
+    if (!first.empty()) readCatalogRows(first.front().rows, *all);
+    QStringList names;
+    for (auto it = all->constBegin(); it != all->constEnd(); ++it)
+        for (const CatalogRow& row : *it)
+            if (row.kind == u's') names << it.key();
+    QString copies;
+    for (const QString& n : std::as_const(names))
+        copies += QStringLiteral("COPY %1.msysmvxcolonnes (nomtable, nomchamp, typejet, largeur) TO STDOUT (FORMAT "
+                                 "binary); COPY %1.msysmvxrequetes (nom, genre, texte) TO STDOUT (FORMAT binary); ")
+                      .arg(quoted(n));
+    const std::vector<Connection::Answer> copied = c->runAll(copies + QStringLiteral("COMMIT"), shown);
+    if (copied.size() != size_t(names.size()) * 2)
+        throw DbError::make(DbError::Reserved, QStringLiteral("catalogue incomplet de « %1 »").arg(shown));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SchemaRows& rows = (*all)[names[i]];
+        for (const auto& f : copiedRows(copied[size_t(2 * i)].copied, shown)) {
+            if (f.size() != 4) continue;
+            CatalogRow row;
+            row.kind = u'c';
+            row.a = QString::fromUtf8(f[0]);
+            row.b = QString::fromUtf8(f[1]);
+            row.text = QString::fromUtf8(f[2]);
+            row.n = copiedInteger(f[3]);
+            rows.push_back(std::move(row));
+        }
+        for (const auto& f : copiedRows(copied[size_t(2 * i + 1)].copied, shown)) {
+            if (f.size() != 3) continue;
+            CatalogRow row;
+            row.kind = u'q';
+            row.a = QString::fromUtf8(f[0]);
+            row.b = QString::fromUtf8(f[1]);
+            row.text = QString::fromUtf8(f[2]);
+            rows.push_back(std::move(row));
+        }
+    }
     std::lock_guard lock(p.m);
     p.byServer.insert(server.text(), all);
     return all;
@@ -466,6 +562,7 @@ void PgBase::loadCatalog() {
     if (catalogLoaded) return;
     tables.clear();
     queries.clear();
+    readOnlyRead_.reset();
     // Inside a transaction, what it made itself counts: its own connection reads this schema's catalogue.
     SchemaRows own;
     const SchemaRows* rows = nullptr;
@@ -505,6 +602,8 @@ void PgBase::loadCatalog() {
             tableNames.insert(st, a);
             described.insert(st + u'\n' + sc, {b, row.text, int(row.n)});
             if (row.text == QLatin1String("COUNTER")) counters.insert(st, sc);
+        } else if (row.kind == u's') {
+            readOnlyRead_ = row.n != 0;
         } else if (row.kind == u'q') {
             QueryInfo q;
             q.name = a;
@@ -1214,6 +1313,8 @@ bool PgBase::readOnly() {
     } catch (const DbError&) {
         return true;
     }
+    // Outside a transaction, as the catalogue read by the practice's found it.
+    if (catalogLoaded && readOnlyRead_ && !unit && !tx_) return *readOnlyRead_;
     const Result r = run(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on' OR NOT "
                                         "has_schema_privilege($1, 'CREATE')"),
                          {Value::of(schema.toUtf8())});
@@ -1762,8 +1863,63 @@ Registry& registry() {
 
 QString keyOf(const ServerConnection& server, const QString& stem) { return server.text() + u'\x01' + stem.toLower(); }
 
-// The schema of a file's stem as the server spells it, if it has one.
+// The names of the server's schemas, listed by the first look-up and kept until this process forgets its
+// databases or takes a schema away, by server and name in lower case: the start finds each of its databases'
+// schemas without a statement of its own. Only names of Latin-1 letters, which lower here as the server lowers
+// them, are kept; two that lower alike are left to the server.
+struct SchemaNames {
+    std::mutex m;
+    QHash<QString, QHash<QString, QString>> byServer;
+};
+SchemaNames& schemaNames() {
+    static SchemaNames n;
+    return n;
+}
+
+bool latin1(const QString& name) {
+    for (const QChar ch : name)
+        if (ch.unicode() > 0xff) return false;
+    return true;
+}
+
+void forgetSchemaNames() {
+    SchemaNames& n = schemaNames();
+    std::lock_guard lock(n.m);
+    n.byServer.clear();
+}
+
+std::optional<QString> listedSchema(const ServerConnection& server, const QString& stem) {
+    if (!latin1(stem)) return std::nullopt;
+    SchemaNames& n = schemaNames();
+    {
+        std::lock_guard lock(n.m);
+        if (auto it = n.byServer.constFind(server.text()); it != n.byServer.constEnd()) {
+            const QString name = it->value(stem.toLower());
+            return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        }
+    }
+    QHash<QString, QString> listed;
+    {
+        Borrowed c(poolOf(server));
+        const Result r = c->exec(QStringLiteral("SELECT nspname::text FROM pg_namespace"));
+        for (int i = 0; i < r.rows(); ++i) {
+            const QString name = r.text(i, 0);
+            if (!latin1(name)) continue;
+            const QString key = name.toLower();
+            // Two names alike but for case: the server says which.
+            listed.insert(key, listed.contains(key) ? QString() : name);
+        }
+    }
+    const QString name = listed.value(stem.toLower());
+    std::lock_guard lock(n.m);
+    n.byServer.insert(server.text(), std::move(listed));
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+// The schema of a file's stem as the server spells it, if it has one. A name missing from the list is asked
+// of the server, which may have made it since.
 std::optional<QString> existingSchema(const ServerConnection& server, const QString& stem) {
+    if (auto listed = listedSchema(server, stem)) return listed;
     Borrowed c(poolOf(server));
     const Result r = c->exec(QStringLiteral("SELECT nspname::text FROM pg_namespace WHERE lower(nspname COLLATE "
                                             "\"und-x-icu\") = lower($1 COLLATE \"und-x-icu\")"),
@@ -1835,6 +1991,7 @@ void createServerBaseWhole(const ServerConnection& server, const QString& fileNa
 }
 
 void releaseServerBases() {
+    forgetSchemaNames();
     {
         std::lock_guard lock(practiceCatalogs().m);
         practiceCatalogs().byServer.clear();
@@ -1872,6 +2029,7 @@ namespace {
 void forgetThenRun(const ServerConnection& server, const QString& schema, const QString& sql, const QString& shown) {
     const ServerConnection s = server;
     const QString key = keyOf(server, schema), text = sql, name = shown;
+    forgetSchemaNames();
     {
         Registry& r = registry();
         std::lock_guard lock(r.m);
@@ -1898,6 +2056,7 @@ void unhideServerSchema(const QString& windowsPath) {
     const QString stem = fileStem(windowsPath.section(u'\\', -1));
     const auto aside = existingSchema(*server, stem + QStringLiteral("~cache"));
     if (!aside) return;
+    forgetSchemaNames();
     Borrowed c(poolOf(*server));
     c->run(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2").arg(quoted(*aside), quoted(aside->chopped(6))));
 }

@@ -131,6 +131,7 @@ private:
     int busyMs_ = kBusyMs;  // the wait for the write lock (Database::setBusyTimeout)
     unsigned oid_ = 0;  // the schema's
     QString lastJet_;   // the last text translated, for the names of its errors
+    std::optional<bool> readOnlyRead_;  // whether this session may not change the schema, as its catalogue read said
 
 public:
     // The tests' faults (Faults.h).

@@ -407,6 +407,37 @@ void Connection::run(const QString& sql, const QString& name) {
     PQclear(r);
 }
 
+std::vector<Connection::Answer> Connection::runAll(const QString& sql, const QString& name) {
+    if (PQsendQuery(c_, sql.toUtf8().constData()) != 1) fail(nullptr, {}, name);
+    std::vector<Answer> out;
+    pg_result* failure = nullptr;
+    while (pg_result* r = PQgetResult(c_)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_TUPLES_OK) {
+            out.push_back({Result(r), {}});
+        } else if (st == PGRES_COPY_OUT) {
+            PQclear(r);
+            Answer a;
+            char* chunk = nullptr;
+            int n = 0;
+            while ((n = PQgetCopyData(c_, &chunk, 0)) > 0) {
+                a.copied.append(chunk, n);
+                PQfreemem(chunk);
+            }
+            // Its end (or its failure) is the next result.
+            out.push_back(std::move(a));
+        } else if (st == PGRES_COMMAND_OK) {
+            PQclear(r);
+        } else if (!failure) {
+            failure = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    if (failure || !usable()) fail(failure, {}, name);
+    return out;
+}
+
 long long Connection::execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer,
                                const QString& name) {
     const QByteArray text = sql.toUtf8();
@@ -474,15 +505,25 @@ long long Connection::execMany(const QString& sql, const std::vector<Values>& ro
 
 std::unique_ptr<Connection> Pool::take() {
     {
-        std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
         while (!idle_.empty()) {
             std::unique_ptr<Connection> c = std::move(idle_.back());
             idle_.pop_back();
-            if (c->usable() && !c->inTransaction()) return c;
+            if (c->usable() && !c->inTransaction()) {
+                lock.unlock();
+                return ready(std::move(c));
+            }
         }
     }
-    auto c = std::make_unique<Connection>(server_);
-    ensurePracticeFunctions(*c);
+    return ready(std::make_unique<Connection>(server_));
+}
+
+std::unique_ptr<Connection> Pool::ready(std::unique_ptr<Connection> c) {
+    // A connection given that no statement of the layer used yet (tryServer's) is made ready here as well.
+    if (!c->practiceReady) {
+        ensurePracticeFunctions(*c);
+        c->practiceReady = true;
+    }
     return c;
 }
 

@@ -109,6 +109,14 @@ public:
                       const ColumnNamer& namer = {}, const QString& name = {});
     // Runs statements with no values and no result worth reading (BEGIN, COMMIT, several DDL statements).
     void run(const QString& sql, const QString& name = {});
+    // Runs statements with no values, all in one round trip, and gives the answer of each that answers: the rows
+    // of a select, or what a COPY ... TO STDOUT wrote (which reads a table without planning a statement). The
+    // first failure is raised; the statements after it did not run.
+    struct Answer {
+        Result rows;
+        QByteArray copied;
+    };
+    std::vector<Answer> runAll(const QString& sql, const QString& name = {});
     // Runs one statement once for each list of values, sent together (libpq's pipeline), inside the caller's
     // transaction: the rows changed in all. The first failure is raised, the statements before it kept and
     // those after it not run.
@@ -120,6 +128,8 @@ public:
     static void catalogChanged();
     // The last key a statement gave back (INSERT ... RETURNING), for Database::lastInsertRowId.
     long long lastKey = 0;
+    // The practice's functions were seen ready for this connection's database (Pool::take).
+    bool practiceReady = false;
 
 private:
     [[noreturn]] void fail(pg_result* r, const ColumnNamer& namer, const QString& name);
@@ -151,6 +161,7 @@ public:
     void clear();
 
 private:
+    std::unique_ptr<Connection> ready(std::unique_ptr<Connection> c);
     ServerConnection server_;
     std::mutex m_;
     std::vector<std::unique_ptr<Connection>> idle_;
