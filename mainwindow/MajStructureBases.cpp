@@ -303,6 +303,16 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The history lines are looked up by their number: the workstation's table, and the data folder's copy
+    // that the start-up upgrades.
+    for (QString (*histo)() : {Bases::ActesEffectues, common::BasesPoste::ActesEffectues}) {
+        sansEchec([histo] {
+            Database base(histo());
+            base.createIndex(QStringLiteral("AffichageHisto"),
+                             {QStringLiteral("NumLigneHisto"), {QStringLiteral("NumLigneHisto")}});
+            return true;
+        });
+    }
     // The journal and the statistics read the acts and the receipts by date.
     sansEchec([&] {
         Database base(Bases::Actes());

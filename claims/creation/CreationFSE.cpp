@@ -328,11 +328,10 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 // Validation
 
 QString ValideActesFSE(UnitOfWork& u, common::NumeroPatient patient, const std::vector<long long>& actes) {
-    Database& base = u.base(Bases::Actes());
+    const std::map<long long, EtatActe> etats = LitEtatsActes(u.base(Bases::Actes()), actes);
     for (long long n : actes) {
-        Recordset rs =
-            base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (!rs.hasCurrentRow() || rs.field(0).toBool() || common::LitNumeroPatient(rs, 1) != patient)
+        const auto e = etats.find(n);
+        if (e == etats.end() || e->second.valide || e->second.patient != patient)
             throw ErreurCreationFSE(
                 QStringLiteral(
                     "l'acte n° %1 a été validé ou supprimé sur un autre poste pendant la création de la FSE.")

@@ -156,17 +156,22 @@ void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, common::NumeroPa
                {h.numFSE, h.codePrat, h.numPatient, h.nomPatient, h.prenomPatient, h.numSS, h.dateEnvoi, h.lettreValid,
                 h.montantFacture, h.montantRemboursable, texteOuNull(h.montantRestant), h.tiersPayant, h.cmu,
                 h.modeReglement, h.etat});
+    std::vector<platform::db::Params> details;
+    details.reserve(fse.details.size());
     for (const DetailFSECree& d : fse.details)
-        db.execute(QStringLiteral("insert into detail (NumFSE, CodePrat, DateExecution, Code, Coefficient, Montant, "
-                                  "MontantRemboursable, MontantRestant) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {h.numFSE, h.codePrat, d.dateExecution, d.code, d.coefficient, d.montant, d.montantRemboursable,
-                    texteOuNull(d.montantRestant)});
+        details.push_back({h.numFSE, h.codePrat, d.dateExecution, d.code, d.coefficient, d.montant,
+                           d.montantRemboursable, texteOuNull(d.montantRestant)});
+    if (!details.empty())
+        db.executeMany(QStringLiteral("insert into detail (NumFSE, CodePrat, DateExecution, Code, Coefficient, "
+                                      "Montant, MontantRemboursable, MontantRestant) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       details);
     std::set<long long> vus;
+    std::vector<platform::db::Params> liens;
     for (long long a : actes)
-        if (vus.insert(a).second)
-            db.execute(
-                QStringLiteral("insert into ActesFSE (NumFSE, CodePrat, NumPatient, NumActe) values (?, ?, ?, ?)"),
-                {h.numFSE, h.codePrat, numPatient.valeur(), a});
+        if (vus.insert(a).second) liens.push_back({h.numFSE, h.codePrat, numPatient.valeur(), a});
+    if (!liens.empty())
+        db.executeMany(
+            QStringLiteral("insert into ActesFSE (NumFSE, CodePrat, NumPatient, NumActe) values (?, ?, ?, ?)"), liens);
 }
 
 void MajBaseFSE() {

@@ -9,14 +9,48 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/db/WriteCheck.h"
 
+#include <algorithm>
+
 namespace claims {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
 using platform::Variant;
 using platform::db::Database;
+using platform::db::Params;
 using platform::db::Recordset;
 using platform::db::UnitOfWork;
+
+namespace {
+
+// Line numbers bound to one statement at most.
+constexpr size_t kLot = 200;
+
+// "?, ?, ?": the markers of n bound values.
+QString marques(size_t n) {
+    QString m;
+    m.reserve(int(n) * 3);
+    for (size_t i = 0; i < n; ++i) m += i ? QLatin1String(", ?") : QLatin1String("?");
+    return m;
+}
+
+}  // namespace
+
+std::map<long long, EtatActe> LitEtatsActes(Database& actes, const std::vector<long long>& numeros) {
+    std::map<long long, EtatActe> etats;
+    for (size_t debut = 0; debut < numeros.size(); debut += kLot) {
+        const size_t fin = std::min(numeros.size(), debut + kLot);
+        Params p;
+        for (size_t i = debut; i < fin; ++i) p.emplace_back(numeros[i]);
+        actes.forEachRow(QStringLiteral("select NumActe, Validé, NumPatient from Actes where NumActe in (") +
+                             marques(fin - debut) + QLatin1Char(')'),
+                         p, [&](const platform::db::Row& r) {
+                             const std::optional<std::int64_t> n = r.value(0).tryLong();
+                             if (n) etats[*n] = EtatActe{r.value(1).toBool(), common::LitNumeroPatient(r, 2)};
+                         });
+    }
+    return etats;
+}
 
 QString CalculeProchaineLettre(const Variant& lettreSS) {
     const QString s = common::TexteValeur(lettreSS);
@@ -51,12 +85,11 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     const Variant derniere = pat.field(0);
     pat.close();
     Database& base = u.base(Bases::Actes());
+    const std::map<long long, EtatActe> etats = LitEtatsActes(base, actes);
     // The sheet was filled with acts no sheet had validated: one validated since keeps its own letter.
     for (long long n : actes) {
-        Recordset etat =
-            base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (etat.hasCurrentRow() && etat.field(0).toBool() && common::LitNumeroPatient(etat, 1) == patient)
-            v.actesDejaValides.push_back(n);
+        const auto e = etats.find(n);
+        if (e != etats.end() && e->second.valide && e->second.patient == patient) v.actesDejaValides.push_back(n);
     }
     if (!v.actesDejaValides.empty()) return v;
     v.lettre = CalculeProchaineLettre(derniere);
@@ -70,20 +103,27 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     const platform::db::WriteWithoutComparison sansComparaisonValidation(
         platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& histo = u.base(BasesPoste::ActesEffectues());
+    std::vector<long long> valides;
     for (long long n : actes) {
-        Recordset proprietaire =
-            base.openRecordset(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (!proprietaire.hasCurrentRow() || common::LitNumeroPatient(proprietaire, 0) != patient ||
-            !base.editThroughTwin(n, edition, [&](Recordset& rs) {
+        const auto e = etats.find(n);
+        if (e == etats.end() || e->second.patient != patient || !base.editThroughTwin(n, edition, [&](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), true);
                 rs.setField(QStringLiteral("retienlettress"), v.lettre);
             })) {
             v.actesAbsents.push_back(n);
             continue;
         }
-        histo.execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where "
-                                     "NumLigneHisto = ? and typeligne = '1'"),
-                      {Variant(true), Variant(v.lettre), Variant(QString::number(n))});
+        valides.push_back(n);
+    }
+    // Their history lines stamped alike, by lots of line numbers.
+    for (size_t debut = 0; debut < valides.size(); debut += kLot) {
+        const size_t fin = std::min(valides.size(), debut + kLot);
+        Params p{Variant(true), Variant(v.lettre)};
+        for (size_t i = debut; i < fin; ++i) p.emplace_back(QString::number(valides[i]));
+        histo.execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where typeligne = '1' "
+                                     "and NumLigneHisto in (") +
+                          marques(fin - debut) + QLatin1Char(')'),
+                      p);
     }
     return v;
 }

@@ -10,17 +10,28 @@
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
+class Database;
 class UnitOfWork;
-}
+}  // namespace platform::db
 
 namespace claims {
 
 // The letter of the next sheet after the patient's last one (LettreSS): "A" when Null or blank, when
 // its first character is no capital "A" to "Z", and after "Z"; otherwise the following letter.
 QString CalculeProchaineLettre(const platform::Variant& lettreSS);
+
+// An act as the validation reads it: validated or not, and whose it is (nothing when its number is none).
+struct EtatActe {
+    bool valide = false;
+    std::optional<common::NumeroPatient> patient;
+};
+// The acts of those numbers in Actes.mdb as they stand, read at once; a number no act has is left out.
+std::map<long long, EtatActe> LitEtatsActes(platform::db::Database& actes, const std::vector<long long>& numeros);
 
 struct ValidationFeuille {
     bool patientAbsent = false;           // no TabPat row: nothing written
