@@ -189,7 +189,21 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         c.laissesDeCote << NommeActeLaisse(l.date, l.codeSoin, l.libelle, raison);
     };
 
-    std::map<QString, std::optional<Variant>> familles;
+    // A line the sheet counts: a key letter and an amount that is not zero.
+    auto comptee = [](const Ligne& l) {
+        if (common::EstVide(l.codeSecu) || common::EstVide(l.montant)) return false;
+        const Currency montant = montantDe(l.montant);
+        return !(Variant(common::trimSpaces(l.montant)).tryDouble() && montant.raw() > -50 && montant.raw() < 50);
+    };
+    // The families of the care codes of the lines the sheet counts (20 at most), read together.
+    QStringList codesSoins;
+    int comptees = 0;
+    for (const Ligne& l : rangs) {
+        if (!comptee(l)) continue;
+        if (++comptees > 20) break;
+        if (!codesSoins.contains(l.codeSoin)) codesSoins << l.codeSoin;
+    }
+    std::map<QString, std::optional<Variant>> familles = LitFamillesCodes(praticien, codesSoins);
     std::map<QString, common::ValeurLettreCle> tarifs;
     Database codes(Bases::CodeSecuSociale());
     int compte = 0;
@@ -327,6 +341,24 @@ std::optional<LigneHistoActe> LitLigneHistoActe(long long numero) {
         {Variant(QString::number(numero))});
     if (!rs.hasCurrentRow()) return std::nullopt;
     return LigneHistoActe{rs.field(0), rs.field(1), rs.field(2), rs.field(3)};
+}
+
+std::map<QString, std::optional<Variant>> LitFamillesCodes(long long praticien, const QStringList& codesSoins) {
+    std::map<QString, std::optional<Variant>> familles;
+    std::vector<platform::db::Params> lectures;
+    std::vector<QString> lus;  // the code of each read
+    for (const QString& code : codesSoins)
+        if (familles.emplace(code, std::nullopt).second) {
+            lectures.push_back({Variant(praticien), Variant(code)});
+            lus.push_back(code);
+        }
+    Database fisoin(Bases::Fisoin());
+    fisoin.forEachRowOfEach(QStringLiteral("select famindex from fisoinparprat where numeroPraticien = ? and code = ?"),
+                            lectures, [&](size_t i, const platform::db::Row& r) {
+                                std::optional<Variant>& f = familles[lus[i]];
+                                if (!f) f = r.value(0);
+                            });
+    return familles;
 }
 
 std::optional<Variant> LitFamilleCode(long long praticien, const QString& code) {

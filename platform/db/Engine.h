@@ -178,6 +178,9 @@ public:
         bool rowIdColumn = false;
     };
     virtual Read read(const QString& source, const Params& params, LikeStyle style) = 0;
+    // The same source read once for each list of values, in their order; every read is done before the
+    // first is given back. A file reads them one after the other (Database.cpp).
+    virtual std::vector<Read> readEach(const QString& source, const std::vector<Params>& each, LikeStyle style);
     virtual platform::Variant scalar(const QString& jetSelect, const Params& params, LikeStyle style) = 0;
     virtual long long lastInsertRowId() = 0;
     virtual void setScratch() = 0;

@@ -679,6 +679,44 @@ Base::Read PgBase::readOnce(const QString& source, const Params& params, LikeSty
     return m;
 }
 
+std::vector<Base::Read> PgBase::readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) {
+    // Inside a transaction each read is a step of its own (a failure undoes it alone): one after the other.
+    if (unit || tx_ || each.size() < 2) return Base::readEach(source, each, style);
+    return afresh(*this, [&] { return readEachOnce(source, each, style); });
+}
+
+std::vector<Base::Read> PgBase::readEachOnce(const QString& source, const std::vector<Params>& each,
+                                             LikeStyle style) {
+    std::vector<Select> selects;
+    selects.reserve(each.size());
+    std::vector<Connection::Statement> statements;
+    statements.reserve(each.size());
+    for (const Params& p : each) {
+        selects.push_back(selectOf(source, p, style, true));
+        statements.push_back({selects.back().sql, selects.back().values});
+    }
+    std::vector<Result> results;
+    try {
+        Borrowed c(poolOf(server));
+        results = c->execEach(statements, namer(), shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::ObjectNotFound || e.number() == DbError::TooFewParameters) {
+            flush();
+            throw spelledAsWritten(e);
+        }
+        throw;
+    }
+    std::vector<Read> reads(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Select& s = selects[i];
+        reads[i].rowIdColumn = s.keyed;
+        // One statement, one shape: the columns of the first serve them all.
+        reads[i].columns = i == 0 ? columnsOf(s, results[i], s.keyed ? 1 : 0) : reads[0].columns;
+        readInto(results[i], reads[i].rows);
+    }
+    return reads;
+}
+
 Recordset PgBase::openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) {
     Select s;
     const Result r = afresh(*this, [&] {

@@ -502,6 +502,50 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toLong(), 3);
 }
 
+TEST_F(DbTest, OneSelectReadForEachListOfValuesGivesEachListItsOwnRows) {
+    for (const char* n : {"Martin", "Durand", "Martin", "Éloïse"}) insert(QString::fromUtf8(n));
+    const QString lecture = QStringLiteral("SELECT Cptid, Nom FROM TabPat WHERE Nom = ? ORDER BY Cptid");
+    const std::vector<Params> listes{{Variant(QStringLiteral("martin"))},
+                                     {Variant(QStringLiteral("Absent"))},
+                                     {Variant(QStringLiteral("Durand"))},
+                                     {Variant(QStringLiteral("MARTIN"))}};
+    long n = 0;
+    auto lit = [&] {
+        std::vector<std::vector<std::pair<long long, QString>>> lus(listes.size());
+        n = db.forEachRowOfEach(lecture, listes, [&](size_t i, const Row& r) {
+            EXPECT_EQ(r.rowId(), r.value(0).toLong());
+            lus.at(i).emplace_back(r.value(0).toLong(), r.text(1));
+        });
+        return lus;
+    };
+    const std::vector<std::vector<std::pair<long long, QString>>> attendu{
+        {{1, "Martin"}, {3, "Martin"}}, {}, {{2, "Durand"}}, {{1, "Martin"}, {3, "Martin"}}};
+    EXPECT_EQ(lit(), attendu);
+    EXPECT_EQ(n, 5);
+    // Inside a transaction, the same rows, and the rows it wrote.
+    db.beginTransaction();
+    db.execute(QStringLiteral("UPDATE TabPat SET Nom = 'Absent' WHERE Cptid = 4"));
+    auto dansLaTransaction = lit();
+    db.rollbackTransaction();
+    EXPECT_EQ(dansLaTransaction[0], attendu[0]);
+    EXPECT_EQ(dansLaTransaction[1], (std::vector<std::pair<long long, QString>>{{4, "Absent"}}));
+    EXPECT_EQ(lit(), attendu);
+
+    // A failure of any read is raised before a row is given; the next reads run.
+    int donnees = 0;
+    EXPECT_THROW(db.forEachRowOfEach(QStringLiteral("SELECT Nom FROM TabPat WHERE Cptid = clng(?)"),
+                                     {{Variant(QStringLiteral("1"))}, {Variant(QStringLiteral("un"))}},
+                                     [&](size_t, const Row&) { ++donnees; }),
+                 DbError);
+    expectErrorDb(DbError::ObjectNotFound, [&] {
+        db.forEachRowOfEach(QStringLiteral("SELECT Nom FROM Absente WHERE Nom = ?"), listes,
+                            [&](size_t, const Row&) { ++donnees; });
+    });
+    EXPECT_EQ(donnees, 0);
+    EXPECT_EQ(db.forEachRowOfEach(lecture, {}, [&](size_t, const Row&) { ++donnees; }), 0);
+    EXPECT_EQ(lit(), attendu);
+}
+
 TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDiskOnFiles) {
     const auto synchronous = [&] {
         return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong();
