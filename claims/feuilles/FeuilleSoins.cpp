@@ -163,9 +163,6 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     Database fisoin(Bases::Fisoin());
 
     std::set<QString> joursOrdonnance;
-    histo.forEachRow(QStringLiteral("select DateActe from AffichageHisto where typeligne = '3' and "
-                                    "clng(NumPraticien) = ?"),
-                     {Variant(praticien)}, [&](const platform::db::Row& r) { joursOrdonnance.insert(r.text(0)); });
 
     QString sql = QStringLiteral(
         "select NumLigneHisto, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent, NumPraticien, "
@@ -180,10 +177,16 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         QString numero, date, codeSecu, codeSoin, coefficient, montant, dent, prat, libelle;
     };
     std::vector<Ligne> rangs;
-    histo.forEachRow(sql, p, [&](const platform::db::Row& r) {
-        rangs.push_back(
-            {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)});
-    });
+    // The prescriptions' days and the acts, read together.
+    Database::forEachRowTogether(
+        {{&histo,
+          QStringLiteral("select DateActe from AffichageHisto where typeligne = '3' and clng(NumPraticien) = ?"),
+          {Variant(praticien)},
+          [&](const platform::db::Row& r) { joursOrdonnance.insert(r.text(0)); }},
+         {&histo, sql, p, [&](const platform::db::Row& r) {
+              rangs.push_back(
+                  {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)});
+          }}});
     // An act the sheet leaves out is named with why, so that a sheet left empty tells what happened.
     auto laisse = [&](const Ligne& l, const QString& raison) {
         c.laissesDeCote << NommeActeLaisse(l.date, l.codeSoin, l.libelle, raison);

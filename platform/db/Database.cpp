@@ -160,6 +160,23 @@ long Database::forEachRowOfEach(const QString& source, const std::vector<Params>
     return n;
 }
 
+long Database::forEachRowTogether(const std::vector<Reading>& readings) {
+    if (readings.size() >= 2) {
+        std::vector<Base::ReadAsked> asked;
+        asked.reserve(readings.size());
+        for (const Reading& r : readings) asked.push_back({&live(r.db->h_), &r.source, &r.params, r.style});
+        if (auto reads = asked.front().base->readTogether(asked)) {
+            long n = 0;
+            for (size_t i = 0; i < reads->size(); ++i)
+                n += Row::eachRow((*reads)[i].rows, *(*reads)[i].columns, (*reads)[i].rowIdColumn, readings[i].onRow);
+            return n;
+        }
+    }
+    long n = 0;
+    for (const Reading& r : readings) n += r.db->forEachRow(r.source, r.params, r.onRow, r.style);
+    return n;
+}
+
 std::vector<Base::Read> Base::readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) {
     std::vector<Read> reads;
     reads.reserve(each.size());

@@ -161,6 +161,17 @@ public:
     // before any row is given. Returns the number of rows read in all.
     long forEachRowOfEach(const QString& source, const std::vector<Params>& each,
                           const std::function<void(size_t, const Row&)>& onRow, LikeStyle style = LikeStyle::Dao);
+    // Reads of several databases (or of one), each as forEachRow reads it, its rows given to its own
+    // `onRow`, the reads in their order. On a server serving them all, sent in one round trip and every read
+    // done before the first call; else, and when one fails, one after the other. Returns the rows read.
+    struct Reading {
+        Database* db;
+        QString source;
+        Params params;
+        std::function<void(const Row&)> onRow;
+        LikeStyle style = LikeStyle::Dao;
+    };
+    static long forEachRowTogether(const std::vector<Reading>& readings);
     // First column of the first row of a SELECT; Null when there is no row.
     platform::Variant scalar(const QString& jetSelect, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
     long long lastInsertRowId() const;

@@ -717,6 +717,38 @@ std::vector<Base::Read> PgBase::readEachOnce(const QString& source, const std::v
     return reads;
 }
 
+std::optional<std::vector<Base::Read>> PgBase::readTogether(const std::vector<ReadAsked>& asked) {
+    std::vector<PgBase*> bases;
+    bases.reserve(asked.size());
+    for (const ReadAsked& a : asked) {
+        auto* b = dynamic_cast<PgBase*>(a.base);
+        if (!b || b->unit || b->tx_ || !(b->server == server)) return std::nullopt;
+        bases.push_back(b);
+    }
+    try {
+        std::vector<Select> selects;
+        selects.reserve(asked.size());
+        std::vector<Connection::Statement> statements;
+        statements.reserve(asked.size());
+        for (size_t i = 0; i < asked.size(); ++i) {
+            selects.push_back(bases[i]->selectOf(*asked[i].source, *asked[i].params, asked[i].style, true));
+            statements.push_back({selects.back().sql, selects.back().values});
+        }
+        Borrowed c(poolOf(server));
+        const std::vector<Result> results = c->execEach(statements, namer(), shown);
+        std::vector<Read> reads(results.size());
+        for (size_t i = 0; i < results.size(); ++i) {
+            const Select& s = selects[i];
+            reads[i].rowIdColumn = s.keyed;
+            reads[i].columns = bases[i]->columnsOf(s, results[i], s.keyed ? 1 : 0);
+            bases[i]->readInto(results[i], reads[i].rows);
+        }
+        return reads;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
 Recordset PgBase::openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) {
     Select s;
     const Result r = afresh(*this, [&] {

@@ -55,6 +55,7 @@ public:
     Recordset openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) override;
     Read read(const QString& source, const Params& params, LikeStyle style) override;
     std::vector<Read> readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) override;
+    std::optional<std::vector<Read>> readTogether(const std::vector<ReadAsked>& asked) override;
     platform::Variant scalar(const QString& jetSelect, const Params& params, LikeStyle style) override;
     long long lastInsertRowId() override { return lastKey_; }
     void setScratch() override {}

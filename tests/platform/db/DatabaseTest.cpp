@@ -546,6 +546,41 @@ TEST_F(DbTest, OneSelectReadForEachListOfValuesGivesEachListItsOwnRows) {
     EXPECT_EQ(lit(), attendu);
 }
 
+TEST_F(DbTest, ReadsOfSeveralDatabasesTogetherGiveEachItsOwnRows) {
+    for (const char* n : {"Martin", "Durand", "Martin"}) insert(QString::fromUtf8(n));
+    Database autre(QStringLiteral("C:\\Molvex\\Fichiers\\Autre.mdb"), Database::OpenMode::Create);
+    autre.createTable({QStringLiteral("TabComm"), {{QStringLiteral("NomComm"), JetType::Text, 20}}, {}});
+    for (const char* n : {"Pose", "Dépose"}) autre.execute(QStringLiteral("INSERT INTO TabComm (NomComm) VALUES (?)"), {QString::fromUtf8(n)});
+    std::vector<std::pair<int, QString>> lus;  // the read, and what it gave
+    auto lecture = [&](Database* base, const QString& source, Params valeurs, int rang) {
+        return Database::Reading{base, source, std::move(valeurs),
+                                 [&lus, rang](const Row& r) { lus.emplace_back(rang, r.text(0)); }};
+    };
+    auto lit = [&](const QString& absente = {}) {
+        lus.clear();
+        std::vector<Database::Reading> l{
+            lecture(&db, QStringLiteral("SELECT Nom FROM TabPat WHERE Nom = ? ORDER BY Cptid"), {Variant(QStringLiteral("martin"))}, 0),
+            lecture(&autre, QStringLiteral("SELECT NomComm FROM TabComm ORDER BY rowid"), {}, 1),
+            lecture(&db, QStringLiteral("SELECT count(*) FROM TabPat"), {}, 2)};
+        if (!absente.isEmpty()) l.insert(l.begin() + 1, lecture(&autre, QStringLiteral("SELECT x FROM ") + absente, {}, 9));
+        return Database::forEachRowTogether(l);
+    };
+    const std::vector<std::pair<int, QString>> attendu{
+        {0, "Martin"}, {0, "Martin"}, {1, "Pose"}, {1, QStringLiteral("Dépose")}, {2, "3"}};
+    EXPECT_EQ(lit(), 5);
+    EXPECT_EQ(lus, attendu);
+    // Inside a transaction of one of them, its rows as the transaction sees them.
+    db.beginTransaction();
+    db.execute(QStringLiteral("DELETE FROM TabPat WHERE Cptid = 3"));
+    lit();
+    db.rollbackTransaction();
+    EXPECT_EQ(lus, (std::vector<std::pair<int, QString>>{{0, "Martin"}, {1, "Pose"}, {1, QStringLiteral("Dépose")}, {2, "2"}}));
+    // A read that fails gives its own error, naming what it names; the reads after it run again.
+    expectErrorDb(DbError::ObjectNotFound, [&] { lit(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
+    EXPECT_EQ(lit(), 5);
+    EXPECT_EQ(lus, attendu);
+}
+
 TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDiskOnFiles) {
     const auto synchronous = [&] {
         return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong();
