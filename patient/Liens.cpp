@@ -18,6 +18,7 @@ namespace Bases = common::Bases;
 
 using platform::Variant;
 using platform::db::Database;
+using platform::db::Params;
 using platform::db::Recordset;
 
 namespace {
@@ -255,22 +256,31 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(common::NumeroPatie
                           if (const auto n = common::LitNumeroPatient(r, 0)) famille.push_back(*n);
                       });
     }
-    std::vector<MembreActesNonValides> membres;
-    Database actes(Bases::Actes());
-    Database patients(Bases::Patient());
+    // The acts of every other member, read together.
+    std::vector<common::NumeroPatient> autres;
+    std::vector<Params> lectures;
     for (const common::NumeroPatient m : famille) {
         if (m == patientEnCours) continue;
-        bool enAttente = false;
-        actes.forEachRow(QStringLiteral("select MontantEuros, CodeSecu, Validé from Actes where NumPatient = ? and "
-                                        "clng(NumPraticien) = ?"),
-                         {Variant(m.valeur()), Variant(praticien)}, [&](const platform::db::Row& r) {
-                             const QString montant = common::trimSpaces(r.text(0));
-                             const auto v = Variant(montant).tryDouble();
-                             const bool nonNul = !montant.isEmpty() && !(v && qAbs(*v) < 0.005);
-                             if (nonNul && !common::trimSpaces(r.text(1)).isEmpty() && !r.value(2).toBool())
-                                 enAttente = true;
-                         });
-        if (!enAttente) continue;
+        autres.push_back(m);
+        lectures.push_back({Variant(m.valeur()), Variant(praticien)});
+    }
+    std::vector<char> enAttente(autres.size(), 0);
+    Database actes(Bases::Actes());
+    actes.forEachRowOfEach(QStringLiteral("select MontantEuros, CodeSecu, Validé from Actes where NumPatient = ? and "
+                                          "clng(NumPraticien) = ?"),
+                           lectures, [&](size_t i, const platform::db::Row& r) {
+                               if (enAttente[i]) return;
+                               const QString montant = common::trimSpaces(r.text(0));
+                               const auto v = Variant(montant).tryDouble();
+                               const bool nonNul = !montant.isEmpty() && !(v && qAbs(*v) < 0.005);
+                               if (nonNul && !common::trimSpaces(r.text(1)).isEmpty() && !r.value(2).toBool())
+                                   enAttente[i] = 1;
+                           });
+    std::vector<MembreActesNonValides> membres;
+    Database patients(Bases::Patient());
+    for (size_t i = 0; i < autres.size(); ++i) {
+        if (!enAttente[i]) continue;
+        const common::NumeroPatient m = autres[i];
         MembreActesNonValides a{m, QString(), QString()};
         Recordset rs = patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"),
                                               {Variant(m.valeur())});

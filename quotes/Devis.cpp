@@ -161,10 +161,16 @@ bool EstSousTotal(const QString& nature2) {
     return nature2.compare(QLatin1String("Sous Total"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+const QString kModele = QStringLiteral("select DEVIS from Devis where clng(CodePraticien) = ?");
+Params praticienDe(const QString& codePraticien) { return {Variant(Variant(codePraticien).tryLong().value_or(0))}; }
+const QString kNomsCommentaires =
+    QStringLiteral("select NomComm from TabComm where Type is null or Type <> 1 order by rowid");
+}  // namespace
+
 std::optional<long long> LitModeleDevis(const QString& codePraticien) {
     Database db(Bases::PreferencesKORSA());
-    const Variant v = db.scalar(QStringLiteral("select DEVIS from Devis where clng(CodePraticien) = ?"),
-                                {Variant(Variant(codePraticien).tryLong().value_or(0))});
+    const Variant v = db.scalar(kModele, praticienDe(codePraticien));
     if (v.isNull()) return std::nullopt;
     return v.toLong();
 }
@@ -193,10 +199,10 @@ bool NumeroDevisAccepte(const QString& texte, const QStringList& liste) {
 
 // ---- Lines ----
 
-ContenuDevis LitDevis(long long numPatient, long long numDevis) {
+namespace {
+ContenuDevis contenuDe(std::vector<LigneDevis> lues) {
     ContenuDevis c;
-    Database db(Bases::Devis());
-    c.lignes = lignes(db, numPatient, numDevis);
+    c.lignes = std::move(lues);
     Sommes s;
     for (const LigneDevis& l : c.lignes) {
         s.compte(l);
@@ -207,6 +213,12 @@ ContenuDevis LitDevis(long long numPatient, long long numDevis) {
     c.totalbss = s.b;
     c.TotRac = s.r;
     return c;
+}
+}  // namespace
+
+ContenuDevis LitDevis(long long numPatient, long long numDevis) {
+    Database db(Bases::Devis());
+    return contenuDe(lignes(db, numPatient, numDevis));
 }
 
 bool EstSaisieDentsDevis(const QString& texte) {
@@ -393,12 +405,17 @@ const QStringList& colonnesEnTete() {
 }
 }  // namespace
 
+namespace {
+// The row the write rewrites: the quote's first.
+LigneSuivie ligneEnTete(long long numPatient, long long numDevis) {
+    return {Bases::DetailDevis(), QStringLiteral("DétailDevis"),
+            QStringLiteral("rowid = (select min(rowid) from [DétailDevis] where %1)").arg(kEnTete),
+            cle(numPatient, numDevis), colonnesEnTete(), std::nullopt};
+}
+}  // namespace
+
 LigneSuivie LitLigneEnTeteDevis(long long numPatient, long long numDevis) {
-    // The row the write rewrites: the quote's first.
-    return common::LitLigneSuivie(
-        {Bases::DetailDevis(), QStringLiteral("DétailDevis"),
-         QStringLiteral("rowid = (select min(rowid) from [DétailDevis] where %1)").arg(kEnTete),
-         cle(numPatient, numDevis), colonnesEnTete(), std::nullopt});
+    return common::LitLigneSuivie(ligneEnTete(numPatient, numDevis));
 }
 
 std::optional<EnTeteDevis> EnTeteDevisLu(const LigneSuivie& lue) {
@@ -552,9 +569,35 @@ Estimation CalculeEstimation(const std::vector<LigneEstimation>& lignes, const Q
 QStringList LitNomsCommentairesDevis() {
     QStringList noms;
     Database db(Bases::Comm());
-    db.forEachRow(QStringLiteral("select NomComm from TabComm where Type is null or Type <> 1 order by rowid"), {},
-                  [&](const platform::db::Row& r) { noms << r.text(0); });
+    db.forEachRow(kNomsCommentaires, {}, [&](const platform::db::Row& r) { noms << r.text(0); });
     return noms;
+}
+
+OuvertureDevis LitOuvertureDevis(const QString& codePraticien, long long numPatient, long long numDevis,
+                                 bool entete) {
+    OuvertureDevis o;
+    Database preferences(Bases::PreferencesKORSA()), devis(Bases::Devis()), detail(Bases::DetailDevis()),
+        comm(Bases::Comm());
+    std::vector<LigneDevis> lues;
+    std::vector<Database::Reading> lectures;
+    bool premier = true;
+    if (entete) {
+        // Its first row, as LitModeleDevis reads it.
+        lectures.push_back({&preferences, kModele, praticienDe(codePraticien), [&](const platform::db::Row& r) {
+                                if (premier && !r.isNull(0)) o.modele = r.value(0).toLong();
+                                premier = false;
+                            }});
+    }
+    lectures.push_back({&devis, QStringLiteral("select %1 from Devis where %2 order by NumLigneDevis").arg(kColonnes, kQuote),
+                        cle(numPatient, numDevis), [&](const platform::db::Row& r) { lues.push_back(ligneDe(r)); }});
+    if (entete) {
+        o.entete = ligneEnTete(numPatient, numDevis);
+        lectures.push_back(common::LectureLigneSuivie(detail, *o.entete));
+    }
+    lectures.push_back({&comm, kNomsCommentaires, {}, [&](const platform::db::Row& r) { o.commentaires << r.text(0); }});
+    Database::forEachRowTogether(lectures);
+    o.contenu = contenuDe(std::move(lues));
+    return o;
 }
 
 std::optional<QString> LitCommentaireDevis(const QString& nom) {

@@ -176,6 +176,18 @@ Estimation CalculeEstimation(const std::vector<LigneEstimation>& lignes, const Q
 
 // ---- Stock comments (TabComm) ----
 QStringList LitNomsCommentairesDevis();  // Type not 1, table order
+
+// What the quote window reads when it refreshes, read together: with its header (`entete`), the
+// practitioner's quote model (LitModeleDevis) and the header row (LitLigneEnTeteDevis); the lines
+// (LitDevis) and the stock comments' names (LitNomsCommentairesDevis).
+struct OuvertureDevis {
+    std::optional<long long> modele;
+    ContenuDevis contenu;
+    std::optional<common::LigneSuivie> entete;
+    QStringList commentaires;
+};
+OuvertureDevis LitOuvertureDevis(const QString& codePraticien, long long numPatient, long long numDevis,
+                                 bool entete);
 std::optional<QString> LitCommentaireDevis(const QString& nom);
 // The stock comments of that name as a window reads them before it asks whether to replace one: their
 // texts, every row of the name in stored order (nothing read: there is none). The question shows the

@@ -202,9 +202,10 @@ void Fdevis::Rafraichit(bool entete) {
         DevAffIco->setBackColor(0xC0C0C0);
     }
     const QString prat = common::CodePratEnCours();
+    OuvertureDevis lu = LitOuvertureDevis(prat, numPatient(), numDevis(), entete);
     if (entete) {
         commglobal->setText(QString());
-        const auto modele = LitModeleDevis(prat);
+        const auto& modele = lu.modele;
         if (!modele || *modele == 1)
             Devis1->setValue(true);
         else if (*modele == 2)
@@ -222,7 +223,7 @@ void Fdevis::Rafraichit(bool entete) {
         ActesDevis->setColWidth(c, kLargeurs[c]);
         ActesDevis->setTextMatrix(1, c, QString());
     }
-    ContenuDevis d = LitDevis(numPatient(), numDevis());
+    ContenuDevis& d = lu.contenu;
     // The three amount columns in one format ("550,00"), whatever the table holds them as.
     auto montant = [](const QString& t) {
         const auto v = NombreDevis(t);
@@ -238,7 +239,7 @@ void Fdevis::Rafraichit(bool entete) {
     totalbss->setCaption(FormateMontantDevis(d.totalbss));
     TotRac->setCaption(FormateMontantDevis(d.TotRac));
     if (entete) {
-        enteteLu = LitLigneEnTeteDevis(numPatient(), numDevis());
+        enteteLu = std::move(lu.entete);
         if (const auto e = EnTeteDevisLu(*enteteLu)) {
             // The stored header only ticks and fills; it never clears a box.
             auto coche = [](CheckBox* c, bool v) {
@@ -266,7 +267,7 @@ void Fdevis::Rafraichit(bool entete) {
     }
     const QString choisi = ListTexteComm->text();
     ListTexteComm->clear();
-    for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
+    for (const QString& n : lu.commentaires) ListTexteComm->addItem(n);
     if (!entete) ListTexteComm->setText(choisi);
     if (!d.lignes.empty()) ActesDevis->removeItem(1);
     lignes_ = std::move(d.lignes);

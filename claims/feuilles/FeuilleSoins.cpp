@@ -163,9 +163,6 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     Database fisoin(Bases::Fisoin());
 
     std::set<QString> joursOrdonnance;
-    histo.forEachRow(QStringLiteral("select DateActe from AffichageHisto where typeligne = '3' and "
-                                    "clng(NumPraticien) = ?"),
-                     {Variant(praticien)}, [&](const platform::db::Row& r) { joursOrdonnance.insert(r.text(0)); });
 
     QString sql = QStringLiteral(
         "select NumLigneHisto, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent, NumPraticien, "
@@ -180,16 +177,36 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         QString numero, date, codeSecu, codeSoin, coefficient, montant, dent, prat, libelle;
     };
     std::vector<Ligne> rangs;
-    histo.forEachRow(sql, p, [&](const platform::db::Row& r) {
-        rangs.push_back(
-            {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)});
-    });
+    // The prescriptions' days and the acts, read together.
+    Database::forEachRowTogether(
+        {{&histo,
+          QStringLiteral("select DateActe from AffichageHisto where typeligne = '3' and clng(NumPraticien) = ?"),
+          {Variant(praticien)},
+          [&](const platform::db::Row& r) { joursOrdonnance.insert(r.text(0)); }},
+         {&histo, sql, p, [&](const platform::db::Row& r) {
+              rangs.push_back(
+                  {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)});
+          }}});
     // An act the sheet leaves out is named with why, so that a sheet left empty tells what happened.
     auto laisse = [&](const Ligne& l, const QString& raison) {
         c.laissesDeCote << NommeActeLaisse(l.date, l.codeSoin, l.libelle, raison);
     };
 
-    std::map<QString, std::optional<Variant>> familles;
+    // A line the sheet counts: a key letter and an amount that is not zero.
+    auto comptee = [](const Ligne& l) {
+        if (common::EstVide(l.codeSecu) || common::EstVide(l.montant)) return false;
+        const Currency montant = montantDe(l.montant);
+        return !(Variant(common::trimSpaces(l.montant)).tryDouble() && montant.raw() > -50 && montant.raw() < 50);
+    };
+    // The families of the care codes of the lines the sheet counts (20 at most), read together.
+    QStringList codesSoins;
+    int comptees = 0;
+    for (const Ligne& l : rangs) {
+        if (!comptee(l)) continue;
+        if (++comptees > 20) break;
+        if (!codesSoins.contains(l.codeSoin)) codesSoins << l.codeSoin;
+    }
+    std::map<QString, std::optional<Variant>> familles = LitFamillesCodes(praticien, codesSoins);
     std::map<QString, common::ValeurLettreCle> tarifs;
     Database codes(Bases::CodeSecuSociale());
     int compte = 0;
@@ -327,6 +344,24 @@ std::optional<LigneHistoActe> LitLigneHistoActe(long long numero) {
         {Variant(QString::number(numero))});
     if (!rs.hasCurrentRow()) return std::nullopt;
     return LigneHistoActe{rs.field(0), rs.field(1), rs.field(2), rs.field(3)};
+}
+
+std::map<QString, std::optional<Variant>> LitFamillesCodes(long long praticien, const QStringList& codesSoins) {
+    std::map<QString, std::optional<Variant>> familles;
+    std::vector<platform::db::Params> lectures;
+    std::vector<QString> lus;  // the code of each read
+    for (const QString& code : codesSoins)
+        if (familles.emplace(code, std::nullopt).second) {
+            lectures.push_back({Variant(praticien), Variant(code)});
+            lus.push_back(code);
+        }
+    Database fisoin(Bases::Fisoin());
+    fisoin.forEachRowOfEach(QStringLiteral("select famindex from fisoinparprat where numeroPraticien = ? and code = ?"),
+                            lectures, [&](size_t i, const platform::db::Row& r) {
+                                std::optional<Variant>& f = familles[lus[i]];
+                                if (!f) f = r.value(0);
+                            });
+    return familles;
 }
 
 std::optional<Variant> LitFamilleCode(long long praticien, const QString& code) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct LigneHistoActe {
 std::optional<LigneHistoActe> LitLigneHistoActe(long long numero);
 // famindex of the practitioner's catalogue code; nothing when the code is not there.
 std::optional<platform::Variant> LitFamilleCode(long long praticien, const QString& code);
+// The same for several codes read together, each code as given (a code not there: nothing).
+std::map<QString, std::optional<platform::Variant>> LitFamillesCodes(long long praticien, const QStringList& codesSoins);
 
 // ---- "Ent. Pré" ----
 struct IdentitePatientEntente {

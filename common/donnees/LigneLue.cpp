@@ -23,6 +23,19 @@ void ExigeTransaction(bool enTransaction, const QString& quoi) {
 struct LectureLigne {
     static std::optional<LigneLue> lit(Database& db, const QString& table, const QString& condition,
                                        const platform::db::Params& valeurs, const QStringList& colonnes);
+    static QString texte(const QString& table, const QString& condition, const QStringList& colonnes) {
+        QStringList champs;
+        for (const QString& c : colonnes) champs << QLatin1Char('[') + c + QLatin1Char(']');
+        return QStringLiteral("select %1 from [%2]").arg(champs.join(QStringLiteral(", ")), table) +
+               (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
+    }
+    static void ajoute(std::optional<LigneLue>& l, const platform::db::Row& r, qsizetype colonnes) {
+        if (!l) {
+            l.emplace();
+            l->lue_ = true;
+        }
+        for (int i = 0; i < colonnes; ++i) l->valeurs_.push_back(r.value(i));
+    }
     static std::vector<LigneSuivie> uneParUne(const QString& base, const QString& table, const QString& cle,
                                               const QString& condition, const platform::db::Params& valeurs,
                                               const QStringList& colonnes, const QString& ordre);
@@ -40,12 +53,7 @@ std::optional<LigneLue> litLigne(Database& db, const QString& table, const QStri
 
 std::optional<LigneLue> LectureLigne::lit(Database& db, const QString& table, const QString& condition,
                                  const platform::db::Params& valeurs, const QStringList& colonnes) {
-    QStringList champs;
-    for (const QString& c : colonnes) champs << QLatin1Char('[') + c + QLatin1Char(']');
-    Recordset rs =
-        db.openRecordset(QStringLiteral("select %1 from [%2]").arg(champs.join(QStringLiteral(", ")), table) +
-                             (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition),
-                         valeurs);
+    Recordset rs = db.openRecordset(texte(table, condition, colonnes), valeurs);
     if (!rs.hasCurrentRow()) return std::nullopt;
     // Every row the condition finds, in stored order: a key finds one; no condition, the whole table.
     LigneLue l;
@@ -78,6 +86,12 @@ LigneSuivie LitLigneSuivie(LigneSuivie ligne) {
     Database db(ligne.base);
     ligne.lue = litLigne(db, ligne.table, ligne.condition, ligne.valeurs, ligne.colonnes);
     return ligne;
+}
+
+platform::db::Database::Reading LectureLigneSuivie(Database& db, LigneSuivie& ligne) {
+    ligne.lue.reset();
+    return {&db, LectureLigne::texte(ligne.table, ligne.condition, ligne.colonnes), ligne.valeurs,
+            [&ligne](const platform::db::Row& r) { LectureLigne::ajoute(ligne.lue, r, ligne.colonnes.size()); }};
 }
 
 namespace {

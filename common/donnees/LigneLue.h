@@ -70,6 +70,9 @@ struct LigneSuivie {
 // Reads each row's columns now (LigneSuivie::lue). Errors of the database layer go to the caller.
 void LitLignesSuivies(std::vector<LigneSuivie>& lignes);
 LigneSuivie LitLigneSuivie(LigneSuivie ligne);
+// The same read of `ligne` on `db` (its base), to be read with others (Database::forEachRowTogether); it
+// sets `ligne.lue`, which must outlive the read.
+platform::db::Database::Reading LectureLigneSuivie(platform::db::Database& db, LigneSuivie& ligne);
 
 // Inside the write's unit, which attaches every row's file: LigneInchangee when every row holds what
 // was read (a row missing when read still missing), LigneAbsente when a row read is gone, else

@@ -149,6 +149,41 @@ long Database::forEachRow(const QString& source, const Params& params, const std
     return Row::eachRow(r.rows, *r.columns, r.rowIdColumn, onRow);
 }
 
+long Database::forEachRowOfEach(const QString& source, const std::vector<Params>& each,
+                                const std::function<void(size_t, const Row&)>& onRow, LikeStyle style) {
+    if (each.empty()) return 0;
+    const std::vector<Base::Read> reads = live(h_).readEach(source, each, style);
+    long n = 0;
+    for (size_t i = 0; i < reads.size(); ++i)
+        n += Row::eachRow(reads[i].rows, *reads[i].columns, reads[i].rowIdColumn,
+                          [&](const Row& r) { onRow(i, r); });
+    return n;
+}
+
+long Database::forEachRowTogether(const std::vector<Reading>& readings) {
+    if (readings.size() >= 2) {
+        std::vector<Base::ReadAsked> asked;
+        asked.reserve(readings.size());
+        for (const Reading& r : readings) asked.push_back({&live(r.db->h_), &r.source, &r.params, r.style});
+        if (auto reads = asked.front().base->readTogether(asked)) {
+            long n = 0;
+            for (size_t i = 0; i < reads->size(); ++i)
+                n += Row::eachRow((*reads)[i].rows, *(*reads)[i].columns, (*reads)[i].rowIdColumn, readings[i].onRow);
+            return n;
+        }
+    }
+    long n = 0;
+    for (const Reading& r : readings) n += r.db->forEachRow(r.source, r.params, r.onRow, r.style);
+    return n;
+}
+
+std::vector<Base::Read> Base::readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) {
+    std::vector<Read> reads;
+    reads.reserve(each.size());
+    for (const Params& p : each) reads.push_back(read(source, p, style));
+    return reads;
+}
+
 void Database::setScratch() { live(h_).setScratch(); }
 bool Database::isScratch() const { return h_ && h_->isScratch(); }
 void Database::setBusyTimeout(int milliseconds) { live(h_).setBusyTimeout(milliseconds); }

@@ -155,6 +155,23 @@ public:
     // exception thrown by `onRow` stops the calls and goes to the caller.
     long forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
                     LikeStyle style = LikeStyle::Dao);
+    // The same source read once for each list of values in `each`, as that many forEachRow calls would
+    // read it, `onRow` given the rank of the list (from 0) with each row, the lists in their order. Every
+    // read is done before the first call, in one round trip on a server: a failure of any of them is raised
+    // before any row is given. Returns the number of rows read in all.
+    long forEachRowOfEach(const QString& source, const std::vector<Params>& each,
+                          const std::function<void(size_t, const Row&)>& onRow, LikeStyle style = LikeStyle::Dao);
+    // Reads of several databases (or of one), each as forEachRow reads it, its rows given to its own
+    // `onRow`, the reads in their order. On a server serving them all, sent in one round trip and every read
+    // done before the first call; else, and when one fails, one after the other. Returns the rows read.
+    struct Reading {
+        Database* db;
+        QString source;
+        Params params;
+        std::function<void(const Row&)> onRow;
+        LikeStyle style = LikeStyle::Dao;
+    };
+    static long forEachRowTogether(const std::vector<Reading>& readings);
     // First column of the first row of a SELECT; Null when there is no row.
     platform::Variant scalar(const QString& jetSelect, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
     long long lastInsertRowId() const;

@@ -178,6 +178,19 @@ public:
         bool rowIdColumn = false;
     };
     virtual Read read(const QString& source, const Params& params, LikeStyle style) = 0;
+    // The same source read once for each list of values, in their order; every read is done before the
+    // first is given back. A file reads them one after the other (Database.cpp).
+    virtual std::vector<Read> readEach(const QString& source, const std::vector<Params>& each, LikeStyle style);
+    // Reads of this database and others answered together, in their order, when the engine can send them
+    // at once (a server serving them all, outside a transaction); nothing when it cannot, and nothing when
+    // one failed, the caller then reading them one after the other for the error each gives alone.
+    struct ReadAsked {
+        Base* base;
+        const QString* source;
+        const Params* params;
+        LikeStyle style;
+    };
+    virtual std::optional<std::vector<Read>> readTogether(const std::vector<ReadAsked>&) { return std::nullopt; }
     virtual platform::Variant scalar(const QString& jetSelect, const Params& params, LikeStyle style) = 0;
     virtual long long lastInsertRowId() = 0;
     virtual void setScratch() = 0;

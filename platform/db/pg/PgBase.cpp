@@ -778,6 +778,76 @@ Base::Read PgBase::readOnce(const QString& source, const Params& params, LikeSty
     return m;
 }
 
+std::vector<Base::Read> PgBase::readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) {
+    // Inside a transaction each read is a step of its own (a failure undoes it alone): one after the other.
+    if (unit || tx_ || each.size() < 2) return Base::readEach(source, each, style);
+    return afresh(*this, [&] { return readEachOnce(source, each, style); });
+}
+
+std::vector<Base::Read> PgBase::readEachOnce(const QString& source, const std::vector<Params>& each,
+                                             LikeStyle style) {
+    std::vector<Select> selects;
+    selects.reserve(each.size());
+    std::vector<Connection::Statement> statements;
+    statements.reserve(each.size());
+    for (const Params& p : each) {
+        selects.push_back(selectOf(source, p, style, true));
+        statements.push_back({selects.back().sql, selects.back().values});
+    }
+    std::vector<Result> results;
+    try {
+        Borrowed c(poolOf(server));
+        results = c->execEach(statements, namer(), shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::ObjectNotFound || e.number() == DbError::TooFewParameters) {
+            flush();
+            throw spelledAsWritten(e);
+        }
+        throw;
+    }
+    std::vector<Read> reads(results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        const Select& s = selects[i];
+        reads[i].rowIdColumn = s.keyed;
+        // One statement, one shape: the columns of the first serve them all.
+        reads[i].columns = i == 0 ? columnsOf(s, results[i], s.keyed ? 1 : 0) : reads[0].columns;
+        readInto(results[i], reads[i].rows);
+    }
+    return reads;
+}
+
+std::optional<std::vector<Base::Read>> PgBase::readTogether(const std::vector<ReadAsked>& asked) {
+    std::vector<PgBase*> bases;
+    bases.reserve(asked.size());
+    for (const ReadAsked& a : asked) {
+        auto* b = dynamic_cast<PgBase*>(a.base);
+        if (!b || b->unit || b->tx_ || !(b->server == server)) return std::nullopt;
+        bases.push_back(b);
+    }
+    try {
+        std::vector<Select> selects;
+        selects.reserve(asked.size());
+        std::vector<Connection::Statement> statements;
+        statements.reserve(asked.size());
+        for (size_t i = 0; i < asked.size(); ++i) {
+            selects.push_back(bases[i]->selectOf(*asked[i].source, *asked[i].params, asked[i].style, true));
+            statements.push_back({selects.back().sql, selects.back().values});
+        }
+        Borrowed c(poolOf(server));
+        const std::vector<Result> results = c->execEach(statements, namer(), shown);
+        std::vector<Read> reads(results.size());
+        for (size_t i = 0; i < results.size(); ++i) {
+            const Select& s = selects[i];
+            reads[i].rowIdColumn = s.keyed;
+            reads[i].columns = bases[i]->columnsOf(s, results[i], s.keyed ? 1 : 0);
+            bases[i]->readInto(results[i], reads[i].rows);
+        }
+        return reads;
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
 Recordset PgBase::openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) {
     Select s;
     const Result r = afresh(*this, [&] {

@@ -54,6 +54,8 @@ public:
     long long executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) override;
     Recordset openRecordset(Database& self, const QString& source, const Params& params, LikeStyle style) override;
     Read read(const QString& source, const Params& params, LikeStyle style) override;
+    std::vector<Read> readEach(const QString& source, const std::vector<Params>& each, LikeStyle style) override;
+    std::optional<std::vector<Read>> readTogether(const std::vector<ReadAsked>& asked) override;
     platform::Variant scalar(const QString& jetSelect, const Params& params, LikeStyle style) override;
     long long lastInsertRowId() override { return lastKey_; }
     void setScratch() override {}
@@ -113,6 +115,7 @@ private:
     };
     Select selectOf(const QString& source, const Params& params, LikeStyle style, bool keyed);
     Read readOnce(const QString& source, const Params& params, LikeStyle style);
+    std::vector<Read> readEachOnce(const QString& source, const std::vector<Params>& each, LikeStyle style);
     long long executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style);
     std::shared_ptr<const PlanColumns> columnsOf(const Select& s, const Result& r, int first);
     void readInto(const Result& r, ReadRows& rows) const;

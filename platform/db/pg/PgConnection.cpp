@@ -332,6 +332,95 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
     return Result(r);
 }
 
+std::vector<Result> Connection::execEach(const std::vector<Statement>& statements, const ColumnNamer& namer,
+                                         const QString& name) {
+    // What each command of the pipeline is: the preparing of a text (its name), or the run of statement i.
+    struct Command {
+        int statement = -1;    // the statement run, or -1 for a preparing
+        QByteArray text, named;  // a preparing's text and name
+    };
+    std::vector<Command> commands;
+    std::vector<QByteArray> texts;
+    std::vector<Sent> sent;
+    texts.reserve(statements.size());
+    sent.reserve(statements.size());
+    QHash<QByteArray, QByteArray> thisBatch;  // the texts prepared by this pipeline, each once
+    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    for (size_t i = 0; i < statements.size(); ++i) {
+        texts.push_back(statements[i].sql.toUtf8());
+        sent.emplace_back(statements[i].values);
+        const QByteArray& text = texts.back();
+        const Sent& v = sent.back();
+        QByteArray statement = thisBatch.value(text);
+        if (statement.isEmpty()) {
+            bool fresh = false;
+            statement = statementFor(text, fresh);
+            if (fresh) {
+                PQsendPrepare(c_, statement.constData(), text.constData(), v.count(), nullptr);
+                commands.push_back({-1, text, statement});
+                thisBatch.insert(text, statement);
+            }
+        }
+        if (statement.isEmpty())
+            PQsendQueryParams(c_, text.constData(), v.count(), nullptr, v.p.data(), v.lengths.data(), nullptr, 0);
+        else
+            PQsendQueryPrepared(c_, statement.constData(), v.count(), v.p.data(), v.lengths.data(), nullptr, 0);
+        commands.push_back({int(i), {}, {}});
+    }
+    PQpipelineSync(c_);
+
+    std::vector<Result> results(statements.size());
+    pg_result* failure = nullptr;
+    bool lost = false;
+    size_t command = 0;
+    for (;;) {
+        pg_result* r = PQgetResult(c_);
+        if (!r) {
+            if (PQstatus(c_) != CONNECTION_OK) {
+                lost = true;
+                break;
+            }
+            ++command;  // the end of one command's results
+            continue;
+        }
+        const ExecStatusType st = PQresultStatus(r);
+        if (st == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (st == PGRES_FATAL_ERROR) {
+            if (!failure)
+                failure = r;
+            else
+                PQclear(r);
+            continue;
+        }
+        if (command < commands.size() && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)) {
+            const Command& k = commands[command];
+            if (k.statement < 0) {
+                prepared_.insert(k.text, k.named);
+            } else if (!results[size_t(k.statement)].get()) {
+                results[size_t(k.statement)] = Result(r);
+                continue;
+            }
+        }
+        PQclear(r);
+    }
+    if (!lost) PQexitPipelineMode(c_);
+    if (!failure && !lost) return results;
+    // A kept statement whose result changed shape since it was prepared: each again, alone.
+    if (!lost && stalePlan(failure)) {
+        PQclear(failure);
+        preparedEpoch_ = ~catalogEpoch.load();
+        forgetPrepared();
+        std::vector<Result> again;
+        again.reserve(statements.size());
+        for (const Statement& st : statements) again.push_back(exec(st.sql, st.values, namer, name));
+        return again;
+    }
+    fail(failure, namer, name);
+}
+
 Result Connection::execStep(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
     static const char* const kSave = "SAVEPOINT mvx_instruction";
     static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";

@@ -123,6 +123,15 @@ public:
     long long execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer = {},
                        const QString& name = {});
 
+    // Statements outside a transaction, sent together (libpq's pipeline) and answered in one round trip, each
+    // reading what it would read alone: their results in their order, or the first failure raised.
+    struct Statement {
+        QString sql;
+        Values values;
+    };
+    std::vector<Result> execEach(const std::vector<Statement>& statements, const ColumnNamer& namer = {},
+                                 const QString& name = {});
+
     pg_conn* raw() const { return c_; }
     // Some schema changed: the statements each connection prepared are forgotten before its next one.
     static void catalogChanged();

@@ -502,6 +502,85 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toLong(), 3);
 }
 
+TEST_F(DbTest, OneSelectReadForEachListOfValuesGivesEachListItsOwnRows) {
+    for (const char* n : {"Martin", "Durand", "Martin", "Éloïse"}) insert(QString::fromUtf8(n));
+    const QString lecture = QStringLiteral("SELECT Cptid, Nom FROM TabPat WHERE Nom = ? ORDER BY Cptid");
+    const std::vector<Params> listes{{Variant(QStringLiteral("martin"))},
+                                     {Variant(QStringLiteral("Absent"))},
+                                     {Variant(QStringLiteral("Durand"))},
+                                     {Variant(QStringLiteral("MARTIN"))}};
+    long n = 0;
+    auto lit = [&] {
+        std::vector<std::vector<std::pair<long long, QString>>> lus(listes.size());
+        n = db.forEachRowOfEach(lecture, listes, [&](size_t i, const Row& r) {
+            EXPECT_EQ(r.rowId(), r.value(0).toLong());
+            lus.at(i).emplace_back(r.value(0).toLong(), r.text(1));
+        });
+        return lus;
+    };
+    const std::vector<std::vector<std::pair<long long, QString>>> attendu{
+        {{1, "Martin"}, {3, "Martin"}}, {}, {{2, "Durand"}}, {{1, "Martin"}, {3, "Martin"}}};
+    EXPECT_EQ(lit(), attendu);
+    EXPECT_EQ(n, 5);
+    // Inside a transaction, the same rows, and the rows it wrote.
+    db.beginTransaction();
+    db.execute(QStringLiteral("UPDATE TabPat SET Nom = 'Absent' WHERE Cptid = 4"));
+    auto dansLaTransaction = lit();
+    db.rollbackTransaction();
+    EXPECT_EQ(dansLaTransaction[0], attendu[0]);
+    EXPECT_EQ(dansLaTransaction[1], (std::vector<std::pair<long long, QString>>{{4, "Absent"}}));
+    EXPECT_EQ(lit(), attendu);
+
+    // A failure of any read is raised before a row is given; the next reads run.
+    int donnees = 0;
+    EXPECT_THROW(db.forEachRowOfEach(QStringLiteral("SELECT Nom FROM TabPat WHERE Cptid = clng(?)"),
+                                     {{Variant(QStringLiteral("1"))}, {Variant(QStringLiteral("un"))}},
+                                     [&](size_t, const Row&) { ++donnees; }),
+                 DbError);
+    expectErrorDb(DbError::ObjectNotFound, [&] {
+        db.forEachRowOfEach(QStringLiteral("SELECT Nom FROM Absente WHERE Nom = ?"), listes,
+                            [&](size_t, const Row&) { ++donnees; });
+    });
+    EXPECT_EQ(donnees, 0);
+    EXPECT_EQ(db.forEachRowOfEach(lecture, {}, [&](size_t, const Row&) { ++donnees; }), 0);
+    EXPECT_EQ(lit(), attendu);
+}
+
+TEST_F(DbTest, ReadsOfSeveralDatabasesTogetherGiveEachItsOwnRows) {
+    for (const char* n : {"Martin", "Durand", "Martin"}) insert(QString::fromUtf8(n));
+    Database autre(QStringLiteral("C:\\Molvex\\Fichiers\\Autre.mdb"), Database::OpenMode::Create);
+    autre.createTable({QStringLiteral("TabComm"), {{QStringLiteral("NomComm"), JetType::Text, 20}}, {}});
+    for (const char* n : {"Pose", "Dépose"}) autre.execute(QStringLiteral("INSERT INTO TabComm (NomComm) VALUES (?)"), {QString::fromUtf8(n)});
+    std::vector<std::pair<int, QString>> lus;  // the read, and what it gave
+    auto lecture = [&](Database* base, const QString& source, Params valeurs, int rang) {
+        return Database::Reading{base, source, std::move(valeurs),
+                                 [&lus, rang](const Row& r) { lus.emplace_back(rang, r.text(0)); }};
+    };
+    auto lit = [&](const QString& absente = {}) {
+        lus.clear();
+        std::vector<Database::Reading> l{
+            lecture(&db, QStringLiteral("SELECT Nom FROM TabPat WHERE Nom = ? ORDER BY Cptid"), {Variant(QStringLiteral("martin"))}, 0),
+            lecture(&autre, QStringLiteral("SELECT NomComm FROM TabComm ORDER BY rowid"), {}, 1),
+            lecture(&db, QStringLiteral("SELECT count(*) FROM TabPat"), {}, 2)};
+        if (!absente.isEmpty()) l.insert(l.begin() + 1, lecture(&autre, QStringLiteral("SELECT x FROM ") + absente, {}, 9));
+        return Database::forEachRowTogether(l);
+    };
+    const std::vector<std::pair<int, QString>> attendu{
+        {0, "Martin"}, {0, "Martin"}, {1, "Pose"}, {1, QStringLiteral("Dépose")}, {2, "3"}};
+    EXPECT_EQ(lit(), 5);
+    EXPECT_EQ(lus, attendu);
+    // Inside a transaction of one of them, its rows as the transaction sees them.
+    db.beginTransaction();
+    db.execute(QStringLiteral("DELETE FROM TabPat WHERE Cptid = 3"));
+    lit();
+    db.rollbackTransaction();
+    EXPECT_EQ(lus, (std::vector<std::pair<int, QString>>{{0, "Martin"}, {1, "Pose"}, {1, QStringLiteral("Dépose")}, {2, "2"}}));
+    // A read that fails gives its own error, naming what it names; the reads after it run again.
+    expectErrorDb(DbError::ObjectNotFound, [&] { lit(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
+    EXPECT_EQ(lit(), 5);
+    EXPECT_EQ(lus, attendu);
+}
+
 TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDiskOnFiles) {
     const auto synchronous = [&] {
         return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong();
