@@ -146,7 +146,11 @@ Connection::Connection(const ServerConnection& server) : server_(server) {
                      db = server.database.toUtf8(), user = server.role.toUtf8();
     // The session's settings, set as it starts: no round trip of its own.
     const QByteArray zone = QTimeZone::systemTimeZoneId().isEmpty() ? QByteArray("UTC") : QTimeZone::systemTimeZoneId();
-    const QByteArray options = "-c lock_timeout=" + QByteArray::number(kBusyMs) + " -c DateStyle=ISO,DMY -c extra_float_digits=3 -c TimeZone=" + zone;
+    // No compiling of a statement's plan to machine code (jit): the practice's statements are short, and for
+    // one whose row count the planner overestimates (a table that had no statistics yet) compiling took
+    // longer than running it.
+    const QByteArray options = "-c lock_timeout=" + QByteArray::number(kBusyMs) +
+                               " -c DateStyle=ISO,DMY -c extra_float_digits=3 -c jit=off -c TimeZone=" + zone;
     std::vector<const char*> keys = {"host", "port", "dbname", "user", "application_name", "client_encoding",
                                      "options", "connect_timeout"};
     const QByteArray application = sessionName();
