@@ -203,19 +203,18 @@ struct Sent {
     int count() const { return int(p.size()); }
 };
 
-// The results of statements sent in a pipeline, read up to its sync: the first failure, the rows changed in
-// all, and the result of the statement `kept` (its rank from 0), if any.
-struct Pipelined {
+// The results of the commands sent in a pipeline, read up to its sync: `onResult` is given each result of a
+// command that succeeded, with the command's rank from 0, and says whether it keeps it (else it is cleared);
+// the first failure is kept, with its command's rank.
+struct PipelineEnd {
     pg_result* failure = nullptr;
-    int failedAt = -1;  // the statement that failed, from 0
-    pg_result* kept = nullptr;
-    long long changed = 0;
+    int failedAt = -1;  // the command that failed, from 0
     bool lost = false;
 };
 
-Pipelined readPipeline(pg_conn* c, int kept) {
-    Pipelined out;
-    int statement = 0;
+PipelineEnd readPipelineResults(pg_conn* c, const std::function<bool(int, pg_result*)>& onResult) {
+    PipelineEnd out;
+    int command = 0;
     for (;;) {
         pg_result* r = PQgetResult(c);
         if (!r) {
@@ -223,7 +222,7 @@ Pipelined readPipeline(pg_conn* c, int kept) {
                 out.lost = true;
                 break;
             }
-            ++statement;  // the end of one statement's results
+            ++command;  // the end of one command's results
             continue;
         }
         const ExecStatusType st = PQresultStatus(r);
@@ -233,20 +232,32 @@ Pipelined readPipeline(pg_conn* c, int kept) {
         }
         if (st == PGRES_FATAL_ERROR && !out.failure) {
             out.failure = r;
-            out.failedAt = statement;
+            out.failedAt = command;
             continue;
         }
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-            const char* n = PQcmdTuples(r);
-            if (n && *n) out.changed += QByteArray(n).toLongLong();
-            if (statement == kept && !out.kept) {
-                out.kept = r;
-                continue;
-            }
-        }
+        if ((st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) && onResult(command, r)) continue;
         PQclear(r);
     }
     if (!out.lost) PQexitPipelineMode(c);
+    return out;
+}
+
+// The same for statements: the rows changed in all, and the result of the statement `kept` (its rank from 0),
+// if any.
+struct Pipelined : PipelineEnd {
+    pg_result* kept = nullptr;
+    long long changed = 0;
+};
+
+Pipelined readPipeline(pg_conn* c, int kept) {
+    Pipelined out;
+    static_cast<PipelineEnd&>(out) = readPipelineResults(c, [&](int statement, pg_result* r) {
+        const char* n = PQcmdTuples(r);
+        if (n && *n) out.changed += QByteArray(n).toLongLong();
+        if (statement != kept || out.kept) return false;
+        out.kept = r;
+        return true;
+    });
     return out;
 }
 
@@ -374,43 +385,19 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
     PQpipelineSync(c_);
 
     std::vector<Result> results(statements.size());
-    pg_result* failure = nullptr;
-    bool lost = false;
-    size_t command = 0;
-    for (;;) {
-        pg_result* r = PQgetResult(c_);
-        if (!r) {
-            if (PQstatus(c_) != CONNECTION_OK) {
-                lost = true;
-                break;
-            }
-            ++command;  // the end of one command's results
-            continue;
+    const PipelineEnd end = readPipelineResults(c_, [&](int command, pg_result* r) {
+        if (size_t(command) >= commands.size()) return false;
+        const Command& k = commands[size_t(command)];
+        if (k.statement < 0) {
+            prepared_.insert(k.text, k.named);
+            return false;
         }
-        const ExecStatusType st = PQresultStatus(r);
-        if (st == PGRES_PIPELINE_SYNC) {
-            PQclear(r);
-            break;
-        }
-        if (st == PGRES_FATAL_ERROR) {
-            if (!failure)
-                failure = r;
-            else
-                PQclear(r);
-            continue;
-        }
-        if (command < commands.size() && (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)) {
-            const Command& k = commands[command];
-            if (k.statement < 0) {
-                prepared_.insert(k.text, k.named);
-            } else if (!results[size_t(k.statement)].get()) {
-                results[size_t(k.statement)] = Result(r);
-                continue;
-            }
-        }
-        PQclear(r);
-    }
-    if (!lost) PQexitPipelineMode(c_);
+        if (results[size_t(k.statement)].get()) return false;
+        results[size_t(k.statement)] = Result(r);
+        return true;
+    });
+    pg_result* const failure = end.failure;
+    const bool lost = end.lost;
     if (!failure && !lost) return results;
     // A kept statement whose result changed shape since it was prepared: each again, alone.
     if (!lost && stalePlan(failure)) {
