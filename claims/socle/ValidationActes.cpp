@@ -115,16 +115,14 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
         }
         valides.push_back(n);
     }
-    // Their history lines stamped alike, by lots of line numbers.
-    for (size_t debut = 0; debut < valides.size(); debut += kLot) {
-        const size_t fin = std::min(valides.size(), debut + kLot);
-        Params p{Variant(true), Variant(v.lettre)};
-        for (size_t i = debut; i < fin; ++i) p.emplace_back(QString::number(valides[i]));
-        histo.execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where typeligne = '1' "
-                                     "and NumLigneHisto in (") +
-                          marques(fin - debut) + QLatin1Char(')'),
-                      p);
-    }
+    // Their history lines stamped alike, each found by its number through the table's index (a list of
+    // numbers would be compared with every line of the table on the server).
+    std::vector<Params> lignes;
+    lignes.reserve(valides.size());
+    for (long long n : valides) lignes.push_back({Variant(true), Variant(v.lettre), QString::number(n)});
+    histo.executeMany(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where NumLigneHisto = ? "
+                                     "and typeligne = '1'"),
+                      lignes);
     return v;
 }
 
