@@ -448,9 +448,18 @@ long Database::forEachWithParameter(long long number, const QString& selectSql,
 bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
                                const std::function<void(Recordset&)>& change) {
     return inWriteTransaction([&] {
-        live(h_).writeParameter(lineNumber, how.parameterTable, how.parameterField);
-        runQuery(how.transferQuery);
-        Recordset twin = openRecordset(how.twinTable);
+        Base& h = live(h_);
+        std::optional<Recordset> sent;
+        if (const QueryInfo* q = h.query(how.transferQuery); q && !q->select) {
+            detail::checkStatement(h, q->text, LikeStyle::Dao);
+            sent = h.transferToTwin(*this, lineNumber, how.parameterTable, how.parameterField, q->text, how.twinTable);
+        }
+        if (!sent) {
+            h.writeParameter(lineNumber, how.parameterTable, how.parameterField);
+            runQuery(how.transferQuery);
+            sent = openRecordset(how.twinTable);
+        }
+        Recordset& twin = *sent;
         if (twin.recordCount() == 0) return false;
         twin.moveFirst();
         if (twin.field(how.lineField).tryLong() != std::optional<std::int64_t>(lineNumber)) return false;

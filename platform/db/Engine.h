@@ -235,6 +235,16 @@ public:
     // Writes `number` into the one row of the parameter table, inside the caller's write transaction, so
     // that no other workstation's selection or edit falls between it and the read that follows.
     virtual void writeParameter(long long number, const QString& table, const QString& field) = 0;
+    // The first steps of an edit through a twin table (Database::editThroughTwin) sent at once where the engine
+    // can: `number` written into the parameter table, the action `transferSql` run (the write already checked)
+    // and the twin table opened, inside the caller's write transaction. Nothing when the engine runs them one
+    // after the other, as a file does, or when one of them failed: nothing of them is then left, and the caller
+    // runs them one after the other, each giving the error it gives alone.
+    virtual std::optional<Recordset> transferToTwin(Database&, long long /*number*/, const QString& /*table*/,
+                                                    const QString& /*field*/, const QString& /*transferSql*/,
+                                                    const QString& /*twinTable*/) {
+        return std::nullopt;
+    }
     // Inside the caller's write transaction, before max()+1 of a table is read: no other workstation
     // numbers the table until the transaction ends.
     virtual void holdNumbering(const QString& table) = 0;

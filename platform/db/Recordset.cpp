@@ -14,8 +14,10 @@ using detail::convertForColumn;
 using platform::Variant;
 
 Recordset RecordsetData::from(Database& db, const QString& baseTable, std::shared_ptr<const PlanColumns> columns,
-                              std::vector<std::vector<Variant>> rows, std::vector<long long> rowIds) {
+                              std::vector<std::vector<Variant>> rows, std::vector<long long> rowIds,
+                              std::uint64_t readMark) {
     auto d = std::make_shared<RecordsetData>();
+    d->readMark = readMark;
     d->db = db;
     d->baseTable = baseTable;
     d->cols = columns->cols;

@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Engine.h"
 
+#include <cstdint>
+
 namespace platform::db {
 
 namespace detail {
@@ -23,10 +25,13 @@ struct RecordsetData {
     Recordset::EditMode mode = Recordset::EditMode::None;
     std::vector<platform::Variant> buffer;
     std::vector<char> touched;
+    // The engine's mark of the statement that read the rows, in the transaction they were read in (0: none).
+    std::uint64_t readMark = 0;
 
     // A recordset on rows as read (both engines), at its first row.
     static Recordset from(Database& db, const QString& baseTable, std::shared_ptr<const detail::PlanColumns> columns,
-                          std::vector<std::vector<platform::Variant>> rows, std::vector<long long> rowIds);
+                          std::vector<std::vector<platform::Variant>> rows, std::vector<long long> rowIds,
+                          std::uint64_t readMark = 0);
     // The recordset of an SQLite file's plan, its rows read.
     static Recordset make(Database& db, detail::Handle& h, const QString& planKey, const Params& params);
 };

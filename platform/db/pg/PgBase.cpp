@@ -854,6 +854,10 @@ Recordset PgBase::openRecordset(Database& self, const QString& source, const Par
         s = selectOf(source, params, style, true);
         return run(s.sql, s.values);
     });
+    return recordsetOf(self, s, r, unit ? unit->lastSent() : tx_ ? tx_->lastSent() : 0);
+}
+
+Recordset PgBase::recordsetOf(Database& self, const Select& s, const Result& r, std::uint64_t mark) {
     const int first = s.keyed ? 1 : 0;
     const auto columns = columnsOf(s, r, first);
     ReadRows cells;
@@ -873,7 +877,7 @@ Recordset PgBase::openRecordset(Database& self, const QString& source, const Par
         rows.push_back(std::move(values));
         keys.push_back(s.keyed ? row[0].i : 0);
     }
-    return RecordsetData::from(self, s.baseTable, columns, std::move(rows), std::move(keys));
+    return RecordsetData::from(self, s.baseTable, columns, std::move(rows), std::move(keys), mark);
 }
 
 Variant PgBase::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
@@ -1481,6 +1485,43 @@ void PgBase::writeParameter(long long number, const QString& tableName, const QS
     if (run(sql, {whole(number)}).changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
 }
 
+std::optional<Recordset> PgBase::transferToTwin(Database& self, long long number, const QString& tableName,
+                                                const QString& field, const QString& transferSql,
+                                                const QString& twinTable) {
+    // Inside a transaction only, which holds the database (or the parameter row, for a unit with keys) from the
+    // parameter written to the edit written back.
+    if (!unit && !tx_) return std::nullopt;
+    refuseWhenReadOnly();
+    std::optional<Select> twin;
+    std::vector<Connection::Statement> steps;
+    try {
+        const QString parameter = QStringLiteral("UPDATE %1 SET %2 = $1").arg(qualified(tableName), sname(field));
+        passes({Translation::Kind::Update, tableName, shown, Target::Postgres, parameter});
+        const Translation tr = translate(transferSql, LikeStyle::Dao);
+        if (tr.kind != Translation::Kind::Update && tr.kind != Translation::Kind::Delete) return std::nullopt;
+        Values transferValues = valuesFor(tr, {}, transferSql);
+        twin = selectOf(twinTable, {}, LikeStyle::Dao, true);
+        steps = {{parameter, {whole(number)}}, {tr.sql, std::move(transferValues)}, {twin->sql, twin->values}};
+    } catch (const DbError&) {
+        return std::nullopt;  // a name or a text the steps one by one tell best
+    }
+    Connection& c = unit ? *unit : *tx_;
+    std::vector<Result> done;
+    try {
+        done = c.execSteps(steps, namer(), shown);
+    } catch (const DbError& e) {
+        // Undone whole. A wait for another workstation or a connection lost is told at once, as the first step
+        // alone would tell it; anything else by the steps one by one.
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout || !c.usable() ||
+            c.transactionFailed())
+            throw;
+        return std::nullopt;
+    }
+    // No parameter row: the transfer, which reads through it, had nothing to copy.
+    if (done[0].changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
+    return recordsetOf(self, *twin, done[2], c.lastSent());
+}
+
 void PgBase::holdNumbering(const QString& table) {
     // The write transaction the numbering runs in holds the database's write lock, or for a unit with keys the
     // table's own numbering lock: no other workstation numbers it until the commit.
@@ -1548,8 +1589,11 @@ void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& nam
     const TableColumns cols = tableColumns(d);
     Database::WriteTransaction t(d.db);
     // The row as stored now (the transaction holds the database: nobody writes it until the commit): written
-    // only if nobody changed it since it was read.
-    {
+    // only if nobody changed it since it was read. Rows read by the last statement of this transaction, which
+    // holds the database alone, are as stored: nothing ran since that could have changed them.
+    Connection* const own = unit ? unit : tx_.get();
+    const bool asRead = d.readMark != 0 && !keyed && own && own->lastSent() == d.readMark;
+    if (!asRead) {
         const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
                                    .arg(cols.names.join(QStringLiteral(", ")), qualified(d.baseTable), key),
                                {whole(rowId)});

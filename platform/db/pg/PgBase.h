@@ -78,6 +78,8 @@ public:
     void commitTransaction() override;
     void rollbackTransaction() override;
     void writeParameter(long long number, const QString& table, const QString& field) override;
+    std::optional<Recordset> transferToTwin(Database& self, long long number, const QString& table, const QString& field,
+                                            const QString& transferSql, const QString& twinTable) override;
     void holdNumbering(const QString& table) override;
     void updateRow(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
                    std::vector<platform::Variant>& row) override;
@@ -114,6 +116,9 @@ private:
         std::vector<Translation::Output> outputs;
     };
     Select selectOf(const QString& source, const Params& params, LikeStyle style, bool keyed);
+    // The recordset of a select's result; `mark`, the statement's (Connection::lastSent), when it ran in this
+    // database's transaction.
+    Recordset recordsetOf(Database& self, const Select& s, const Result& r, std::uint64_t mark);
     Read readOnce(const QString& source, const Params& params, LikeStyle style);
     std::vector<Read> readEachOnce(const QString& source, const std::vector<Params>& each, LikeStyle style);
     long long executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style);

@@ -291,10 +291,16 @@ bool stalePlan(pg_result* r) {
 
 void Connection::catalogChanged() { ++catalogEpoch; }
 
+void Connection::sending() {
+    static std::atomic<std::uint64_t> sent{0};
+    lastSent_ = ++sent;
+}
+
 void Connection::forgetPrepared() {
     if (prepared_.isEmpty()) return;
     // Not in a failed transaction, which refuses any statement: the next statement tries again.
     if (!usable() || transactionFailed() || PQpipelineStatus(c_) != PQ_PIPELINE_OFF) return;
+    sending();
     pg_result* r = PQexec(c_, "DEALLOCATE ALL");
     if (succeeded(r)) prepared_.clear();
     PQclear(r);
@@ -315,6 +321,7 @@ QByteArray Connection::statementFor(const QByteArray& text, bool& fresh) {
 }
 
 Result Connection::exec(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
+    sending();
     const QByteArray text = sql.toUtf8();
     const Sent sent(values);
     bool fresh = false;
@@ -349,6 +356,7 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
 
 std::vector<Result> Connection::execEach(const std::vector<Statement>& statements, const ColumnNamer& namer,
                                          const QString& name) {
+    sending();
     // What each command of the pipeline is: the preparing of a text (its name), or the run of statement i.
     struct Command {
         int statement = -1;    // the statement run, or -1 for a preparing
@@ -412,7 +420,83 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
     fail(failure, namer, name);
 }
 
+std::vector<Result> Connection::execSteps(const std::vector<Statement>& statements, const ColumnNamer& namer,
+                                          const QString& name) {
+    sending();
+    static const char* const kSave = "SAVEPOINT mvx_instruction";
+    static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";
+    struct Command {
+        int statement = -1;      // the statement run, or -1 for the savepoint, its release or a preparing
+        QByteArray text, named;  // a preparing's text and name
+    };
+    std::vector<Command> commands;
+    std::vector<QByteArray> texts;
+    std::vector<Sent> sent;
+    texts.reserve(statements.size());
+    sent.reserve(statements.size());
+    QHash<QByteArray, QByteArray> thisBatch;
+    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    PQsendQueryParams(c_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    commands.push_back({});
+    for (size_t i = 0; i < statements.size(); ++i) {
+        texts.push_back(statements[i].sql.toUtf8());
+        sent.emplace_back(statements[i].values);
+        const QByteArray& text = texts.back();
+        const Sent& v = sent.back();
+        QByteArray statement = thisBatch.value(text);
+        if (statement.isEmpty()) {
+            bool fresh = false;
+            statement = statementFor(text, fresh);
+            if (fresh) {
+                PQsendPrepare(c_, statement.constData(), text.constData(), v.count(), nullptr);
+                commands.push_back({-1, text, statement});
+                thisBatch.insert(text, statement);
+            }
+        }
+        if (statement.isEmpty())
+            PQsendQueryParams(c_, text.constData(), v.count(), nullptr, v.p.data(), v.lengths.data(), nullptr, 0);
+        else
+            PQsendQueryPrepared(c_, statement.constData(), v.count(), v.p.data(), v.lengths.data(), nullptr, 0);
+        commands.push_back({int(i), {}, {}});
+    }
+    PQsendQueryParams(c_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    commands.push_back({});
+    PQpipelineSync(c_);
+
+    std::vector<Result> results(statements.size());
+    const PipelineEnd end = readPipelineResults(c_, [&](int command, pg_result* r) {
+        if (size_t(command) >= commands.size()) return false;
+        const Command& k = commands[size_t(command)];
+        if (k.statement < 0) {
+            if (!k.named.isEmpty()) prepared_.insert(k.text, k.named);
+            return false;
+        }
+        if (results[size_t(k.statement)].get()) return false;
+        results[size_t(k.statement)] = Result(r);
+        return true;
+    });
+    if (!end.failure && !end.lost) return results;
+    const bool stale = !end.lost && stalePlan(end.failure);
+    const DbError e = errorOf(end.failure, c_, namer, name);
+    PQclear(end.failure);
+    if (usable() && transactionFailed()) {
+        pg_result* undo = PQexec(c_, "ROLLBACK TO SAVEPOINT mvx_instruction; RELEASE SAVEPOINT mvx_instruction");
+        PQclear(undo);
+    }
+    // A kept statement whose result changed shape since it was prepared: each again, as its own step.
+    if (stale && usable() && !transactionFailed()) {
+        preparedEpoch_ = ~catalogEpoch.load();
+        forgetPrepared();
+        std::vector<Result> again;
+        again.reserve(statements.size());
+        for (const Statement& st : statements) again.push_back(execStep(st.sql, st.values, namer, name));
+        return again;
+    }
+    throw e;
+}
+
 Result Connection::execStep(const QString& sql, const Values& values, const ColumnNamer& namer, const QString& name) {
+    sending();
     static const char* const kSave = "SAVEPOINT mvx_instruction";
     static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";
     const QByteArray text = sql.toUtf8();
@@ -453,6 +537,7 @@ Result Connection::execStep(const QString& sql, const Values& values, const Colu
 
 Result Connection::execLocked(const QStringList& lockSql, const QString& sql, const Values& values,
                               const ColumnNamer& namer, const QString& name) {
+    sending();
     const QByteArray text = sql.toUtf8();
     const Sent sent(values);
     bool fresh = false;
@@ -481,6 +566,7 @@ Result Connection::execLocked(const QStringList& lockSql, const QString& sql, co
 }
 
 void Connection::run(const QString& sql, const QString& name) {
+    sending();
     pg_result* r = PQexec(c_, sql.toUtf8().constData());
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) fail(r, {}, name);
@@ -488,6 +574,7 @@ void Connection::run(const QString& sql, const QString& name) {
 }
 
 std::vector<Connection::Answer> Connection::runAll(const QString& sql, const QString& name) {
+    sending();
     if (PQsendQuery(c_, sql.toUtf8().constData()) != 1) fail(nullptr, {}, name);
     std::vector<Answer> out;
     pg_result* failure = nullptr;
@@ -520,6 +607,7 @@ std::vector<Connection::Answer> Connection::runAll(const QString& sql, const QSt
 
 long long Connection::execMany(const QString& sql, const std::vector<Values>& rows, const ColumnNamer& namer,
                                const QString& name) {
+    sending();
     const QByteArray text = sql.toUtf8();
     long long changed = 0;
     // By batches, each under a savepoint: the results of a batch are read before the next is sent, so that

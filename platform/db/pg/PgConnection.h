@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -131,6 +132,14 @@ public:
     };
     std::vector<Result> execEach(const std::vector<Statement>& statements, const ColumnNamer& namer = {},
                                  const QString& name = {});
+    // Statements inside a transaction sent together as one step (one savepoint round them all) and answered in
+    // one round trip: their results in their order; a failure undoes them all and is raised.
+    std::vector<Result> execSteps(const std::vector<Statement>& statements, const ColumnNamer& namer = {},
+                                  const QString& name = {});
+
+    // The mark of the last statement sent on this connection, never the same for two statements of the
+    // process: while it stays, nothing ran on the connection since that statement.
+    std::uint64_t lastSent() const { return lastSent_; }
 
     pg_conn* raw() const { return c_; }
     // Some schema changed: the statements each connection prepared are forgotten before its next one.
@@ -147,7 +156,9 @@ private:
     // forgettable now).
     QByteArray statementFor(const QByteArray& text, bool& fresh);
     void forgetPrepared();
+    void sending();  // a statement is about to be sent
     ServerConnection server_;
+    std::uint64_t lastSent_ = 0;
     pg_conn* c_ = nullptr;
     // The statements prepared on this connection, by their text: parsed and planned once, not at each run.
     QHash<QByteArray, QByteArray> prepared_;

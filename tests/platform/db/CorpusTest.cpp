@@ -378,6 +378,43 @@ TEST_F(CorpusTest, SelectionAndLineEditQueriesOfTheActsDatabase) {
     EXPECT_FALSE(db.editThroughTwin(999, how, [](Recordset& twin) { twin.setField("Libellé", "perdu"); }));
     EXPECT_EQ(db.scalar("select count(*) from Actes where Libellé = 'perdu'").toLong(), 0);
     EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 2").toText(), "Détartrage complet");
+
+    // A transfer that fails gives the error it gives run alone, and the edit leaves nothing: not the parameter,
+    // not the twin.
+    const QString twinBefore = db.scalar("select Libellé from Actes1").toText();
+    db.setQueryText("TransfertFautif", "UPDATE Actes1 SET Actes1.Absente = 1;");
+    int alone = 0;
+    try {
+        db.runQuery("TransfertFautif");
+    } catch (const DbError& e) {
+        alone = e.number();
+    }
+    ASSERT_NE(alone, 0);
+    const Variant parameter = db.scalar("select NumPatient from TEST");
+    try {
+        db.editThroughTwin(4, {"TransfertFautif", "Actes1", "NumActe", "RequeteMAJActe"},
+                           [](Recordset& twin) { twin.setField("Libellé", "perdu"); });
+        ADD_FAILURE() << "no error from a transfer that fails";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), alone);
+    }
+    EXPECT_EQ(db.scalar("select NumPatient from TEST"), parameter);
+    EXPECT_EQ(db.scalar("select Libellé from Actes1").toText(), twinBefore);
+
+    // A row its own transaction changed since a recordset read it is not overwritten by the recordset's save.
+    db.beginTransaction();
+    Recordset twin = db.openRecordset("Actes1");
+    db.execute("update Actes1 set Libellé = 'changé entre-temps'");
+    twin.edit();
+    twin.setField("Libellé", "écrasé");
+    try {
+        twin.update();
+        ADD_FAILURE() << "a row changed since it was read was overwritten";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbError::WriteConflict);
+    }
+    db.rollbackTransaction();
+    EXPECT_EQ(db.scalar("select Libellé from Actes1").toText(), twinBefore);
 }
 
 TEST_F(CorpusTest, WideningAndPractitionerUpdate) {
