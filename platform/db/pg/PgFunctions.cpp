@@ -12,7 +12,7 @@ namespace platform::db::detail::pg {
 namespace {
 
 // This build's form of the functions: raised whenever they change.
-constexpr int kFunctionsVersion = 4;
+constexpr int kFunctionsVersion = 5;
 
 const char* const kFunctions = R"sql(
 CREATE SCHEMA IF NOT EXISTS mvx;
@@ -538,9 +538,11 @@ BEGIN
 END $f$;
 -- A value matched with a pattern's regular expression; Null when either is. A statement whose pattern is a bound
 -- value gives it as a sub-select of mvx.like_pattern, which the server runs once for the statement: a kept plan
--- would otherwise make the expression again for each row it reads.
+-- would otherwise make the expression again for each row it reads. A value of ASCII alone is composed as it is:
+-- only the others are normalized.
 CREATE OR REPLACE FUNCTION mvx.like_match(v text, re text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
-  SELECT rtrim(normalize(v, NFC), ' ') COLLATE "und-x-icu" ~* re
+  SELECT rtrim(CASE WHEN octet_length(v) = char_length(v) THEN v ELSE normalize(v, NFC) END, ' ') COLLATE "und-x-icu"
+         ~* re
 $f$;
 CREATE OR REPLACE FUNCTION mvx.jet_like(v text, p text, ado boolean) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   SELECT mvx.like_match(v, mvx.like_pattern(p, ado))
