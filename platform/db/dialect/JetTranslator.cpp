@@ -861,12 +861,17 @@ public:
     // texts that begin with it in the column's order, which its index answers; the LIKE itself then
     // decides, so the rows are exactly those it gives.
     QString like(Node* n, const Scope& s) {
-        const QString full = pg_ ? QStringLiteral("mvx.jet_like(%1, %2, %3)")
-                                       .arg(asText(n->kids[0], s), asText(n->kids[1], s),
-                                            style_ == LikeStyle::Ado ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                                 : QStringLiteral("jet_like(") + expr(n->kids[0], s) + QStringLiteral(", ") +
-                                       expr(n->kids[1], s) +
-                                       (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        const QString ado = style_ == LikeStyle::Ado ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        QString full;
+        if (!pg_)
+            full = QStringLiteral("jet_like(") + expr(n->kids[0], s) + QStringLiteral(", ") + expr(n->kids[1], s) +
+                   (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        else if (strip(n->kids[1])->k == Node::K::Param)
+            // A bound pattern: its regular expression made once for the statement, whatever plan it runs.
+            full = QStringLiteral("mvx.like_match(%1, (SELECT mvx.like_pattern(%2, %3)))")
+                       .arg(asText(n->kids[0], s), asText(n->kids[1], s), ado);
+        else
+            full = QStringLiteral("mvx.jet_like(%1, %2, %3)").arg(asText(n->kids[0], s), asText(n->kids[1], s), ado);
         if (n->flag) return QStringLiteral("NOT ") + full;
         Node* c = strip(n->kids[0]);
         Node* p = strip(n->kids[1]);

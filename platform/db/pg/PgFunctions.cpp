@@ -12,7 +12,7 @@ namespace platform::db::detail::pg {
 namespace {
 
 // This build's form of the functions: raised whenever they change.
-constexpr int kFunctionsVersion = 3;
+constexpr int kFunctionsVersion = 5;
 
 const char* const kFunctions = R"sql(
 CREATE SCHEMA IF NOT EXISTS mvx;
@@ -491,8 +491,10 @@ CREATE OR REPLACE FUNCTION mvx.format(x float8, fmt text DEFAULT NULL) RETURNS t
   AS $f$ SELECT mvx.format_any(NULL, x, fmt) $f$;
 
 -- LIKE in its two wildcard styles (DAO: * ? # [list] [!list]; ADO: % _ [list] [^list]), case-blind, trailing
--- blanks ignored on both sides: the pattern as a regular expression, matched in Unicode's case folding.
-CREATE OR REPLACE FUNCTION mvx.like_pattern(p0 text, ado boolean) RETURNS text LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
+-- blanks ignored on both sides: the pattern as a regular expression (Null for a Null pattern), matched in
+-- Unicode's case folding.
+CREATE OR REPLACE FUNCTION mvx.like_pattern(p0 text, ado boolean) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT
+  PARALLEL SAFE AS $f$
 DECLARE p text := normalize(p0, NFC); n int; i int := 1; c text; res text := ''; q int; j int; set_text text;
         many boolean := false;
 BEGIN
@@ -534,9 +536,16 @@ BEGIN
   END LOOP;
   RETURN '^' || res || '$';
 END $f$;
+-- A value matched with a pattern's regular expression; Null when either is. A statement whose pattern is a bound
+-- value gives it as a sub-select of mvx.like_pattern, which the server runs once for the statement: a kept plan
+-- would otherwise make the expression again for each row it reads. A value of ASCII alone is composed as it is:
+-- only the others are normalized.
+CREATE OR REPLACE FUNCTION mvx.like_match(v text, re text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT rtrim(CASE WHEN octet_length(v) = char_length(v) THEN v ELSE normalize(v, NFC) END, ' ') COLLATE "und-x-icu"
+         ~* re
+$f$;
 CREATE OR REPLACE FUNCTION mvx.jet_like(v text, p text, ado boolean) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
-  SELECT CASE WHEN v IS NULL OR p IS NULL THEN NULL
-              ELSE rtrim(normalize(v, NFC), ' ') COLLATE "und-x-icu" ~* mvx.like_pattern(p, ado) END
+  SELECT mvx.like_match(v, mvx.like_pattern(p, ado))
 $f$;
 
 -- Counters: a row written without its counter gets the next number; one written with a number of its own

@@ -4,6 +4,7 @@
 
 #include "platform/db/dialect/JetCollation.h"
 
+using platform::Variant;
 using platform::db::DbError;
 
 using namespace dialect_test;
@@ -97,6 +98,28 @@ TEST(JetLikeTest, BothWildcardStyles) {
         EXPECT_EQ(db.value(test, c.ado ? LikeStyle::Ado : LikeStyle::Dao), c.result) << c.value << " LIKE " << c.pattern;
     }
     EXPECT_EQ(db.value("count(*) FROM Valeurs WHERE Id = 1 AND V LIKE '*'"), "0");
+
+    // The same patterns bound, one statement text for all: a plan the server keeps for any value matches as
+    // the literal does; a Null pattern matches nothing, either way round.
+    const auto bound = [&](const char* test, int id, const Variant& pattern, bool ado) {
+        const QStringList r = db.rows(QStringLiteral("SELECT count(*) FROM Valeurs WHERE Id = ? AND ") + test,
+                                      ado ? LikeStyle::Ado : LikeStyle::Dao, {Variant(static_cast<long long>(id)), pattern});
+        return r.isEmpty() ? QStringLiteral("<no row>") : r.front();
+    };
+    for (int round = 0; round < 2; ++round) {
+        id = 1;
+        for (const auto& c : cases) {
+            ++id;
+            EXPECT_EQ(bound("V LIKE ?", id, Variant(QString::fromUtf8(c.pattern)), c.ado), c.result)
+                << c.value << " LIKE " << c.pattern << " bound";
+            EXPECT_EQ(bound("NOT (V LIKE ?)", id, Variant(QString::fromUtf8(c.pattern)), c.ado),
+                      c.result == std::string("1") ? "0" : "1")
+                << c.value << " NOT LIKE " << c.pattern << " bound";
+        }
+    }
+    EXPECT_EQ(bound("V LIKE ?", 1, Variant(QStringLiteral("*")), false), "0");
+    EXPECT_EQ(bound("V LIKE ?", 2, Variant::null(), false), "0");
+    EXPECT_EQ(bound("NOT (V LIKE ?)", 2, Variant::null(), false), "0");
 }
 
 TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndRefuseWhatIsNoNumber) {

@@ -46,11 +46,11 @@ public:
     void create(const QString& jetDdl) { exec(jetDdl); }
 
     // The rows of a Jet select, the columns of a row joined by "|", Null as "NULL".
-    QStringList rows(const QString& jet, LikeStyle style = LikeStyle::Dao) {
+    QStringList rows(const QString& jet, LikeStyle style = LikeStyle::Dao, const Params& values = {}) {
         QStringList out;
         try {
             db.forEachRow(
-                jet, {},
+                jet, values,
                 [&](const Row& r) {
                     QStringList cols;
                     for (int i = 0; i < r.columnCount(); ++i) cols << (r.isNull(i) ? QStringLiteral("NULL") : r.text(i));
