@@ -465,6 +465,8 @@ bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
         if (twin.field(how.lineField).tryLong() != std::optional<std::int64_t>(lineNumber)) return false;
         twin.edit();
         if (change) change(twin);
+        const QueryInfo* back = h.query(how.writeBackQuery);
+        if (back && !back->select && twin.updateThen(back->text)) return true;
         if (twin.editMode() != Recordset::EditMode::None) twin.update();
         runQuery(how.writeBackQuery);
         return true;

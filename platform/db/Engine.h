@@ -255,6 +255,13 @@ public:
     virtual void updateRow(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
                            std::vector<platform::Variant>& row) = 0;
     // Inserts a row and reads it back (defaults, conversions, the new counter); returns its row key.
+    // The same, then the action `thenSql` (its write already checked) run in the same exchange, where the engine
+    // can; false, having done nothing, where it cannot (the caller then runs them one after the other).
+    virtual bool updateRowThen(RecordsetData&, long long /*rowId*/, const QStringList& /*columns*/,
+                               const Params& /*values*/, std::vector<platform::Variant>& /*row*/,
+                               const QString& /*thenSql*/) {
+        return false;
+    }
     virtual long long insertRow(RecordsetData& d, const QStringList& columns, const Params& values,
                                 std::vector<platform::Variant>& row) = 0;
     virtual void deleteRow(RecordsetData& d, long long rowId) = 0;

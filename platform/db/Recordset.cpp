@@ -233,6 +233,28 @@ void Recordset::update() {
     d.touched.clear();
 }
 
+bool Recordset::updateThen(const QString& jetSql) {
+    RecordsetData& d = data(d_);
+    if (d.mode != EditMode::Edit || !d.db.isOpen()) return false;
+    Base& h = *d.db.h_;
+    h.ready();
+    QStringList names;
+    Params values;
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (!d.touched[i]) continue;
+        names << d.cols[i].baseColumn;
+        values.push_back(d.buffer[i]);
+    }
+    if (names.isEmpty()) return false;
+    detail::checkWrite(h, false, d.baseTable, "Recordset.Update");
+    detail::checkStatement(h, jetSql, LikeStyle::Dao);
+    if (!h.updateRowThen(d, d.rowIds[size_t(d.pos)], names, values, d.rows[size_t(d.pos)], jetSql)) return false;
+    d.mode = EditMode::None;
+    d.buffer.clear();
+    d.touched.clear();
+    return true;
+}
+
 void Recordset::cancelUpdate() {
     RecordsetData& d = data(d_);
     if (d.mode == EditMode::None) throw DbError::make(DbError::UpdateWithoutEdit);

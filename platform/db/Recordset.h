@@ -89,6 +89,9 @@ private:
     friend class Database;
     friend struct RecordsetData;
     explicit Recordset(std::shared_ptr<RecordsetData> d);
+    // update() after Edit, then the action `jetSql` (a saved query's text), sent together where the engine can;
+    // false, having written nothing, where it cannot (the caller then updates and runs it one after the other).
+    bool updateThen(const QString& jetSql);
     std::shared_ptr<RecordsetData> d_;
 };
 

@@ -1582,29 +1582,17 @@ void readBack(const RecordsetData& d, const TableColumns& t, const Result& r, in
 
 }  // namespace
 
-void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
-                       std::vector<Variant>& row) {
-    refuseWhenReadOnly();
+bool PgBase::asStored(const RecordsetData& d) const {
+    const Connection* const own = unit ? unit : tx_.get();
+    return d.readMark != 0 && !keyed && own && own->lastSent() == d.readMark;
+}
+
+// The statement that writes `names` of a row by its key and gives it back as stored, and its values.
+QString PgBase::rowUpdate(const RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
+                          Values& v) {
     const QString key = sname(rowKey(d.baseTable));
     const TableColumns cols = tableColumns(d);
-    Database::WriteTransaction t(d.db);
-    // The row as stored now (the transaction holds the database: nobody writes it until the commit): written
-    // only if nobody changed it since it was read. Rows read by the last statement of this transaction, which
-    // holds the database alone, are as stored: nothing ran since that could have changed them.
-    Connection* const own = unit ? unit : tx_.get();
-    const bool asRead = d.readMark != 0 && !keyed && own && own->lastSent() == d.readMark;
-    if (!asRead) {
-        const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
-                                   .arg(cols.names.join(QStringLiteral(", ")), qualified(d.baseTable), key),
-                               {whole(rowId)});
-        if (now.rows() == 0) throw DbError::make(DbError::RecordDeleted);
-        std::vector<Variant> stored;
-        readBack(d, cols, now, 0, stored);
-        for (int i : cols.at)
-            if (!(stored[size_t(i)] == row[size_t(i)])) throw DbError::make(DbError::WriteConflict);
-    }
     QStringList sets;
-    Values v;
     for (int i = 0; i < names.size(); ++i) {
         sets << sname(names[i]) + QStringLiteral(" = $") + QString::number(i + 1);
         std::optional<JetType> type;
@@ -1618,6 +1606,58 @@ void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& nam
                             .arg(names.size() + 1)
                             .arg(cols.names.join(QStringLiteral(", ")));
     passes({Translation::Kind::Update, d.baseTable, shown, Target::Postgres, sql});
+    return sql;
+}
+
+bool PgBase::updateRowThen(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
+                           std::vector<Variant>& row, const QString& thenSql) {
+    // Only for rows as stored (asStored): written without being read again, the action sent with the write.
+    if (!asStored(d)) return false;
+    Connection* const own = unit ? unit : tx_.get();
+    refuseWhenReadOnly();
+    std::vector<Connection::Statement> steps(2);
+    try {
+        steps[0].sql = rowUpdate(d, rowId, names, values, steps[0].values);
+        const Translation tr = translate(thenSql, LikeStyle::Dao);
+        if (tr.kind != Translation::Kind::Update && tr.kind != Translation::Kind::Delete) return false;
+        steps[1] = {tr.sql, valuesFor(tr, {}, thenSql)};
+    } catch (const DbError&) {
+        return false;  // what the steps one by one tell best
+    }
+    std::vector<Result> done;
+    try {
+        done = own->execSteps(steps, namer(), shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout || !own->usable() ||
+            own->transactionFailed())
+            throw;
+        return false;  // undone whole
+    }
+    if (done[0].rows() == 0) throw DbError::make(DbError::RecordDeleted);
+    readBack(d, tableColumns(d), done[0], 0, row);
+    return true;
+}
+
+void PgBase::updateRow(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
+                       std::vector<Variant>& row) {
+    refuseWhenReadOnly();
+    const QString key = sname(rowKey(d.baseTable));
+    const TableColumns cols = tableColumns(d);
+    Database::WriteTransaction t(d.db);
+    // The row as stored now (the transaction holds the database: nobody writes it until the commit): written
+    // only if nobody changed it since it was read.
+    if (!asStored(d)) {
+        const Result now = run(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
+                                   .arg(cols.names.join(QStringLiteral(", ")), qualified(d.baseTable), key),
+                               {whole(rowId)});
+        if (now.rows() == 0) throw DbError::make(DbError::RecordDeleted);
+        std::vector<Variant> stored;
+        readBack(d, cols, now, 0, stored);
+        for (int i : cols.at)
+            if (!(stored[size_t(i)] == row[size_t(i)])) throw DbError::make(DbError::WriteConflict);
+    }
+    Values v;
+    const QString sql = rowUpdate(d, rowId, names, values, v);
     const Result r = run(sql, v);
     if (r.rows() == 0) throw DbError::make(DbError::RecordDeleted);
     readBack(d, cols, r, 0, row);

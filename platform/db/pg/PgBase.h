@@ -83,6 +83,8 @@ public:
     void holdNumbering(const QString& table) override;
     void updateRow(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
                    std::vector<platform::Variant>& row) override;
+    bool updateRowThen(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
+                       std::vector<platform::Variant>& row, const QString& thenSql) override;
     long long insertRow(RecordsetData& d, const QStringList& columns, const Params& values,
                         std::vector<platform::Variant>& row) override;
     void deleteRow(RecordsetData& d, long long rowId) override;
@@ -119,6 +121,11 @@ private:
     // The recordset of a select's result; `mark`, the statement's (Connection::lastSent), when it ran in this
     // database's transaction.
     Recordset recordsetOf(Database& self, const Select& s, const Result& r, std::uint64_t mark);
+    // Rows read by the last statement of this database's transaction, which holds the database alone: nothing
+    // ran since that could have changed them, and they are as stored.
+    bool asStored(const RecordsetData& d) const;
+    QString rowUpdate(const RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
+                      Values& v);
     Read readOnce(const QString& source, const Params& params, LikeStyle style);
     std::vector<Read> readEachOnce(const QString& source, const std::vector<Params>& each, LikeStyle style);
     long long executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style);

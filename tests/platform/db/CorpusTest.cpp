@@ -400,6 +400,24 @@ TEST_F(CorpusTest, SelectionAndLineEditQueriesOfTheActsDatabase) {
     }
     EXPECT_EQ(db.scalar("select NumPatient from TEST"), parameter);
     EXPECT_EQ(db.scalar("select Libellé from Actes1").toText(), twinBefore);
+    // A write-back that fails: the same error as alone, and neither the twin's edit nor the act kept.
+    db.setQueryText("RetourFautif", "UPDATE Actes SET Actes.Absente = 1;");
+    try {
+        db.runQuery("RetourFautif");
+        ADD_FAILURE() << "no error from a write-back that fails";
+    } catch (const DbError& e) {
+        alone = e.number();
+    }
+    try {
+        db.editThroughTwin(2, {"Requetetransferrequeteactes1", "Actes1", "NumActe", "RetourFautif"},
+                           [](Recordset& twin) { twin.setField("Libellé", "perdu"); });
+        ADD_FAILURE() << "no error from a write-back that fails";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), alone);
+    }
+    EXPECT_EQ(db.scalar("select NumPatient from TEST"), parameter);
+    EXPECT_EQ(db.scalar("select Libellé from Actes1").toText(), twinBefore);
+    EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 2").toText(), "Détartrage complet");
 
     // A row its own transaction changed since a recordset read it is not overwritten by the recordset's save.
     db.beginTransaction();
