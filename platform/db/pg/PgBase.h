@@ -14,9 +14,10 @@
 //   number written by hand (never given twice); the rows of a table without one found by a hidden key
 //   (MSysMvxRowId, an identity), the recordsets' and `rowid`'s;
 // - statements: values converted before they are sent as the files convert them (Translation::bound), each
-//   statement of a transaction its own savepoint (a failure undoes it alone, as on a file), every select of
-//   one table in a write transaction reading its rows FOR UPDATE (the row a save compares stays as read until
-//   the commit), a numbering holding its table's advisory lock, each schema change the practice's lock.
+//   statement of a transaction its own savepoint (a failure undoes it alone, as on a file), a write transaction
+//   holding its database's write lock (the row a save compares stays as read until the commit; a row read by
+//   the transaction's last statement is saved without being read again), a numbering holding its table's
+//   advisory lock, each schema change the practice's lock.
 #include "platform/db/Engine.h"
 #include "platform/db/Server.h"
 #include "platform/db/pg/PgConnection.h"
