@@ -103,17 +103,24 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, common::NumeroPatient pati
     const platform::db::WriteWithoutComparison sansComparaisonValidation(
         platform::db::NoComparisonNeeded::ReadInTheWrite, {QStringLiteral("Actes"), QStringLiteral("AffichageHisto")});
     Database& histo = u.base(BasesPoste::ActesEffectues());
+    // The patient's acts, each edited through the twin.
+    std::vector<long long> siens;
+    for (long long n : actes)
+        if (const auto e = etats.find(n); e != etats.end() && e->second.patient == patient) siens.push_back(n);
+    const std::vector<bool> edites = base.editEachThroughTwin(siens, edition, [&](Recordset& rs) {
+        rs.setField(QStringLiteral("Validé"), true);
+        rs.setField(QStringLiteral("retienlettress"), v.lettre);
+    });
     std::vector<long long> valides;
+    size_t k = 0;
     for (long long n : actes) {
-        const auto e = etats.find(n);
-        if (e == etats.end() || e->second.patient != patient || !base.editThroughTwin(n, edition, [&](Recordset& rs) {
-                rs.setField(QStringLiteral("Validé"), true);
-                rs.setField(QStringLiteral("retienlettress"), v.lettre);
-            })) {
-            v.actesAbsents.push_back(n);
-            continue;
+        if (k < siens.size() && siens[k] == n) {
+            if (edites[k++]) {
+                valides.push_back(n);
+                continue;
+            }
         }
-        valides.push_back(n);
+        v.actesAbsents.push_back(n);
     }
     // Their history lines stamped alike, each found by its number through the table's index (a list of
     // numbers would be compared with every line of the table on the server).

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/RecordsetData.h"
 #include "platform/db/Serving.h"
 #include "platform/db/WriteCheck.h"
 #include "platform/db/WriteCheckInner.h"
@@ -470,6 +471,65 @@ bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
         if (twin.editMode() != Recordset::EditMode::None) twin.update();
         runQuery(how.writeBackQuery);
         return true;
+    });
+}
+
+std::vector<bool> Database::editEachThroughTwin(const std::vector<long long>& lineNumbers, const TwinEdit& how,
+                                                const std::function<void(Recordset&)>& change) {
+    return inWriteTransaction([&] {
+        Base& h = live(h_);
+        std::vector<bool> edited(lineNumbers.size(), false);
+        const QueryInfo* transfer = h.query(how.transferQuery);
+        const QueryInfo* back = h.query(how.writeBackQuery);
+        const bool together = transfer && !transfer->select && back && !back->select;
+        if (together) {
+            detail::checkStatement(h, transfer->text, LikeStyle::Dao);
+            detail::checkStatement(h, back->text, LikeStyle::Dao);
+        }
+        // The line edited last, whose row and write-back go with the next line's transfer.
+        std::optional<Recordset> pending;
+        std::optional<Base::TwinWriteBack> before;
+        const auto finish = [&](Recordset& twin) {
+            if (twin.editMode() != Recordset::EditMode::None) twin.update();
+            runQuery(how.writeBackQuery);
+        };
+        for (size_t i = 0; i < lineNumbers.size(); ++i) {
+            const long long line = lineNumbers[i];
+            std::optional<Recordset> sent;
+            if (together)
+                sent = h.transferToTwin(*this, line, how.parameterTable, how.parameterField, transfer->text,
+                                        how.twinTable, before ? &*before : nullptr);
+            if (pending && !sent) finish(*pending);
+            pending.reset();
+            before.reset();
+            if (together && !sent)
+                sent = h.transferToTwin(*this, line, how.parameterTable, how.parameterField, transfer->text,
+                                        how.twinTable);
+            if (!sent) {
+                h.writeParameter(line, how.parameterTable, how.parameterField);
+                runQuery(how.transferQuery);
+                sent = openRecordset(how.twinTable);
+            }
+            Recordset& twin = *sent;
+            if (twin.recordCount() == 0) continue;
+            twin.moveFirst();
+            if (twin.field(how.lineField).tryLong() != std::optional<std::int64_t>(line)) continue;
+            twin.edit();
+            if (change) change(twin);
+            edited[i] = true;
+            QStringList columns;
+            Params values;
+            RecordsetData* d = together ? twin.edited(columns, values) : nullptr;
+            if (!d) {
+                finish(twin);
+                continue;
+            }
+            detail::checkWrite(h, false, d->baseTable, "Recordset.Update");
+            before = Base::TwinWriteBack{d, d->rowIds[size_t(d->pos)], columns, values, back->text};
+            pending = std::move(sent);
+        }
+        if (pending && !pending->updateThen(back->text)) finish(*pending);
+        return edited;
     });
 }
 

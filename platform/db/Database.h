@@ -282,6 +282,11 @@ public:
         QString parameterField = QStringLiteral("NumPatient");
     };
     bool editThroughTwin(long long lineNumber, const TwinEdit& how, const std::function<void(Recordset&)>& change);
+    // Edits of several lines through the edit twin, each as editThroughTwin edits it, one after the other in one
+    // write transaction; for each line whether it was edited. A server sends each line's write-back with the next
+    // line's transfer.
+    std::vector<bool> editEachThroughTwin(const std::vector<long long>& lineNumbers, const TwinEdit& how,
+                                          const std::function<void(Recordset&)>& change);
     // max(field)+1 of the table (1 when empty), the field read as a number (texts "07" count 7).
     // Must run inside a write transaction together with the insert that uses it (3034 otherwise).
     long long nextNumber(const QString& table, const QString& field, const QString& jetWhere = {},

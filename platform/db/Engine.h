@@ -235,14 +235,25 @@ public:
     // Writes `number` into the one row of the parameter table, inside the caller's write transaction, so
     // that no other workstation's selection or edit falls between it and the read that follows.
     virtual void writeParameter(long long number, const QString& table, const QString& field) = 0;
+    // The edit of the line before, when lines are edited one after the other through their twin: its row still
+    // to write (the twin as its recordset read it) and its write-back still to run.
+    struct TwinWriteBack {
+        RecordsetData* twin;
+        long long rowId;
+        QStringList columns;
+        Params values;
+        QString writeBackSql;  // its write already checked
+    };
     // The first steps of an edit through a twin table (Database::editThroughTwin) sent at once where the engine
-    // can: `number` written into the parameter table, the action `transferSql` run (the write already checked)
-    // and the twin table opened, inside the caller's write transaction. Nothing when the engine runs them one
-    // after the other, as a file does, or when one of them failed: nothing of them is then left, and the caller
-    // runs them one after the other, each giving the error it gives alone.
+    // can: `before`'s row written and its write-back run, when given, then `number` written into the parameter
+    // table, the action `transferSql` run (the write already checked) and the twin table opened, inside the
+    // caller's write transaction. Nothing when the engine runs them one after the other, as a file does, or when
+    // one of them failed: nothing of them (nor of `before`) is then left, and the caller runs them one after the
+    // other, each giving the error it gives alone.
     virtual std::optional<Recordset> transferToTwin(Database&, long long /*number*/, const QString& /*table*/,
                                                     const QString& /*field*/, const QString& /*transferSql*/,
-                                                    const QString& /*twinTable*/) {
+                                                    const QString& /*twinTable*/,
+                                                    const TwinWriteBack* /*before*/ = nullptr) {
         return std::nullopt;
     }
     // Inside the caller's write transaction, before max()+1 of a table is read: no other workstation

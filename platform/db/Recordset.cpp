@@ -201,6 +201,19 @@ void Recordset::setField(const QString& name, const Variant& value) {
     setField(i, value);
 }
 
+namespace {
+
+// The columns an edit set, and their values.
+void setFields(const RecordsetData& d, QStringList& names, Params& values) {
+    for (size_t i = 0; i < d.cols.size(); ++i) {
+        if (!d.touched[i]) continue;
+        names << d.cols[i].baseColumn;
+        values.push_back(d.buffer[i]);
+    }
+}
+
+}  // namespace
+
 void Recordset::update() {
     RecordsetData& d = data(d_);
     if (d.mode == EditMode::None) throw DbError::make(DbError::UpdateWithoutEdit);
@@ -209,11 +222,7 @@ void Recordset::update() {
     h.ready();
     QStringList names;
     Params values;
-    for (size_t i = 0; i < d.cols.size(); ++i) {
-        if (!d.touched[i]) continue;
-        names << d.cols[i].baseColumn;
-        values.push_back(d.buffer[i]);
-    }
+    setFields(d, names, values);
     if (d.mode == EditMode::Edit) {
         if (!names.isEmpty()) {
             detail::checkWrite(h, false, d.baseTable, "Recordset.Update");
@@ -240,11 +249,7 @@ bool Recordset::updateThen(const QString& jetSql) {
     h.ready();
     QStringList names;
     Params values;
-    for (size_t i = 0; i < d.cols.size(); ++i) {
-        if (!d.touched[i]) continue;
-        names << d.cols[i].baseColumn;
-        values.push_back(d.buffer[i]);
-    }
+    setFields(d, names, values);
     if (names.isEmpty()) return false;
     detail::checkWrite(h, false, d.baseTable, "Recordset.Update");
     detail::checkStatement(h, jetSql, LikeStyle::Dao);
@@ -253,6 +258,13 @@ bool Recordset::updateThen(const QString& jetSql) {
     d.buffer.clear();
     d.touched.clear();
     return true;
+}
+
+RecordsetData* Recordset::edited(QStringList& names, Params& values) {
+    RecordsetData& d = data(d_);
+    if (d.mode != EditMode::Edit || !d.db.isOpen()) return nullptr;
+    setFields(d, names, values);
+    return names.isEmpty() ? nullptr : &d;
 }
 
 void Recordset::cancelUpdate() {

@@ -92,6 +92,8 @@ private:
     // update() after Edit, then the action `jetSql` (a saved query's text), sent together where the engine can;
     // false, having written nothing, where it cannot (the caller then updates and runs it one after the other).
     bool updateThen(const QString& jetSql);
+    // After Edit, the row's data with the columns set and their values; nullptr when nothing was set.
+    RecordsetData* edited(QStringList& names, std::vector<platform::Variant>& values);
     std::shared_ptr<RecordsetData> d_;
 };
 

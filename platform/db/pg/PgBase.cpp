@@ -1487,21 +1487,34 @@ void PgBase::writeParameter(long long number, const QString& tableName, const QS
 
 std::optional<Recordset> PgBase::transferToTwin(Database& self, long long number, const QString& tableName,
                                                 const QString& field, const QString& transferSql,
-                                                const QString& twinTable) {
+                                                const QString& twinTable, const TwinWriteBack* before) {
     // Inside a transaction only, which holds the database (or the parameter row, for a unit with keys) from the
     // parameter written to the edit written back.
     if (!unit && !tx_) return std::nullopt;
+    // The line before is written without being read again: only while its twin is as stored (asStored).
+    if (before && !asStored(*before->twin)) return std::nullopt;
     refuseWhenReadOnly();
     std::optional<Select> twin;
     std::vector<Connection::Statement> steps;
+    const size_t first = before ? 2 : 0;  // the parameter's step
     try {
+        if (before) {
+            Connection::Statement row;
+            row.sql = rowUpdate(*before->twin, before->rowId, before->columns, before->values, row.values);
+            const Translation back = translate(before->writeBackSql, LikeStyle::Dao);
+            if (back.kind != Translation::Kind::Update && back.kind != Translation::Kind::Delete) return std::nullopt;
+            steps.push_back(std::move(row));
+            steps.push_back({back.sql, valuesFor(back, {}, before->writeBackSql)});
+        }
         const QString parameter = QStringLiteral("UPDATE %1 SET %2 = $1").arg(qualified(tableName), sname(field));
         passes({Translation::Kind::Update, tableName, shown, Target::Postgres, parameter});
         const Translation tr = translate(transferSql, LikeStyle::Dao);
         if (tr.kind != Translation::Kind::Update && tr.kind != Translation::Kind::Delete) return std::nullopt;
         Values transferValues = valuesFor(tr, {}, transferSql);
         twin = selectOf(twinTable, {}, LikeStyle::Dao, true);
-        steps = {{parameter, {whole(number)}}, {tr.sql, std::move(transferValues)}, {twin->sql, twin->values}};
+        steps.push_back({parameter, {whole(number)}});
+        steps.push_back({tr.sql, std::move(transferValues)});
+        steps.push_back({twin->sql, twin->values});
     } catch (const DbError&) {
         return std::nullopt;  // a name or a text the steps one by one tell best
     }
@@ -1517,9 +1530,10 @@ std::optional<Recordset> PgBase::transferToTwin(Database& self, long long number
             throw;
         return std::nullopt;
     }
+    if (before && done[0].rows() == 0) throw DbError::make(DbError::RecordDeleted);
     // No parameter row: the transfer, which reads through it, had nothing to copy.
-    if (done[0].changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
-    return recordsetOf(self, *twin, done[2], c.lastSent());
+    if (done[first].changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
+    return recordsetOf(self, *twin, done[first + 2], c.lastSent());
 }
 
 void PgBase::holdNumbering(const QString& table) {

@@ -80,7 +80,8 @@ public:
     void rollbackTransaction() override;
     void writeParameter(long long number, const QString& table, const QString& field) override;
     std::optional<Recordset> transferToTwin(Database& self, long long number, const QString& table, const QString& field,
-                                            const QString& transferSql, const QString& twinTable) override;
+                                            const QString& transferSql, const QString& twinTable,
+                                            const TwinWriteBack* before = nullptr) override;
     void holdNumbering(const QString& table) override;
     void updateRow(RecordsetData& d, long long rowId, const QStringList& columns, const Params& values,
                    std::vector<platform::Variant>& row) override;

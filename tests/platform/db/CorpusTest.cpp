@@ -379,6 +379,30 @@ TEST_F(CorpusTest, SelectionAndLineEditQueriesOfTheActsDatabase) {
     EXPECT_EQ(db.scalar("select count(*) from Actes where Libellé = 'perdu'").toLong(), 0);
     EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 2").toText(), "Détartrage complet");
 
+    // Several lines one after the other: each edited as alone, a line that does not exist told and skipped.
+    const std::vector<bool> each =
+        db.editEachThroughTwin({5, 999, 1, 5}, how, [n = 0](Recordset& twin) mutable {
+            twin.setField("Libellé", twin.field("Libellé").toText() + QStringLiteral(" ") + QString::number(++n));
+            twin.setField("CodeSecu", "X");
+        });
+    EXPECT_EQ(each, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 5").toText(), "Inlay 1 3");
+    EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 1").toText(), "Consultation 2");
+    EXPECT_EQ(db.scalar("select count(*) from Actes where CodeSecu = 'X'").toLong(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from Actes where NumPatient = 57").toLong(), 5);
+    // A write-back that fails in the middle of them: the error it gives alone, and none of the lines kept.
+    db.setQueryText("RetourRefuse", "UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET "
+                                    "Actes.DateActe = [Actes1].[Libellé];");
+    try {
+        db.editEachThroughTwin({1, 2, 5}, {"Requetetransferrequeteactes1", "Actes1", "NumActe", "RetourRefuse"},
+                               [](Recordset& twin) { twin.setField("Libellé", "trop long pour une date"); });
+        ADD_FAILURE() << "a value too wide for its column was written back";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbError::FieldTooSmall);
+    }
+    EXPECT_EQ(db.scalar("select Libellé from Actes where NumActe = 1").toText(), "Consultation 2");
+    EXPECT_EQ(db.scalar("select count(*) from Actes where Libellé = 'trop long pour une date'").toLong(), 0);
+
     // A transfer that fails gives the error it gives run alone, and the edit leaves nothing: not the parameter,
     // not the twin.
     const QString twinBefore = db.scalar("select Libellé from Actes1").toText();
