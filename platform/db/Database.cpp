@@ -448,30 +448,7 @@ long Database::forEachWithParameter(long long number, const QString& selectSql,
 
 bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
                                const std::function<void(Recordset&)>& change) {
-    return inWriteTransaction([&] {
-        Base& h = live(h_);
-        std::optional<Recordset> sent;
-        if (const QueryInfo* q = h.query(how.transferQuery); q && !q->select) {
-            detail::checkStatement(h, q->text, LikeStyle::Dao);
-            sent = h.transferToTwin(*this, lineNumber, how.parameterTable, how.parameterField, q->text, how.twinTable);
-        }
-        if (!sent) {
-            h.writeParameter(lineNumber, how.parameterTable, how.parameterField);
-            runQuery(how.transferQuery);
-            sent = openRecordset(how.twinTable);
-        }
-        Recordset& twin = *sent;
-        if (twin.recordCount() == 0) return false;
-        twin.moveFirst();
-        if (twin.field(how.lineField).tryLong() != std::optional<std::int64_t>(lineNumber)) return false;
-        twin.edit();
-        if (change) change(twin);
-        const QueryInfo* back = h.query(how.writeBackQuery);
-        if (back && !back->select && twin.updateThen(back->text)) return true;
-        if (twin.editMode() != Recordset::EditMode::None) twin.update();
-        runQuery(how.writeBackQuery);
-        return true;
-    });
+    return editEachThroughTwin({lineNumber}, how, change).front();
 }
 
 std::vector<bool> Database::editEachThroughTwin(const std::vector<long long>& lineNumbers, const TwinEdit& how,
@@ -482,10 +459,7 @@ std::vector<bool> Database::editEachThroughTwin(const std::vector<long long>& li
         const QueryInfo* transfer = h.query(how.transferQuery);
         const QueryInfo* back = h.query(how.writeBackQuery);
         const bool together = transfer && !transfer->select && back && !back->select;
-        if (together) {
-            detail::checkStatement(h, transfer->text, LikeStyle::Dao);
-            detail::checkStatement(h, back->text, LikeStyle::Dao);
-        }
+        if (together) detail::checkStatement(h, transfer->text, LikeStyle::Dao);
         // The line edited last, whose row and write-back go with the next line's transfer.
         std::optional<Recordset> pending;
         std::optional<Base::TwinWriteBack> before;
@@ -524,7 +498,9 @@ std::vector<bool> Database::editEachThroughTwin(const std::vector<long long>& li
                 finish(twin);
                 continue;
             }
+            // Checked once the line's change is made, as its save and its write-back are when run one by one.
             detail::checkWrite(h, false, d->baseTable, "Recordset.Update");
+            detail::checkStatement(h, back->text, LikeStyle::Dao);
             before = Base::TwinWriteBack{d, d->rowIds[size_t(d->pos)], columns, values, back->text};
             pending = std::move(sent);
         }

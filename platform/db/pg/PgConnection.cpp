@@ -354,12 +354,13 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
     return Result(r);
 }
 
-std::vector<Result> Connection::execEach(const std::vector<Statement>& statements, const ColumnNamer& namer,
-                                         const QString& name) {
-    sending();
-    // What each command of the pipeline is: the preparing of a text (its name), or the run of statement i.
+Connection::Ended Connection::sendTogether(const std::vector<Statement>& statements, const char* before,
+                                           const char* after, std::vector<Result>& results, const ColumnNamer& namer,
+                                           const QString& name) {
+    // What each command of the pipeline is: the preparing of a text (its name), the run of statement i, or the
+    // command sent before or after them.
     struct Command {
-        int statement = -1;    // the statement run, or -1 for a preparing
+        int statement = -1;      // the statement run, or -1
         QByteArray text, named;  // a preparing's text and name
     };
     std::vector<Command> commands;
@@ -369,6 +370,10 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
     sent.reserve(statements.size());
     QHash<QByteArray, QByteArray> thisBatch;  // the texts prepared by this pipeline, each once
     if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
+    if (before) {
+        PQsendQueryParams(c_, before, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        commands.push_back({});
+    }
     for (size_t i = 0; i < statements.size(); ++i) {
         texts.push_back(statements[i].sql.toUtf8());
         sent.emplace_back(statements[i].values);
@@ -390,20 +395,33 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
             PQsendQueryPrepared(c_, statement.constData(), v.count(), v.p.data(), v.lengths.data(), nullptr, 0);
         commands.push_back({int(i), {}, {}});
     }
+    if (after) {
+        PQsendQueryParams(c_, after, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        commands.push_back({});
+    }
     PQpipelineSync(c_);
 
-    std::vector<Result> results(statements.size());
+    results.clear();
+    results.resize(statements.size());
     const PipelineEnd end = readPipelineResults(c_, [&](int command, pg_result* r) {
         if (size_t(command) >= commands.size()) return false;
         const Command& k = commands[size_t(command)];
         if (k.statement < 0) {
-            prepared_.insert(k.text, k.named);
+            if (!k.named.isEmpty()) prepared_.insert(k.text, k.named);
             return false;
         }
         if (results[size_t(k.statement)].get()) return false;
         results[size_t(k.statement)] = Result(r);
         return true;
     });
+    return {end.failure, end.lost};
+}
+
+std::vector<Result> Connection::execEach(const std::vector<Statement>& statements, const ColumnNamer& namer,
+                                         const QString& name) {
+    sending();
+    std::vector<Result> results;
+    const Ended end = sendTogether(statements, nullptr, nullptr, results, namer, name);
     pg_result* const failure = end.failure;
     const bool lost = end.lost;
     if (!failure && !lost) return results;
@@ -423,58 +441,9 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
 std::vector<Result> Connection::execSteps(const std::vector<Statement>& statements, const ColumnNamer& namer,
                                           const QString& name) {
     sending();
-    static const char* const kSave = "SAVEPOINT mvx_instruction";
-    static const char* const kRelease = "RELEASE SAVEPOINT mvx_instruction";
-    struct Command {
-        int statement = -1;      // the statement run, or -1 for the savepoint, its release or a preparing
-        QByteArray text, named;  // a preparing's text and name
-    };
-    std::vector<Command> commands;
-    std::vector<QByteArray> texts;
-    std::vector<Sent> sent;
-    texts.reserve(statements.size());
-    sent.reserve(statements.size());
-    QHash<QByteArray, QByteArray> thisBatch;
-    if (PQenterPipelineMode(c_) != 1) fail(nullptr, namer, name);
-    PQsendQueryParams(c_, kSave, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    commands.push_back({});
-    for (size_t i = 0; i < statements.size(); ++i) {
-        texts.push_back(statements[i].sql.toUtf8());
-        sent.emplace_back(statements[i].values);
-        const QByteArray& text = texts.back();
-        const Sent& v = sent.back();
-        QByteArray statement = thisBatch.value(text);
-        if (statement.isEmpty()) {
-            bool fresh = false;
-            statement = statementFor(text, fresh);
-            if (fresh) {
-                PQsendPrepare(c_, statement.constData(), text.constData(), v.count(), nullptr);
-                commands.push_back({-1, text, statement});
-                thisBatch.insert(text, statement);
-            }
-        }
-        if (statement.isEmpty())
-            PQsendQueryParams(c_, text.constData(), v.count(), nullptr, v.p.data(), v.lengths.data(), nullptr, 0);
-        else
-            PQsendQueryPrepared(c_, statement.constData(), v.count(), v.p.data(), v.lengths.data(), nullptr, 0);
-        commands.push_back({int(i), {}, {}});
-    }
-    PQsendQueryParams(c_, kRelease, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    commands.push_back({});
-    PQpipelineSync(c_);
-
-    std::vector<Result> results(statements.size());
-    const PipelineEnd end = readPipelineResults(c_, [&](int command, pg_result* r) {
-        if (size_t(command) >= commands.size()) return false;
-        const Command& k = commands[size_t(command)];
-        if (k.statement < 0) {
-            if (!k.named.isEmpty()) prepared_.insert(k.text, k.named);
-            return false;
-        }
-        if (results[size_t(k.statement)].get()) return false;
-        results[size_t(k.statement)] = Result(r);
-        return true;
-    });
+    std::vector<Result> results;
+    const Ended end =
+        sendTogether(statements, "SAVEPOINT mvx_instruction", "RELEASE SAVEPOINT mvx_instruction", results, namer, name);
     if (!end.failure && !end.lost) return results;
     const bool stale = !end.lost && stalePlan(end.failure);
     const DbError e = errorOf(end.failure, c_, namer, name);

@@ -157,6 +157,14 @@ private:
     QByteArray statementFor(const QByteArray& text, bool& fresh);
     void forgetPrepared();
     void sending();  // a statement is about to be sent
+    // Statements sent in one pipeline, with a command of no values before and after them when given, their
+    // results read to its sync into `results`: the first failure, or the connection lost.
+    struct Ended {
+        pg_result* failure = nullptr;
+        bool lost = false;
+    };
+    Ended sendTogether(const std::vector<Statement>& statements, const char* before, const char* after,
+                       std::vector<Result>& results, const ColumnNamer& namer, const QString& name);
     ServerConnection server_;
     std::uint64_t lastSent_ = 0;
     pg_conn* c_ = nullptr;
