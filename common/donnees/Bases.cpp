@@ -201,7 +201,9 @@ QStringList BasesEnFichiers() {
         if (qstrcmp(b.espace, "Bases") == 0) partagees << b.fichier;
     for (const NomBase& b : ToutesLesBases())
         if (qstrcmp(b.espace, "BasesPoste") == 0 && !partagees.contains(b.fichier, Qt::CaseInsensitive)) seules << b.fichier;
-    seules << QStringLiteral("ZeroRDV.mdb") << BasesPoste::FichierVersionDuPoste();
+    seules << QStringLiteral("ActesEffectues.mdb") << QStringLiteral("ImpressionMolvex.mdb")
+           << QStringLiteral("ImpressionPatients.mdb") << QStringLiteral("ZeroRDV.mdb")
+           << BasesPoste::FichierVersionDuPoste();
     return seules;
 }
 

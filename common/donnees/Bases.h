@@ -110,10 +110,11 @@ QString CheminMolvex();  // "CheminMolvex.mdb"
 }
 
 // The databases of the data folder that stay files when the practice's databases are on a server: the
-// workstation's own that are none of the shared ones (its print staging, hand-over files, album...: a
-// workstation whose program folder is its data root has them there), and the empty appointment book that
-// an archive of appointments is copied from (an archive is a file), and the file of the workstation's own
-// version (BasesPoste::Version).
+// workstation's own that are none of the shared ones (its hand-over files, album...: a workstation whose
+// program folder is its data root has them there), its working databases whose data-folder copy holds
+// nothing of the practice (the history table and the print staging: on that workstation they are that copy),
+// the empty appointment book that an archive of appointments is copied from (an archive is a file), and the
+// file of the workstation's own version (BasesPoste::Version).
 QStringList BasesEnFichiers();
 // True when the database of that path exists (its file, or its schema on the practice's server).
 bool BaseExiste(const QString& chemin);

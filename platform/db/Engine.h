@@ -310,7 +310,9 @@ public:
 };
 // The refusal of a unit whose databases other workstations hold beyond the wait: `busy` those found held.
 DbError unitBusy(const QStringList& files, const QStringList& busy);
-// The SQLite part of a unit: the files (Windows path text, native file) attached to one connection.
-std::unique_ptr<UnitPart> makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files);
+// The SQLite part of a unit: the files (Windows path text, native file) attached to one connection. Beside a
+// server's part (`besideServer`), it holds its files alone from its begin: its commit, which follows the
+// server's, then waits on no reader and cannot be refused as busy once the server's part is kept.
+std::unique_ptr<UnitPart> makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files, bool besideServer);
 
 }  // namespace platform::db::detail

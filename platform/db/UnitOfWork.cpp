@@ -43,7 +43,7 @@ bool isBusy(const DbError& e) { return e.number() == DbError::LockedByOther || e
 // The files of a unit attached to one SQLite connection of the unit's own.
 class SqliteUnit final : public UnitPart {
 public:
-    explicit SqliteUnit(const std::vector<std::pair<QString, QString>>& files);
+    SqliteUnit(const std::vector<std::pair<QString, QString>>& files, bool exclusive);
     ~SqliteUnit() override { rollback(); }
 
     std::shared_ptr<Base> base(size_t i) override { return files_[i].handle; }
@@ -82,7 +82,7 @@ private:
     std::vector<File> files_;
 };
 
-SqliteUnit::SqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
+SqliteUnit::SqliteUnit(const std::vector<std::pair<QString, QString>>& files, bool exclusive) {
     for (const auto& [path, native] : files) files_.push_back({path, native, nullptr});
     const QString first = fileName(files_.front().path);
     sqlite3* h = nullptr;
@@ -128,14 +128,15 @@ SqliteUnit::SqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
         // The write locks of every file at once, or none: a unit never waits holding some of them, so
         // that it cannot wait on a writer that itself waits on a file the unit took first (a history
         // refresh holds the workstation's file while it reads the shared ones, the other way round).
-        // Between tries nothing is held; the wait goes by turns as any write's.
+        // Between tries nothing is held; the wait goes by turns as any write's. Beside a server's part the
+        // files are held alone (no reader either), so that their commit cannot wait once the server's is made.
         {
             QStringList natives;
             for (const File& f : files_) natives << f.native;
             WriteTurn tour(natives);
             sqlite3_busy_handler(db_, nullptr, nullptr);
             for (;;) {
-                const int r = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                const int r = sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
                 if (r == SQLITE_OK) break;
                 const DbError e = errorFromSqlite(db_, r, first);
                 if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -249,8 +250,9 @@ DbError detail::unitBusy(const QStringList& files, const QStringList& busy) {
                        .arg(which));
 }
 
-std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files) {
-    return std::make_unique<SqliteUnit>(files);
+std::unique_ptr<UnitPart> detail::makeSqliteUnit(const std::vector<std::pair<QString, QString>>& files,
+                                                 bool besideServer) {
+    return std::make_unique<SqliteUnit>(files, besideServer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,7 +299,7 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths, const Keys& keys) {
     };
     // The files first: the server's locks, which other workstations wait for, are not held while they open.
     if (!sqliteFiles.empty()) {
-        sqlite_ = makeSqliteUnit(sqliteFiles);
+        sqlite_ = makeSqliteUnit(sqliteFiles, !serverBases.empty());
         bind(*sqlite_, sqliteAt);
     }
     if (!serverBases.empty()) {
@@ -360,7 +362,8 @@ void UnitOfWork::commit() {
     if (ps.empty()) throw DbError::make(DbError::TransactionMisuse);
     for (UnitPart* p : ps)
         if (p->spoilt()) fail(DbError::make(DbError::TransactionMisuse));
-    // The server's part first: a failure there keeps nothing of the unit.
+    // The server's part first: a failure there keeps nothing of the unit. The files' part, held alone since
+    // its begin, then commits with nothing to wait for.
     for (UnitPart* p : ps) {
         try {
             p->commit();

@@ -1,5 +1,6 @@
 // One write over several files: one connection with the files attached, all or nothing, against a
 // second workstation holding one of them.
+#include "platform/db/Server.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/Poste.h"
@@ -100,6 +101,25 @@ TEST_F(QuatreFichiers, AReadLockHeldThroughTheCommitWritesNoFileOnFiles) {
     expectErrorUnit(
         DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
     EXPECT_FALSE(u.active());
+    EXPECT_EQ(lecteur.wait(), 0);
+    EXPECT_EQ(etat(), avant);
+}
+
+// The history file is the workstation's own, a file whichever engine holds the others: a reader holding it
+// through the unit leaves nothing of the unit anywhere, the server's part among it.
+TEST_F(QuatreFichiers, AReadLockOnTheWorkstationsOwnFileThroughTheUnitWritesNothingAnywhere) {
+    ASSERT_EQ(testsupport::surServeur(), isServed(fichiers[0]));
+    ASSERT_FALSE(isServed(fichiers[3]));
+    Poste lecteur({QStringLiteral("hold-read"), fichiers[3], QStringLiteral("6000")}, true);
+    expectErrorUnit(
+        DbError::LockedByOther,
+        [&] {
+            UnitOfWork u(fichiers);
+            u.setBusyTimeout(500);
+            ecrit(u, 10);
+            u.commit();
+        },
+        QStringLiteral("« ActesEffectues.mdb »"));
     EXPECT_EQ(lecteur.wait(), 0);
     EXPECT_EQ(etat(), avant);
 }
