@@ -12,14 +12,17 @@ namespace platform::db::detail::pg {
 namespace {
 
 // This build's form of the functions: raised whenever they change.
-constexpr int kFunctionsVersion = 5;
+constexpr int kFunctionsVersion = 6;
 
 const char* const kFunctions = R"sql(
 CREATE SCHEMA IF NOT EXISTS mvx;
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_collation c JOIN pg_namespace n ON n.oid = c.collnamespace
                  WHERE n.nspname = 'mvx' AND c.collname = 'jetfr') THEN
-    CREATE COLLATION mvx.jetfr (provider = icu, locale = 'fr-u-ks-level2', deterministic = false);
+    -- Case-blind, accents told apart: ICU's secondary strength, named in ICU's own form of a locale
+    -- ("fr-u-ks-level2" is the same collation, but the server opens it three times slower, at the first
+    -- comparison of every session).
+    CREATE COLLATION mvx.jetfr (provider = icu, locale = 'fr@colStrength=secondary', deterministic = false);
   END IF;
 END $$;
 
@@ -56,7 +59,8 @@ BEGIN
 END $f$;
 
 CREATE OR REPLACE FUNCTION mvx.num(t text) RETURNS float8 LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,15}$' THEN t::float8 ELSE mvx.num_read(t) END $f$;
+  AS $f$ SELECT CASE WHEN octet_length(t) BETWEEN 1 AND 15 AND octet_length(ltrim(t, '0123456789')) = 0
+                     THEN t::float8 ELSE mvx.num_read(t) END $f$;
 
 -- True for a text that reads as a number beyond any double (1e400).
 CREATE OR REPLACE FUNCTION mvx.beyond(t text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
@@ -104,12 +108,15 @@ BEGIN
 END $f$;
 CREATE OR REPLACE FUNCTION mvx.clng(v float8) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $f$ SELECT mvx.whole(v, -2147483648, 2147483647) $f$;
+-- A text of one to nine digits alone is read on the spot (a trim is half the cost of a pattern, row after row).
 CREATE OR REPLACE FUNCTION mvx.clng(t text) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,9}$' THEN t::int ELSE mvx.whole(t, -2147483648, 2147483647) END $f$;
+  AS $f$ SELECT CASE WHEN octet_length(t) BETWEEN 1 AND 9 AND octet_length(ltrim(t, '0123456789')) = 0 THEN t::int
+                     ELSE mvx.whole(t, -2147483648, 2147483647) END $f$;
 CREATE OR REPLACE FUNCTION mvx.cint(v float8) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $f$ SELECT mvx.whole(v, -32768, 32767) $f$;
 CREATE OR REPLACE FUNCTION mvx.cint(t text) RETURNS int LANGUAGE sql IMMUTABLE PARALLEL SAFE
-  AS $f$ SELECT CASE WHEN t ~ '^[0-9]{1,4}$' THEN t::int ELSE mvx.whole(t, -32768, 32767) END $f$;
+  AS $f$ SELECT CASE WHEN octet_length(t) BETWEEN 1 AND 4 AND octet_length(ltrim(t, '0123456789')) = 0 THEN t::int
+                     ELSE mvx.whole(t, -32768, 32767) END $f$;
 
 -- Amounts: ten-thousandths, as a currency column holds them, and back.
 CREATE OR REPLACE FUNCTION mvx.units(v float8) RETURNS bigint LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $f$
