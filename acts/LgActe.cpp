@@ -352,9 +352,12 @@ bool LgActe::ValideActe() {
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         if (common::SignaleSiPatientDisparu(e)) return false;
-        services().msgBox(
-            QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") + e.description(),
-            vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+        // A database held elsewhere is told by its own sentence, which already says nothing was written.
+        services().msgBox(e.number() == platform::db::DbError::LockedByOther
+                              ? e.description()
+                              : QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") +
+                                    e.description(),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
     }
     if (r.changeeAilleurs) {

@@ -245,8 +245,8 @@ DbError detail::unitBusy(const QStringList& files, const QStringList& busy) {
         : busy.size() == 1 ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
                            : QStringLiteral("les bases « %1 » sont utilisées").arg(busy.join(QStringLiteral(" », « ")));
     return DbError(DbError::LockedByOther,
-                   QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste. Aucune base n'a été "
-                                  "modifiée ; réessayez dans un instant.")
+                   QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste ou un autre "
+                                  "programme. Aucune base n'a été modifiée ; réessayez dans un instant.")
                        .arg(which));
 }
 

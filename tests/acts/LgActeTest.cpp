@@ -2,6 +2,7 @@
 // faces, materials, recording and "Autre Acte", keys, the practice types, the change of an act, the
 // chart's plan line, the date check and a failing recording.
 #include "tests/acts/ActesFixture.h"
+#include "tests/support/Poste.h"
 
 #include "acts/catalogue/FFCODESOIN.h"
 #include "acts/catalogue/GesCodeSS.h"
@@ -582,6 +583,28 @@ TEST_F(LgActeWindow, AFailurePartWayIsToldAndTheWindowKeepsItsFields) {
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-10");
     EXPECT_EQ(h->rafraichissements, 0);
     EXPECT_EQ(h->redessins, 0);
+}
+
+// The workstation's history file held by another program: the one sentence that says so and that nothing
+// was written, the act not stored, the window as it was.
+TEST_F(LgActeWindow, AHistoryFileHeldElsewhereIsToldOnceAndNothingIsStored) {
+    const long long avant = compte(Bases::Actes(), QStringLiteral("select count(*) from Actes"));
+    nouvelActe([&](LgActe& w) {
+        w.LACodeSoin->setText(QStringLiteral("CO1"));
+        dbtest::Poste lecteur(
+            {QStringLiteral("hold-read"), common::BasesPoste::ActesEffectues(), QStringLiteral("6500")}, true);
+        services.expectMsgBox(QStringLiteral("la base « ActesEffectues.mdb » est utilisée en ce moment par un autre "
+                                             "poste ou un autre programme"));
+        w.cmdValiderActe_Click();
+        EXPECT_EQ(lecteur.wait(), 0);
+        ASSERT_FALSE(services.shownBoxes().empty());
+        EXPECT_FALSE(services.shownBoxes().back().text.contains(QStringLiteral("L'acte n'a pas été enregistré")))
+            << services.shownBoxes().back().text.toStdString();
+        EXPECT_TRUE(registre->isLoaded<LgActe>());
+        EXPECT_EQ(w.LACodeSoin->text(), "CO1");
+        w.cmdAnnuler_Click();
+    });
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), avant);
 }
 
 TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadOnly) {

@@ -24,7 +24,8 @@ protected:
     }
 };
 
-const QString kOccupee = QStringLiteral("est utilisée en ce moment par un autre poste. Aucune base n'a été modifiée");
+const QString kOccupee =
+    QStringLiteral("est utilisée en ce moment par un autre poste ou un autre programme. Aucune base n'a été modifiée");
 
 }  // namespace
 
