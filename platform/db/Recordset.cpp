@@ -243,14 +243,13 @@ void Recordset::update() {
 }
 
 bool Recordset::updateThen(const QString& jetSql) {
-    RecordsetData& d = data(d_);
-    if (d.mode != EditMode::Edit || !d.db.isOpen()) return false;
-    Base& h = *d.db.h_;
-    h.ready();
     QStringList names;
     Params values;
-    setFields(d, names, values);
-    if (names.isEmpty()) return false;
+    RecordsetData* const edit = edited(names, values);
+    if (!edit) return false;
+    RecordsetData& d = *edit;
+    Base& h = *d.db.h_;
+    h.ready();
     detail::checkWrite(h, false, d.baseTable, "Recordset.Update");
     detail::checkStatement(h, jetSql, LikeStyle::Dao);
     if (!h.updateRowThen(d, d.rowIds[size_t(d.pos)], names, values, d.rows[size_t(d.pos)], jetSql)) return false;

@@ -1519,17 +1519,9 @@ std::optional<Recordset> PgBase::transferToTwin(Database& self, long long number
         return std::nullopt;  // a name or a text the steps one by one tell best
     }
     Connection& c = unit ? *unit : *tx_;
-    std::vector<Result> done;
-    try {
-        done = c.execSteps(steps, namer(), shown);
-    } catch (const DbError& e) {
-        // Undone whole. A wait for another workstation or a connection lost is told at once, as the first step
-        // alone would tell it; anything else by the steps one by one.
-        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout || !c.usable() ||
-            c.transactionFailed())
-            throw;
-        return std::nullopt;
-    }
+    const auto together = stepsTogether(c, steps);
+    if (!together) return std::nullopt;
+    const std::vector<Result>& done = *together;
     if (before && done[0].rows() == 0) throw DbError::make(DbError::RecordDeleted);
     // No parameter row: the transfer, which reads through it, had nothing to copy.
     if (done[first].changed() == 0) throw DbError::make(DbError::NoCurrentRecord);
@@ -1623,6 +1615,18 @@ QString PgBase::rowUpdate(const RecordsetData& d, long long rowId, const QString
     return sql;
 }
 
+std::optional<std::vector<Result>> PgBase::stepsTogether(Connection& c,
+                                                         const std::vector<Connection::Statement>& steps) {
+    try {
+        return c.execSteps(steps, namer(), shown);
+    } catch (const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout || !c.usable() ||
+            c.transactionFailed())
+            throw;
+        return std::nullopt;
+    }
+}
+
 bool PgBase::updateRowThen(RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
                            std::vector<Variant>& row, const QString& thenSql) {
     // Only for rows as stored (asStored): written without being read again, the action sent with the write.
@@ -1638,17 +1642,10 @@ bool PgBase::updateRowThen(RecordsetData& d, long long rowId, const QStringList&
     } catch (const DbError&) {
         return false;  // what the steps one by one tell best
     }
-    std::vector<Result> done;
-    try {
-        done = own->execSteps(steps, namer(), shown);
-    } catch (const DbError& e) {
-        if (e.number() == DbError::LockedByOther || e.number() == DbError::StatementTimeout || !own->usable() ||
-            own->transactionFailed())
-            throw;
-        return false;  // undone whole
-    }
-    if (done[0].rows() == 0) throw DbError::make(DbError::RecordDeleted);
-    readBack(d, tableColumns(d), done[0], 0, row);
+    const auto done = stepsTogether(*own, steps);
+    if (!done) return false;
+    if ((*done)[0].rows() == 0) throw DbError::make(DbError::RecordDeleted);
+    readBack(d, tableColumns(d), (*done)[0], 0, row);
     return true;
 }
 

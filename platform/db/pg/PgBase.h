@@ -128,6 +128,10 @@ private:
     bool asStored(const RecordsetData& d) const;
     QString rowUpdate(const RecordsetData& d, long long rowId, const QStringList& names, const Params& values,
                       Values& v);
+    // Steps sent together on the connection: their results, or nothing when they failed and were undone whole,
+    // for the caller to run them one by one, each telling its own error. A wait for another workstation, a
+    // statement timeout or a connection lost is told at once, as the first step alone would tell it.
+    std::optional<std::vector<Result>> stepsTogether(Connection& c, const std::vector<Connection::Statement>& steps);
     Read readOnce(const QString& source, const Params& params, LikeStyle style);
     std::vector<Read> readEachOnce(const QString& source, const std::vector<Params>& each, LikeStyle style);
     long long executeOnce(Database& self, const QString& jetSql, const Params& params, LikeStyle style);

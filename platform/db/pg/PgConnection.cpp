@@ -296,6 +296,11 @@ void Connection::sending() {
     lastSent_ = ++sent;
 }
 
+void Connection::forgetStalePlans() {
+    preparedEpoch_ = ~catalogEpoch.load();  // all forgotten before the next statement, if not now
+    forgetPrepared();
+}
+
 void Connection::forgetPrepared() {
     if (prepared_.isEmpty()) return;
     // Not in a failed transaction, which refuses any statement: the next statement tries again.
@@ -345,8 +350,7 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
         if (succeeded(r)) return Result(r);
         if (!stalePlan(r) || inTransaction()) fail(r, namer, name);
         PQclear(r);
-        preparedEpoch_ = ~catalogEpoch.load();  // all forgotten before the next one
-        forgetPrepared();
+        forgetStalePlans();
     }
     pg_result* r =
         PQexecParams(c_, text.constData(), sent.count(), nullptr, sent.p.data(), sent.lengths.data(), nullptr, 0);
@@ -428,8 +432,7 @@ std::vector<Result> Connection::execEach(const std::vector<Statement>& statement
     // A kept statement whose result changed shape since it was prepared: each again, alone.
     if (!lost && stalePlan(failure)) {
         PQclear(failure);
-        preparedEpoch_ = ~catalogEpoch.load();
-        forgetPrepared();
+        forgetStalePlans();
         std::vector<Result> again;
         again.reserve(statements.size());
         for (const Statement& st : statements) again.push_back(exec(st.sql, st.values, namer, name));
@@ -454,8 +457,7 @@ std::vector<Result> Connection::execSteps(const std::vector<Statement>& statemen
     }
     // A kept statement whose result changed shape since it was prepared: each again, as its own step.
     if (stale && usable() && !transactionFailed()) {
-        preparedEpoch_ = ~catalogEpoch.load();
-        forgetPrepared();
+        forgetStalePlans();
         std::vector<Result> again;
         again.reserve(statements.size());
         for (const Statement& st : statements) again.push_back(execStep(st.sql, st.values, namer, name));
@@ -499,8 +501,7 @@ Result Connection::execStep(const QString& sql, const Values& values, const Colu
             PQclear(undo);
         }
         if (!retry || !usable() || transactionFailed()) throw e;
-        preparedEpoch_ = ~catalogEpoch.load();
-        forgetPrepared();
+        forgetStalePlans();
     }
 }
 
@@ -614,8 +615,7 @@ long long Connection::execMany(const QString& sql, const std::vector<Values>& ro
         if (got.failure && named && before == 1 && stalePlan(got.failure)) {
             PQclear(got.failure);
             run(QStringLiteral("ROLLBACK TO SAVEPOINT mvx_lot; RELEASE SAVEPOINT mvx_lot"), name);
-            preparedEpoch_ = ~catalogEpoch.load();
-            forgetPrepared();
+            forgetStalePlans();
             named = false;
             got = send(from, to, before);
             if (got.lost) fail(got.failure, namer, name);

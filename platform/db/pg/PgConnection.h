@@ -156,6 +156,9 @@ private:
     // forgettable now).
     QByteArray statementFor(const QByteArray& text, bool& fresh);
     void forgetPrepared();
+    // A kept statement's result changed shape (another workstation changed its table): every statement this
+    // connection prepared is forgotten, now or before its next statement.
+    void forgetStalePlans();
     void sending();  // a statement is about to be sent
     // Statements sent in one pipeline, with a command of no values before and after them when given, their
     // results read to its sync into `results`: the first failure, or the connection lost.
