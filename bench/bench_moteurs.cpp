@@ -2,9 +2,12 @@
 // an act recorded with its history redraw, a quote opened and a quote filed, a care sheet and an
 // electronic claim. Each benchmark program of those actions runs twice, on the practice's files and with
 // its shared databases on the server that MOLVEX_TEST_SERVEUR names (as for the suite), and its figures
-// are read back from its JSON output. Bound: each action on the server within 2 times its time on the
-// files.
-//   bench_moteurs [<program> ...]   the programs to run (bench_startup, bench_patient, ...; all by default)
+// are read back from its JSON output. One run's figure of an action of a millisecond moves by a third from
+// one run to the next on a machine that does other work, so each program runs several times, the files
+// and the server in turn, and each action is told by the median of its runs on each engine, beside the
+// lowest and highest. Bound: each action's median on the server within 2 times its median on the files.
+//   bench_moteurs [--fois N] [<program> ...]   N runs of each program on each engine (3 by default); the
+//                                              programs to run (bench_startup, bench_patient, ...; all by default)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <map>
@@ -82,6 +87,13 @@ std::optional<std::map<QString, double>> lance(const QString& programme, bool se
     return ms;
 }
 
+// The median of a few figures (the mean of the two middle ones when they are even).
+double mediane(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +104,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     QStringList voulus = app.arguments().mid(1);
+    int fois = 3;
+    if (const qsizetype i = voulus.indexOf(QStringLiteral("--fois")); i >= 0) {
+        bool ok = false;
+        fois = i + 1 < voulus.size() ? voulus.at(i + 1).toInt(&ok) : 0;
+        if (!ok || fois < 1) {
+            std::fprintf(stderr, "--fois attend un nombre de passages d'au moins 1.\n");
+            return 1;
+        }
+        voulus.remove(i, 2);
+    }
     QStringList programmes;
     for (const Action& a : actions())
         if (!programmes.contains(QLatin1String(a.programme)) &&
@@ -100,30 +122,43 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dossier;
     const QDir ici(QCoreApplication::applicationDirPath());
-    std::map<QString, std::map<QString, double>> fichiers, serveur;  // by program
+    // By program, then by benchmark: the figure of each run.
+    std::map<QString, std::map<QString, std::vector<double>>> fichiers, serveur;
     for (const QString& nom : programmes) {
         const QString chemin = ici.filePath(nom), sortie = dossier.filePath(nom + QStringLiteral(".json"));
-        std::printf("%s on the files...\n", qPrintable(nom));
-        std::fflush(stdout);
-        if (auto r = lance(chemin, false, variable, sortie)) fichiers[nom] = *r;
-        std::printf("%s on the server...\n", qPrintable(nom));
-        std::fflush(stdout);
-        if (auto r = lance(chemin, true, variable, sortie)) serveur[nom] = *r;
+        for (int passage = 1; passage <= fois; ++passage) {
+            for (const bool surServeur : {false, true}) {
+                std::printf("%s on the %s (%d of %d)...\n", qPrintable(nom), surServeur ? "server" : "files", passage,
+                            fois);
+                std::fflush(stdout);
+                if (auto r = lance(chemin, surServeur, variable, sortie))
+                    for (const auto& [banc, ms] : *r) (surServeur ? serveur : fichiers)[nom][banc].push_back(ms);
+            }
+        }
     }
 
-    std::printf("\none workstation, mean real time of each action (ms)\n%-36s %10s %10s %7s  %s\n", "action", "files",
-                "server", "ratio", "bound: server within 2 x files");
+    std::printf("\none workstation, real time of each action (ms), median of %d run(s) on each engine [lowest-highest]\n"
+                "%-36s %24s %24s %7s  %s\n",
+                fois, "action", "files", "server", "ratio", "bound: server within 2 x files");
+    auto figure = [](const std::vector<double>& v) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%.2f [%.2f-%.2f]", mediane(v), *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(t);
+    };
     int manquees = 0;
     for (const Action& a : actions()) {
         const QString p = QLatin1String(a.programme), b = QLatin1String(a.banc);
         if (!programmes.contains(p)) continue;
+        // Only an action measured in every run of both engines is compared.
         const auto f = fichiers[p].find(b), s = serveur[p].find(b);
-        const bool deux = f != fichiers[p].end() && s != serveur[p].end();
-        const double ratio = deux && f->second > 0 ? s->second / f->second : 0;
+        const bool deux = f != fichiers[p].end() && s != serveur[p].end() && int(f->second.size()) == fois &&
+                          int(s->second.size()) == fois;
+        const double ratio = deux && mediane(f->second) > 0 ? mediane(s->second) / mediane(f->second) : 0;
         const bool tenu = deux && ratio <= 2.0;
         manquees += !tenu;
-        std::printf("%-36s %10.2f %10.2f %7.2f  %s\n", a.libelle, f != fichiers[p].end() ? f->second : 0.0,
-                    s != serveur[p].end() ? s->second : 0.0, ratio, !deux ? "NOT RUN" : tenu ? "met" : "MISSED");
+        std::printf("%-36s %24s %24s %7.2f  %s\n", a.libelle, deux ? figure(f->second).c_str() : "-",
+                    deux ? figure(s->second).c_str() : "-", ratio, !deux ? "NOT RUN" : tenu ? "met" : "MISSED");
     }
     std::printf("%d action(s) past 2 times the files\n", manquees);
     std::fflush(stdout);
