@@ -206,12 +206,6 @@ struct Sent {
 // The results of the commands sent in a pipeline, read up to its sync: `onResult` is given each result of a
 // command that succeeded, with the command's rank from 0, and says whether it keeps it (else it is cleared);
 // the first failure is kept, with its command's rank.
-struct PipelineEnd {
-    pg_result* failure = nullptr;
-    int failedAt = -1;  // the command that failed, from 0
-    bool lost = false;
-};
-
 PipelineEnd readPipelineResults(pg_conn* c, const std::function<bool(int, pg_result*)>& onResult) {
     PipelineEnd out;
     int command = 0;
@@ -358,7 +352,7 @@ Result Connection::exec(const QString& sql, const Values& values, const ColumnNa
     return Result(r);
 }
 
-Connection::Ended Connection::sendTogether(const std::vector<Statement>& statements, const char* before,
+PipelineEnd Connection::sendTogether(const std::vector<Statement>& statements, const char* before,
                                            const char* after, std::vector<Result>& results, const ColumnNamer& namer,
                                            const QString& name) {
     // What each command of the pipeline is: the preparing of a text (its name), the run of statement i, or the
@@ -407,7 +401,7 @@ Connection::Ended Connection::sendTogether(const std::vector<Statement>& stateme
 
     results.clear();
     results.resize(statements.size());
-    const PipelineEnd end = readPipelineResults(c_, [&](int command, pg_result* r) {
+    return readPipelineResults(c_, [&](int command, pg_result* r) {
         if (size_t(command) >= commands.size()) return false;
         const Command& k = commands[size_t(command)];
         if (k.statement < 0) {
@@ -418,14 +412,13 @@ Connection::Ended Connection::sendTogether(const std::vector<Statement>& stateme
         results[size_t(k.statement)] = Result(r);
         return true;
     });
-    return {end.failure, end.lost};
 }
 
 std::vector<Result> Connection::execEach(const std::vector<Statement>& statements, const ColumnNamer& namer,
                                          const QString& name) {
     sending();
     std::vector<Result> results;
-    const Ended end = sendTogether(statements, nullptr, nullptr, results, namer, name);
+    const PipelineEnd end = sendTogether(statements, nullptr, nullptr, results, namer, name);
     pg_result* const failure = end.failure;
     const bool lost = end.lost;
     if (!failure && !lost) return results;
@@ -445,7 +438,7 @@ std::vector<Result> Connection::execSteps(const std::vector<Statement>& statemen
                                           const QString& name) {
     sending();
     std::vector<Result> results;
-    const Ended end =
+    const PipelineEnd end =
         sendTogether(statements, "SAVEPOINT mvx_instruction", "RELEASE SAVEPOINT mvx_instruction", results, namer, name);
     if (!end.failure && !end.lost) return results;
     const bool stale = !end.lost && stalePlan(end.failure);

@@ -82,6 +82,14 @@ private:
 // as the server writes them), for the messages that name one.
 using ColumnNamer = std::function<QString(const QString& table, const QString& column)>;
 
+// How a pipeline ended, read up to its sync: its first failure with its command's rank from 0, or the
+// connection lost.
+struct PipelineEnd {
+    pg_result* failure = nullptr;
+    int failedAt = -1;  // the command that failed, from 0
+    bool lost = false;
+};
+
 class Connection {
 public:
     // Connects, or raises 3151 (unreachable), 3152 (its certificate refused), 3029 (refused), 3024 (no such
@@ -162,11 +170,7 @@ private:
     void sending();  // a statement is about to be sent
     // Statements sent in one pipeline, with a command of no values before and after them when given, their
     // results read to its sync into `results`: the first failure, or the connection lost.
-    struct Ended {
-        pg_result* failure = nullptr;
-        bool lost = false;
-    };
-    Ended sendTogether(const std::vector<Statement>& statements, const char* before, const char* after,
+    PipelineEnd sendTogether(const std::vector<Statement>& statements, const char* before, const char* after,
                        std::vector<Result>& results, const ColumnNamer& namer, const QString& name);
     ServerConnection server_;
     std::uint64_t lastSent_ = 0;
